@@ -1,0 +1,1 @@
+// Filled in by the SDL2 backend sources.

@@ -1,0 +1,49 @@
+#pragma once
+// The platform under the engine: where input, time, drawing and sound come
+// from. The headless backend (tests) and the SDL2 backend (window) implement it.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+#include "engine/RenderDevice.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+// The engine's key code for the back key (Escape on the desktop, the Android back key).
+constexpr int KEY_BACK = 6;
+
+struct InputEvent {
+    enum class Type : uint8_t {
+        TouchBegan, TouchMoved, TouchEnded, TouchCancelled,
+        KeyPressed, KeyReleased,
+        EnterBackground, EnterForeground,
+        Quit,
+    };
+    Type type = Type::TouchBegan;
+    int touchId = 0;   // finger id, for touch events
+    Vec2 position;     // frame pixels, top-left origin, y down
+    int keyCode = 0;   // engine key code, for key events
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual RenderDevice& renderDevice() = 0;
+    virtual AudioDevice& audioDevice() = 0;
+
+    // Appends the input that arrived since the last call.
+    virtual void pollInput(std::vector<InputEvent>& out) = 0;
+
+    // Seconds since the backend started; the headless clock only moves by whole frames.
+    virtual double now() const = 0;
+    // Waits until the next frame is due (the headless backend advances its clock instead).
+    virtual void waitForNextFrame(double frameInterval) = 0;
+
+    // Dots per inch of the screen.
+    virtual float dpi() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour: "plain" into build/, "sanitize" (address +
+# undefined behaviour) into build-sanitize/. Executables land in <dir>/bin/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+flavour="${1:-plain}"
+case "$flavour" in
+  plain)    dir="$root/build";          extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) dir="$root/build-sanitize"; extra=(-DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON) ;;
+  *) echo "build.sh: unknown flavour '$flavour' (plain or sanitize)" >&2; exit 2 ;;
+esac
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$dir" -G Ninja "${extra[@]}" "${launcher[@]}" -DWARNINGS_AS_ERRORS="$werror" >/dev/null
+cmake --build "$dir" -j "$(nproc)"
