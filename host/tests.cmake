@@ -17,7 +17,6 @@ include(GoogleTest)
 add_executable(host_tests ${host_test_sources})
 target_link_libraries(host_tests PRIVATE host engine GTest::gtest_main nlohmann_json::nlohmann_json)
 target_compile_definitions(host_tests PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-set(host_test_env "")
 
 if(JNI_FOUND)
   get_filename_component(host_jdk "${JAVA_INCLUDE_PATH}" DIRECTORY)
@@ -46,13 +45,10 @@ if(JNI_FOUND)
   set_target_properties(host_tests PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(host_tests PRIVATE HOST_TEST_CLASSPATH="${host_java_classes}")
 
-  if(ENGINE_SANITIZE)
-    # The VM takes SIGSEGV for null checks and safepoints and keeps memory
-    # that it never frees: leave SEGV to the VM and don't report its blocks.
-    list(APPEND host_test_env
-         "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1"
-         "LSAN_OPTIONS=suppressions=${host_test_dir}/lsan-jvm.supp:print_suppressions=0")
-  endif()
+  # The sanitizer build's settings for the VM (SIGSEGV left to it, its own
+  # blocks not reported as leaks) are built into the test executable
+  # (tests/host/jni_host_test.cpp), so they hold under ctest and when the
+  # executable is run by hand alike.
 endif()
 
-gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${host_test_env}")
+gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60)

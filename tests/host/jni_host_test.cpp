@@ -31,6 +31,32 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_zandrel_host(JavaVM* vm, void*) {
     return JNI_VERSION_1_8;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_TEST_ASAN 1
+#endif
+#endif
+#if defined(HOST_TEST_ASAN)
+// The sanitizer build: the VM takes SIGSEGV for its own null checks and
+// safepoints, so the address sanitizer must leave that signal to it, and the
+// VM keeps blocks that it never frees, which are not ours to report. These
+// are the built-in defaults of this executable (read when the sanitizer
+// starts, before main; ASAN_OPTIONS and LSAN_OPTIONS still override them).
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n"
+           "leak:libjli.so\n"
+           "leak:libjava.so\n"
+           "leak:libjimage.so\n"
+           "leak:libzip.so\n"
+           "leak:libnio.so\n"
+           "leak:libnet.so\n";
+}
+#endif
+
 namespace {
 
 JavaVM* g_vm = nullptr;
