@@ -4,8 +4,8 @@
 
 namespace host::jni {
 
-bool HostObject::bind(JNIEnv* env, jobject object, std::span<const MethodSpec> methods,
-                      const std::function<void(const MethodSpec&)>& onMissing) {
+bool HostObject::bind(JNIEnv* env, jobject object, std::span<const JavaMethod> methods,
+                      const std::function<void(const JavaMethod&)>& onMissing) {
     release(env);
     if (!env || !object) return false;
     LocalRef<jclass> cls(env, env->GetObjectClass(object));
@@ -18,7 +18,7 @@ bool HostObject::bind(JNIEnv* env, jobject object, std::span<const MethodSpec> m
         clearException(env, "NewGlobalRef");
         return false;
     }
-    for (const MethodSpec& m : methods) {
+    for (const JavaMethod& m : methods) {
         jmethodID id = env->GetMethodID(cls.get(), m.name, m.signature);
         if (id) {
             methods_.emplace_back(m.name, id);

@@ -16,7 +16,7 @@
 
 namespace host::jni {
 
-struct MethodSpec {
+struct JavaMethod {
     const char* name;
     const char* signature;
 };
@@ -30,8 +30,8 @@ public:
     // Drops any earlier object, then keeps `object` and looks up `methods` on
     // its class. A method that isn't there is left out and reported through
     // `onMissing`. False when there is no object or its class can't be read.
-    bool bind(JNIEnv* env, jobject object, std::span<const MethodSpec> methods,
-              const std::function<void(const MethodSpec&)>& onMissing);
+    bool bind(JNIEnv* env, jobject object, std::span<const JavaMethod> methods,
+              const std::function<void(const JavaMethod&)>& onMissing);
     // Drops the global reference (if any).
     void release(JNIEnv* env);
 

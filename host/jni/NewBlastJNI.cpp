@@ -6,7 +6,7 @@
 #include "jni/JniContext.h"
 
 namespace {
-constexpr std::array<host::jni::MethodSpec, 1> METHODS = {{
+constexpr std::array<host::jni::JavaMethod, 1> METHODS = {{
     {"doNewsBlast_always", "()V"},
 }};
 }  // namespace

@@ -10,15 +10,15 @@ namespace {
 
 constexpr const char* TAG = "from jni";
 
-struct ManagedMethod {
-    host::jni::MethodSpec spec;
+struct ManagerMethod {
+    host::jni::JavaMethod java;
     const char* label;  // the name in the error line
 };
 
 // The methods of the host's STSystemFunction object. Only sendMailByIntent is
 // called by the game; the others are looked up so that a host missing one is
 // seen at start-up.
-constexpr std::array<ManagedMethod, 16> METHODS = {{
+constexpr std::array<ManagerMethod, 16> METHODS = {{
     {{"sendMailByIntent", "(Ljava/lang/String;Ljava/lang/String;)V"}, "SendEmail"},
     {{"popAlertDialog", "(Ljava/lang/String;)V"}, "popAlertDialog"},
     {{"makeToast", "(Ljava/lang/String;)V"}, "makeToast"},
@@ -37,11 +37,11 @@ constexpr std::array<ManagedMethod, 16> METHODS = {{
     {{"isRate", "()Z"}, "isRate"},
 }};
 
-const char* labelOf(const host::jni::MethodSpec& spec) {
-    for (const ManagedMethod& m : METHODS) {
-        if (std::strcmp(m.spec.name, spec.name) == 0) return m.label;
+const char* labelOf(const host::jni::JavaMethod& method) {
+    for (const ManagerMethod& m : METHODS) {
+        if (std::strcmp(m.java.name, method.name) == 0) return m.label;
     }
-    return spec.name;
+    return method.name;
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ SystemFunctionManager* SystemFunctionManager::getInstance() {
 
 void SystemFunctionManager::init(JNIEnv* env, jobject object) {
     host::jni::rememberJavaVM(env);
-    std::array<host::jni::MethodSpec, METHODS.size()> specs{};
-    for (size_t i = 0; i < METHODS.size(); ++i) specs[i] = METHODS[i].spec;
-    bool bound = object_.bind(env, object, specs, [](const host::jni::MethodSpec& missing) {
+    std::array<host::jni::JavaMethod, METHODS.size()> methods{};
+    for (size_t i = 0; i < METHODS.size(); ++i) methods[i] = METHODS[i].java;
+    bool bound = object_.bind(env, object, methods, [](const host::jni::JavaMethod& missing) {
         engine::logLine(TAG, "get Method %s id Failed!", labelOf(missing));
     });
     if (!bound) engine::logLine(TAG, "get STSystemFunction class Failed!");
