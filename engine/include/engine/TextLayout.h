@@ -88,8 +88,14 @@ struct TextLayout {
     std::shared_ptr<Font> font;
     std::u32string text;  // the text as laid out, after the clean-up above
     // The layout's size: the box where it has one, else the tight size of
-    // the text (widest line rounded up to whole pixels, lines × lineHeight).
+    // the text: as wide as the widest line, widened (and the text moved
+    // right) where glyph ink hangs over a line's ends, rounded up to whole
+    // pixels; as tall as lines × lineHeight.
     Size size;
+    // The union of the glyphs' ink boxes (from the font's outlines, without
+    // rendering), empty when nothing shows. It may reach outside `size` when
+    // a box is too small or ink rises above the ascent.
+    Rect inkBounds;
     float lineHeight = 0;
     float ascent = 0;
     float descent = 0;

@@ -227,12 +227,27 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
     Shaper shaper(hbFont, language);
     std::vector<ShapedGlyph> shaped;
     std::vector<Run> runs;
+    std::vector<Run> logicalRuns;
+    std::vector<std::vector<ShapedGlyph>> logicalGlyphs;  // per logical run
     std::vector<FriBidiCharType> types;
     std::vector<FriBidiBracketType> brackets;
     std::vector<FriBidiLevel> levels;
     std::vector<float> advance;
     std::vector<bool> clusterStart;
     std::vector<LineRange> lineRanges;
+    // Ink extents of a line, relative to its origin on the baseline (y down).
+    struct LineInk {
+        bool any;
+        float left, right, top, bottom;
+        void add(float x0, float x1, float y0, float y1) {
+            left = any ? std::min(left, x0) : x0;
+            right = any ? std::max(right, x1) : x1;
+            top = any ? std::min(top, y0) : y0;
+            bottom = any ? std::max(bottom, y1) : y1;
+            any = true;
+        }
+    };
+    std::vector<LineInk> inks;
 
     size_t paragraphStart = 0;
     while (!text.empty() && paragraphStart <= text.size()) {
@@ -263,10 +278,11 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
         // order and give each cluster's advance to its first character.
         advance.assign(length, 0.f);
         clusterStart.assign(length, false);
-        splitRuns(paragraphStart, paragraphStart, paragraphEnd, levels, scripts, runs);
-        for (const Run& run : runs) {
-            shaper.shape(text, run, shaped);
-            for (const ShapedGlyph& g : shaped) {
+        splitRuns(paragraphStart, paragraphStart, paragraphEnd, levels, scripts, logicalRuns);
+        logicalGlyphs.resize(std::max(logicalGlyphs.size(), logicalRuns.size()));
+        for (size_t r = 0; r < logicalRuns.size(); ++r) {
+            shaper.shape(text, logicalRuns[r], logicalGlyphs[r]);
+            for (const ShapedGlyph& g : logicalGlyphs[r]) {
                 if (g.cluster < paragraphStart || g.cluster >= paragraphEnd) continue;
                 advance[g.cluster - paragraphStart] += g.advance;
                 clusterStart[g.cluster - paragraphStart] = true;
@@ -287,17 +303,29 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
             if (range.end > range.start) {
                 // Resets the levels of the line's trailing spaces before
                 // reordering; on failure the levels simply stay as they are.
-                const FriBidiLevel reordered = fribidi_reorder_line(0, types.data(), FriBidiStrIndex(range.end - range.start),
-                                     FriBidiStrIndex(range.start - paragraphStart), base, levels.data(),
-                                     nullptr, nullptr);
+                const FriBidiLevel reordered = fribidi_reorder_line(
+                    0, types.data(), FriBidiStrIndex(range.end - range.start),
+                    FriBidiStrIndex(range.start - paragraphStart), base, levels.data(), nullptr, nullptr);
                 (void)reordered;
             }
             splitRuns(paragraphStart, range.start, inkEnd, levels, scripts, runs);
             reorderRuns(runs);
             float pen = 0;
+            LineInk ink{false, 0, 0, 0, 0};
             for (const Run& run : runs) {
-                shaper.shape(text, run, shaped);
-                for (const ShapedGlyph& g : shaped) {
+                // A run that the paragraph's shaping already saw whole (the
+                // usual case: a line that did not wrap) is not shaped again.
+                const std::vector<ShapedGlyph>* glyphs = nullptr;
+                auto seen = std::lower_bound(logicalRuns.begin(), logicalRuns.end(), run.start,
+                                             [](const Run& r, size_t start) { return r.start < start; });
+                if (seen != logicalRuns.end() && seen->start == run.start && seen->end == run.end &&
+                    seen->level == run.level && seen->script == run.script)
+                    glyphs = &logicalGlyphs[size_t(seen - logicalRuns.begin())];
+                if (!glyphs) {
+                    shaper.shape(text, run, shaped);
+                    glyphs = &shaped;
+                }
+                for (const ShapedGlyph& g : *glyphs) {
                     PlacedGlyph placed;
                     placed.glyphId = g.glyphId;
                     placed.cluster = g.cluster;
@@ -308,11 +336,21 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
                     placed.rightToLeft = (run.level & 1) != 0;
                     out.glyphs.push_back(placed);
                     pen += g.advance;
+                    hb_glyph_extents_t extents{};
+                    if (hb_font_get_glyph_extents(hbFont, g.glyphId, &extents) && extents.width != 0 &&
+                        extents.height != 0) {
+                        const float x0 = placed.x + float(extents.x_bearing) / 64.f;
+                        const float x1 = x0 + float(extents.width) / 64.f;
+                        const float y0 = placed.y - float(extents.y_bearing) / 64.f;
+                        const float y1 = y0 - float(extents.height) / 64.f;
+                        ink.add(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1));
+                    }
                 }
             }
             line.width = pen;
             line.glyphCount = out.glyphs.size() - line.firstGlyph;
             out.lines.push_back(line);
+            inks.push_back(ink);
         }
         paragraphStart = paragraphEnd + 1;
     }
@@ -321,24 +359,49 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
     float widest = 0;
     for (const TextLine& line : out.lines) widest = std::max(widest, line.width);
     const float textHeight = float(out.lines.size()) * out.lineHeight;
-    out.size.width = boxWidth > 0 ? boxWidth : std::ceil(widest);
+    auto alignedX = [&](const TextLine& line, float width) {
+        if (style.hAlign == TextHAlign::Center) return (width - line.width) / 2;
+        if (style.hAlign == TextHAlign::Right) return width - line.width;
+        return 0.f;
+    };
     out.size.height = boxHeight > 0 ? boxHeight : textHeight;
+    float shift = 0;
+    if (boxWidth > 0) {
+        out.size.width = boxWidth;
+    } else {
+        // The tight width also takes in ink that hangs over the ends of the
+        // lines (a swash, the tail of a "j"), so that nothing gets cut off.
+        float inkMin = 0, inkMax = widest;
+        for (size_t k = 0; k < out.lines.size(); ++k) {
+            if (!inks[k].any) continue;
+            const float x = alignedX(out.lines[k], widest);
+            inkMin = std::min(inkMin, x + inks[k].left);
+            inkMax = std::max(inkMax, x + inks[k].right);
+        }
+        shift = std::ceil(-inkMin);
+        out.size.width = std::ceil(inkMax + shift - 0.01f);
+    }
+    const float alignWidth = boxWidth > 0 ? boxWidth : widest;
     float top = 0;
     if (boxHeight > 0) {
         if (style.vAlign == TextVAlign::Center) top = std::round((boxHeight - textHeight) / 2);
         else if (style.vAlign == TextVAlign::Bottom) top = boxHeight - textHeight;
     }
+    LineInk all{false, 0, 0, 0, 0};
     for (size_t k = 0; k < out.lines.size(); ++k) {
         TextLine& line = out.lines[k];
         line.top = top + float(k) * out.lineHeight;
         line.baseline = line.top + out.ascent;
-        if (style.hAlign == TextHAlign::Center) line.x = (out.size.width - line.width) / 2;
-        else if (style.hAlign == TextHAlign::Right) line.x = out.size.width - line.width;
+        line.x = alignedX(line, alignWidth) + shift;
         for (size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
             out.glyphs[g].x += line.x;
             out.glyphs[g].y += line.baseline;
         }
+        if (inks[k].any)
+            all.add(line.x + inks[k].left, line.x + inks[k].right, line.baseline + inks[k].top,
+                    line.baseline + inks[k].bottom);
     }
+    if (all.any) out.inkBounds = Rect(all.left, all.top, all.right - all.left, all.bottom - all.top);
     return out;
 }
 

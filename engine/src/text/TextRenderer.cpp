@@ -48,12 +48,14 @@ Image renderText(const TextLayout& layout, Color4B color) {
     image.width = width;
     image.height = height;
     image.pixels.resize(size_t(width) * size_t(height) * 4);
+    uint8_t alpha[256];
+    for (unsigned c = 0; c < 256; ++c) alpha[c] = uint8_t((c * color.a + 127) / 255);
     uint8_t* out = image.pixels.data();
     for (size_t i = 0; i < coverage.size(); ++i, out += 4) {
         out[0] = color.r;
         out[1] = color.g;
         out[2] = color.b;
-        out[3] = uint8_t((unsigned(coverage[i]) * color.a + 127) / 255);
+        out[3] = alpha[coverage[i]];
     }
     return image;
 }

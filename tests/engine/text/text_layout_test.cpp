@@ -144,6 +144,35 @@ TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheBoxWidth) {
     EXPECT_EQ(layoutText(serif, text).lines.size(), 1u);
 }
 
+TEST_F(TextLayoutTest, TightSizeTakesInInkHangingOverTheLineEnds) {
+    // DejaVu's "j" reaches left of its origin; "a" and "b" stay right of theirs.
+    TextLayout plain = layoutText(serif, "ab");
+    EXPECT_EQ(plain.lines[0].x, 0);
+    EXPECT_GE(plain.inkBounds.minX(), 0);
+    TextLayout hanging = layoutText(serif, "jab");
+    const float overhang = -layoutText(serif, "j", {{100, 0}}).inkBounds.minX();
+    ASSERT_GT(overhang, 0);
+    EXPECT_EQ(hanging.lines[0].x, std::ceil(overhang));
+    EXPECT_GE(hanging.inkBounds.minX(), 0);
+    EXPECT_LE(hanging.inkBounds.maxX(), hanging.size.width);
+    EXPECT_EQ(hanging.size.width, std::ceil(hanging.lines[0].x + hanging.lines[0].width));
+    // Ink lies between the line's top and bottom, around the baseline.
+    EXPECT_LT(hanging.inkBounds.minY(), hanging.lines[0].baseline);
+    EXPECT_GT(hanging.inkBounds.maxY(), hanging.lines[0].baseline);  // the tail of the j
+    EXPECT_GE(hanging.inkBounds.minY(), 0);
+    EXPECT_LE(hanging.inkBounds.maxY(), hanging.size.height);
+    // Spaces have no ink.
+    EXPECT_EQ(layoutText(serif, "   ").inkBounds, Rect());
+    // Every pixel the renderer puts down lies within the image, and the
+    // image edges carry it: rendering loses nothing of a tight layout.
+    Image image = renderText(hanging);
+    int leftmost = image.width;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3]) leftmost = std::min(leftmost, x);
+    EXPECT_LE(leftmost, 1);
+}
+
 TEST_F(TextLayoutTest, TrailingSpacesTakeNoRoom) {
     EXPECT_FLOAT_EQ(advanceOf("abc   "), advanceOf("abc"));
     EXPECT_GT(advanceOf("   abc"), advanceOf("abc"));
@@ -195,9 +224,12 @@ TEST_F(TextLayoutTest, BoxWithoutHeightFollowsTheTextAndBoxWithoutWidthTheWidest
     EXPECT_EQ(fixedWidth.size, Size(200, 2 * fixedWidth.lineHeight));
     EXPECT_EQ(fixedWidth.lines[0].top, 0);  // no height: vertical alignment has nothing to do
     TextLayout fixedHeight = layoutText(serif, "wide line\nx", {{0, 90}, TextHAlign::Right, TextVAlign::Center});
-    EXPECT_EQ(fixedHeight.size.width, std::ceil(fixedHeight.lines[0].width));
+    const TextLine& wide = fixedHeight.lines[0];
+    const TextLine& narrow = fixedHeight.lines[1];
+    EXPECT_EQ(fixedHeight.size.width, std::ceil(wide.width));
     EXPECT_EQ(fixedHeight.size.height, 90);
-    EXPECT_NEAR(fixedHeight.lines[1].x, fixedHeight.size.width - fixedHeight.lines[1].width, 0.01);
+    EXPECT_EQ(wide.x, 0);
+    EXPECT_NEAR(narrow.x + narrow.width, wide.x + wide.width, 0.01);  // right edges agree
     // Strange boxes (negative, not a number) count as no box.
     TextLayout odd = layoutText(serif, "x", {{-5, NAN}});
     EXPECT_EQ(odd.size, layoutText(serif, "x").size);
@@ -233,6 +265,32 @@ TEST_F(TextLayoutTest, InvalidUtf8IsReplacedNotFatal) {
     // Control characters and a NUL inside the text show nothing.
     TextLayout controls = layoutText(serif, std::string("a\0b\x07" "c", 5));
     EXPECT_EQ(controls.text, U"abc");
+}
+
+TEST_F(TextLayoutTest, LongMixedTextWrapsWithoutLosingCharacters) {
+    // Latin, Arabic, digits, ideographs and Hangul, most of them missing from
+    // this font (they show its missing glyph), wrapped in a narrow box.
+    const std::u32string pieces[] = {U"Level ", U"سلام عليكم ", U"120 ", U"隠された", U"안녕 ", U"(ok) ", U"كلمة"};
+    std::u32string text;
+    for (int i = 0; text.size() < 1500; ++i) text += pieces[(i * 5) % 7];
+    TextLayout layout = layoutText(serif, encodeUtf8(text), {{120, 0}, TextHAlign::Center});
+    EXPECT_EQ(layout.text, text);
+    ASSERT_GT(layout.lines.size(), 20u);
+    std::u32string joined;
+    for (size_t k = 0; k < layout.lines.size(); ++k) {
+        const TextLine& line = layout.lines[k];
+        joined += lineText(layout, k);
+        if (line.end - line.start > 1) {
+            EXPECT_LE(line.width, 120 + 0.5) << k;
+        }
+        for (size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
+            EXPECT_GE(layout.glyphs[g].cluster, line.start);
+            EXPECT_LT(layout.glyphs[g].cluster, line.end);
+            EXPECT_EQ(layout.glyphs[g].line, k);
+        }
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_FALSE(renderText(layout).empty());
 }
 
 TEST_F(TextLayoutTest, NullFontGivesAnEmptyLayoutAndALogLine) {
