@@ -9,6 +9,7 @@
 // the engine's y-up space).
 //
 // What the layout does:
+// - One font for the whole text: characters it lacks show its missing glyph.
 // - Invalid UTF-8 becomes U+FFFD. "\r\n", "\r" and "\n" end a line; a tab is
 //   a space; other control characters are dropped.
 // - Each paragraph (text between line ends) takes its direction from its
@@ -22,8 +23,11 @@
 //   or after opening punctuation. A word wider than the box is broken
 //   between characters as a last resort; a single character wider than the
 //   box stands alone on its line. Spaces at the end of a line take no room.
-// - Horizontal alignment is relative to the box, whatever the paragraph's
-//   direction: Left always means the left edge of the box, also for Arabic.
+// - Horizontal alignment is relative to the box (without a box width, to
+//   the widest line), whatever the paragraph's direction: Left always means
+//   the left edge of the box, also for Arabic.
+// - Line height comes from the font (FontMetrics::lineHeight); a line's
+//   baseline is its top plus the font's ascent.
 // - Vertical alignment places the block of lines inside the box height
 //   when the box has one. Text taller than the box is not cut: the lines
 //   keep their places and overflow (below the box for Top, both ways for
@@ -58,7 +62,7 @@ struct TextStyle {
     TextHAlign hAlign = TextHAlign::Left;
     TextVAlign vAlign = TextVAlign::Top;
     // Optional BCP 47 language tag for shaping ("ja", "zh-Hans", "ar"); it
-    // picks language-specific glyph forms where the font has them.
+    // picks the glyph forms that language prefers, where the font has them.
     std::string language;
 };
 
