@@ -46,11 +46,24 @@ Sdl2RenderDevice::Sdl2RenderDevice(SDL_Renderer* renderer, SDL_Surface* offscree
         nativeFormats_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
         maxTextureWidth_ = info.max_texture_width;
         maxTextureHeight_ = info.max_texture_height;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
 Sdl2RenderDevice::~Sdl2RenderDevice() {
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+SDL_Texture* Sdl2RenderDevice::whiteTexture() {
+    if (white_) return white_;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white_) return nullptr;
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    SDL_UpdateTexture(white_, nullptr, pixel, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_NONE);
+    whiteBlend_ = SDL_BLENDMODE_NONE;
+    return white_;
 }
 
 bool Sdl2RenderDevice::storesNatively(PixelFormat format) const {
@@ -220,6 +233,15 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
         if (texture.blend != mode) {
             SDL_SetTextureBlendMode(sdlTexture, SDL_BlendMode(mode));
             texture.blend = mode;
+        }
+    } else if (software_ && blend != BlendMode::Normal) {
+        // SDL's software renderer draws untextured rectangles with normal
+        // blending whatever the blend mode; a white texel times the vertex
+        // colour, in the wanted mode, gives the same picture in every shape.
+        sdlTexture = whiteTexture();
+        if (sdlTexture && whiteBlend_ != mode) {
+            SDL_SetTextureBlendMode(sdlTexture, SDL_BlendMode(mode));
+            whiteBlend_ = mode;
         }
     } else if (drawBlend_ != mode) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BlendMode(mode));

@@ -79,12 +79,16 @@ private:
     bool upload(Texture& texture, const Image& image);
     void applyClip(const ClipRect& clip);
     void logOnce(const std::string& message);
+    SDL_Texture* whiteTexture();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
     std::string rendererName_;
     std::vector<uint32_t> nativeFormats_;  // SDL pixel formats the renderer stores
     int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
+    bool software_ = false;
+    SDL_Texture* white_ = nullptr;  // 1x1, for untextured triangles in other than normal blending
+    int whiteBlend_ = -1;
 
     std::unordered_map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;
