@@ -148,26 +148,31 @@ Mix_Chunk* Sdl2AudioDevice::chunk(const std::string& path, int pitch) {
     Mix_Chunk* original = chunk(path, 100);
     if (!original) return nullptr;
 
-    // Played faster or slower: the samples read as if recorded at
-    // frequency * pitch, resampled to the mixer's frequency.
-    SDL_AudioStream* stream = SDL_NewAudioStream(format_, uint8_t(channels_), int(std::lround(frequency_ * pitch / 100.0)),
-                                                 format_, uint8_t(channels_), frequency_);
-    if (!stream) {
-        logLine("sdl2", "Can't change the pitch of %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
+    // Played faster or slower: read the samples `pitch` times as fast, with
+    // linear interpolation between neighbours. The mixer works in signed
+    // 16-bit samples (opened so), interleaved by channel.
+    if (format_ != AUDIO_S16SYS || channels_ <= 0) {
+        logLine("sdl2", "Can't change the pitch of %s: the mixer's format is not 16-bit", path.c_str());
+        return original;
     }
+    const size_t channels = size_t(channels_);
+    const size_t inFrames = original->alen / (2 * channels);
+    if (inFrames == 0) return original;
+    const double step = pitch / 100.0;
+    const size_t outFrames = size_t(double(inFrames - 1) / step) + 1;
     CachedChunk copy;
-    if (SDL_AudioStreamPut(stream, original->abuf, int(original->alen)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        const int frame = int(SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
-        const int available = SDL_AudioStreamAvailable(stream);
-        copy.samples.resize(size_t(std::max(available, 0)));
-        const int got = available > 0 ? SDL_AudioStreamGet(stream, copy.samples.data(), available) : 0;
-        copy.samples.resize(size_t(std::max(got, 0) / frame * frame));
-    }
-    SDL_FreeAudioStream(stream);
-    if (copy.samples.empty()) {
-        logLine("sdl2", "Can't change the pitch of %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
+    copy.samples.resize(outFrames * channels * 2);
+    const auto* in = reinterpret_cast<const int16_t*>(original->abuf);
+    auto* out = reinterpret_cast<int16_t*>(copy.samples.data());
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double t = double(i) * step;
+        const size_t j = std::min(size_t(t), inFrames - 1);
+        const size_t k = std::min(j + 1, inFrames - 1);
+        const double f = t - double(j);
+        for (size_t c = 0; c < channels; ++c) {
+            const double v = in[j * channels + c] * (1 - f) + in[k * channels + c] * f;
+            out[i * channels + c] = int16_t(std::lround(v));
+        }
     }
     copy.chunk = Mix_QuickLoad_RAW(copy.samples.data(), uint32_t(copy.samples.size()));
     if (!copy.chunk) {
@@ -242,7 +247,12 @@ void Sdl2AudioDevice::stopEffect(unsigned id) {
 }
 
 void Sdl2AudioDevice::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    // The mixer marks a paused channel with the time of pausing, and takes
+    // time 0 for "not paused": in the first millisecond after SDL started, a
+    // pause would not hold.
+    if (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(-1);
 }
 
 void Sdl2AudioDevice::resumeAllEffects() {
