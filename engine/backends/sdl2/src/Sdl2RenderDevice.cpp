@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "Sdl2PixelUpload.h"
 #include "engine/Log.h"

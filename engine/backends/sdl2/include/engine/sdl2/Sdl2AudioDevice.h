@@ -1,14 +1,18 @@
 #pragma once
 // Music and sound effects on SDL2_mixer.
 //
-// Music streams from its file through the mixer's music channel; MP3 goes
-// through the mpg123 decoder, which trims the encoder's delay and padding
-// (from the LAME/Xing header), so a looped track joins without a gap. OGG and
-// WAV play too. Effects are decoded whole into chunks, cached by path; a pitch
-// other than 1 plays a resampled copy of the chunk, cached by (path, pitch).
+// Music streams from its file through the mixer's music channel. The mixer
+// tries its MP3 decoders in the order mpg123, then its built-in one; mpg123
+// trims the encoder's delay and padding as the LAME/Xing header gives them, so
+// a looped MP3 joins without a gap (the file must carry that header, as lame
+// writes by default). OGG and WAV play too. Effects (any of those formats) are
+// decoded whole into chunks, cached by path; a pitch other than 1 plays a
+// resampled copy of the chunk (linear interpolation), cached by (path, pitch).
+// The mixer runs at 44.1 kHz, 16-bit stereo; SDL converts for the device.
 //
 // When no sound device can be opened, one line is logged and every call
-// becomes a no-op (volumes are still remembered; playEffect returns 0).
+// becomes a no-op (volumes are still remembered; playEffect returns 0). The
+// mixer is one per process: keep one device open at a time.
 
 #include <cstdint>
 #include <map>
