@@ -14,6 +14,21 @@ namespace engine {
 // The engine's key code for the back key (Escape on the desktop, the Android back key).
 constexpr int KEY_BACK = 6;
 
+// The other keys a desktop backend reports. Keys with an ASCII meaning report
+// that code: backspace 8, tab 9, enter 13, space 32, delete 127, digits
+// '0'..'9' and letters as lower case 'a'..'z'. Arrows and function keys have
+// codes of their own; any other key is not reported. Modifiers are not keys.
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_SPACE = 32;
+constexpr int KEY_DELETE = 127;
+constexpr int KEY_LEFT = 256;
+constexpr int KEY_RIGHT = 257;
+constexpr int KEY_UP = 258;
+constexpr int KEY_DOWN = 259;
+constexpr int KEY_F1 = 260;  // F1..F12 are KEY_F1 + 0..11
+
 struct InputEvent {
     enum class Type : uint8_t {
         TouchBegan, TouchMoved, TouchEnded, TouchCancelled,

@@ -1,1 +1,0 @@
-// Filled in by the SDL2 backend sources.
