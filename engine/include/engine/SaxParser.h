@@ -35,7 +35,9 @@ public:
     auto end() const { return entries_.end(); }
     // The value of the first attribute with this name, or nullptr.
     const std::string_view* find(std::string_view name) const;
+    void add(std::string_view name, std::string_view value) { entries_.emplace_back(name, value); }
 
+private:
     std::vector<Entry> entries_;
 };
 

@@ -18,7 +18,7 @@ public:
     bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* first) override {
         SaxAttributes attributes;
         for (const tinyxml2::XMLAttribute* a = first; a; a = a->Next())
-            attributes.entries_.emplace_back(a->Name(), a->Value());
+            attributes.add(a->Name(), a->Value());
         delegate_.startElement(element.Name(), attributes);
         return true;
     }
@@ -52,11 +52,17 @@ bool SaxParser::parse(const char* data, std::size_t length) {
     }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(data, length) != tinyxml2::XML_SUCCESS) {
-        logLine(kTag, "XML parse error: %s (line %d)", doc.ErrorStr() ? doc.ErrorStr() : "?", doc.ErrorLineNum());
+        logLine(kTag, "XML parse error: %s", doc.ErrorStr() ? doc.ErrorStr() : "?");
         return false;
     }
     if (!doc.RootElement()) {
         logLine(kTag, "XML parse error: no root element");
+        return false;
+    }
+    if (doc.RootElement()->NextSiblingElement()) {
+        logLine(kTag, "XML parse error: a second root element <%s> (line %d)",
+                doc.RootElement()->NextSiblingElement()->Name(),
+                doc.RootElement()->NextSiblingElement()->GetLineNum());
         return false;
     }
     if (delegate_) {

@@ -432,8 +432,8 @@ std::optional<TiledMapInfo> TiledMapInfo::loadFromString(std::string_view xml, c
                                                          const std::string& label) {
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (xml.empty() || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        logLine(kTag, "%s: malformed XML: %s (line %d)", label.c_str(),
-                xml.empty() ? "empty document" : (doc.ErrorStr() ? doc.ErrorStr() : "?"), doc.ErrorLineNum());
+        logLine(kTag, "%s: malformed XML: %s", label.c_str(),
+                xml.empty() ? "empty document" : (doc.ErrorStr() ? doc.ErrorStr() : "?"));
         return std::nullopt;
     }
     TiledMapInfo map;
