@@ -8,11 +8,12 @@
 // existing regular file wins; its full path is cached until the search paths
 // or the root change.
 //
-// Names that would climb out of the folder they are joined to ("../x",
-// "a/../../x", an absolute path with ".." in it, a name with a NUL byte) are
-// refused: a log line, and an empty result. Absolute paths without ".." pass
-// through unchanged, so files in the writable folder can be read with the
-// same calls.
+// Relative names come from data (tables, maps, sheets): one that would climb
+// out of the folder it is joined to ("../x", "a/../../x", "./../x") or that
+// holds a NUL byte (a name that reads differently as a C string) is refused
+// with a log line and an empty result. Absolute paths are the program's own
+// (the writable folder, a folder from the command line): they pass through
+// unchanged.
 //
 // The writable folder is the player's own: the one set from the command line
 // (setWritablePath), else $XDG_DATA_HOME/zandrel/, else ~/.local/share/zandrel/.

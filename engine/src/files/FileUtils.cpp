@@ -67,17 +67,6 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool hasDotDotSegment(std::string_view path) {
-    size_t i = 0;
-    while (i <= path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string_view::npos) j = path.size();
-        if (path.substr(i, j - i) == "..") return true;
-        i = j + 1;
-    }
-    return false;
-}
-
 }  // namespace
 
 FileUtils::FileUtils() : resourceRoot_(stripTrailingSlashes(currentDirectory())) {}
@@ -151,11 +140,11 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchFolders_.clear();
     for (const std::string& p : paths) {
         std::string folder;
+        if (p.find('\0') != std::string::npos) {
+            logLine(kTag, "Refusing search path with a NUL byte");
+            continue;
+        }
         if (isAbsolute(p)) {
-            if (hasDotDotSegment(p) || p.find('\0') != std::string::npos) {
-                logLine(kTag, "Refusing search path \"%s\": it climbs with \"..\"", p.c_str());
-                continue;
-            }
             folder = stripTrailingSlashes(normalize(p));
         } else {
             auto joined = joinInside(resourceRoot_, p);
@@ -187,13 +176,7 @@ std::optional<std::string> FileUtils::resolveLocked(const std::string& name) con
         logLine(kTag, "Refusing file name with a NUL byte");
         return std::nullopt;
     }
-    if (isAbsolute(name)) {
-        if (hasDotDotSegment(name)) {
-            logLine(kTag, "Refusing file name \"%s\": it climbs with \"..\"", name.c_str());
-            return std::nullopt;
-        }
-        return name;
-    }
+    if (isAbsolute(name)) return name;  // the program's own path, not a resource name
     int lowest = 0;
     foldSegments(name, lowest);
     if (lowest < 0) {

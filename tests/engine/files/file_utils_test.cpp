@@ -70,8 +70,6 @@ TEST_F(ResourceTree, RefusesNamesThatClimbOutWithALogLine) {
         "./../outside-secret.txt",
         "strings/../../../x",
         "..",
-        full("../outside-secret.txt"),  // absolute, but climbing
-        "/etc/../etc/passwd",
         std::string("strings/strings.csv\0../../x", 27),  // NUL byte
     };
     for (const std::string& name : climbing) {
@@ -89,6 +87,10 @@ TEST_F(ResourceTree, AbsolutePathsPassThrough) {
     EXPECT_TRUE(files.isFileExist(path));
     EXPECT_EQ(files.getStringFromFile(path).value_or(""), "desc-1024");
     EXPECT_EQ(files.fullPathForFilename(full("nothing-here")), full("nothing-here"));
+    // The program's own paths may hold "..": they are not resource names.
+    std::string climbing = full("ui-1024X768/../ui-1024X768/maps/Description.csv");
+    EXPECT_EQ(files.fullPathForFilename(climbing), climbing);
+    EXPECT_TRUE(files.isFileExist(climbing));
     EXPECT_FALSE(files.isFileExist(full("nothing-here")));
 }
 
