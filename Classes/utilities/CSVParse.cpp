@@ -191,6 +191,15 @@ const char* CSVParse::getData(unsigned int row, unsigned int column) const {
     return m_rows[row][column].c_str();
 }
 
+std::string_view CSVParse::getCell(unsigned int row, unsigned int column) const {
+    if (row >= m_rows.size() || column >= m_rows[row].size()) return {};
+    return m_rows[row][column];
+}
+
+unsigned int CSVParse::getColumns(unsigned int row) const {
+    return row < m_rows.size() ? unsigned(m_rows[row].size()) : 0u;
+}
+
 int CSVParse::findRowsData(unsigned int row, const std::string& name) const {
     if (row >= m_rows.size()) return -1;
     const auto& cells = m_rows[row];

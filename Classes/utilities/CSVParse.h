@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSVParse {
@@ -51,6 +52,11 @@ public:
     int getDataValues(unsigned int row, const std::string& name) const;
     float getDataFloats(unsigned int row, const std::string& name) const;
     float getDataSeconds(unsigned int row, const std::string& name) const;
+
+    // The cell's bytes (NUL bytes included), empty when it doesn't exist.
+    std::string_view getCell(unsigned int row, unsigned int column) const;
+    // The number of cells of a row (0 for a blank line or a missing row).
+    unsigned int getColumns(unsigned int row) const;
 
     // The longest row seen, in cells.
     std::size_t getMaxColumns() const { return m_maxColumns; }
