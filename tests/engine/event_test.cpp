@@ -16,9 +16,9 @@ using testnodes::TouchBox;
 
 namespace {
 struct EventTest : ::testing::Test {
+    Journal journal;  // outlives the runner, whose teardown writes to it
     HeadlessRunner run;
     Scene* scene = nullptr;
-    Journal journal;
     void SetUp() override {
         scene = Scene::create();
         run.runScene(scene);

@@ -177,8 +177,8 @@ TEST(NodeLook, OpacityAndColourCascadeOnlyWhereEnabled) {
 
 
 TEST(NodeLifeCycle, ChildrenAddedToARunningParentEnterAtOnce) {
+    std::vector<std::string> log;  // outlives the runner
     HeadlessRunner run;
-    std::vector<std::string> log;
     Scene* scene = Scene::create();
     run.runScene(scene);
     auto* child = testnodes::LifeJournal::create("child", log);
