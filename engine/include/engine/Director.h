@@ -78,6 +78,10 @@ public:
     bool mainLoopStep();
     // Loops until end() or a Quit event; returns 0.
     int run();
+    int run(Backend& backend) {
+        setBackend(&backend);
+        return run();
+    }
     // Ends the loop after the current frame (the scene exits and is cleaned up).
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
