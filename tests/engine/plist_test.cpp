@@ -194,6 +194,10 @@ TEST(Plist, RefusesMalformedContent) {
         {"not a plist", "hello", "neither an XML nor a binary property list"},
         {"old binary version", "bplist15xxxxxxxx", "version \"bplist15\" is not supported"},
         {"broken binary", "bplist00\x01\x02\x03", "malformed binary property list"},
+        // An array that holds itself: offset table at 10, one object, one-byte refs.
+        {"binary cycle", std::string("bplist00\xA1\x00\x08\0\0\0\0\0\0\x01\x01", 19) +
+                             std::string("\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0A", 24),
+         "malformed binary property list"},
         {"unpaired surrogate", std::string("\xFF\xFE\x3C\x00\x00\xD8\x3E\x00", 8), "unpaired UTF-16 surrogate"},
         {"deep nesting", wrap(nested(300)), "malformed XML"},
     };
