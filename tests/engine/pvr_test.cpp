@@ -212,13 +212,13 @@ TEST(PvrV3, ReordersChannelsIntoTheFormatOfTheSameSize) {
         {"bgr565", "bgr", {5, 6, 5, 0}, {0x1F, 0x00}, PixelFormat::RGB565, {0x00, 0xF8}},  // red
     };
     for (const Case& c : cases) {
-        V3 spec;
-        spec.width = 1;
-        spec.height = 1;
-        spec.letters = c.letters;
-        spec.bits = c.bits;
-        spec.data = c.pixel;
-        auto img = engine::decodeImage(spec.bytes(), c.what);
+        V3 picture;
+        picture.width = 1;
+        picture.height = 1;
+        picture.letters = c.letters;
+        picture.bits = c.bits;
+        picture.data = c.pixel;
+        auto img = engine::decodeImage(picture.bytes(), c.what);
         ASSERT_TRUE(img) << c.what;
         EXPECT_EQ(img->format, c.format) << c.what;
         EXPECT_EQ(img->pixels, c.expected) << c.what;
@@ -226,20 +226,20 @@ TEST(PvrV3, ReordersChannelsIntoTheFormatOfTheSameSize) {
 }
 
 TEST(PvrV3, OrientationMetadataFlipsRowsAndMipLevelsAreSkipped) {
-    V3 spec;
-    spec.width = 1;
-    spec.height = 2;
-    spec.letters = "l";
-    spec.bits = {8, 0, 0, 0};
-    spec.mips = 2;                   // 1x2 then 1x1
-    spec.data = {10, 20, 99};
-    auto plain = engine::decodeImage(spec.bytes(), "plain.pvr");
+    V3 picture;
+    picture.width = 1;
+    picture.height = 2;
+    picture.letters = "l";
+    picture.bits = {8, 0, 0, 0};
+    picture.mips = 2;                   // 1x2 then 1x1
+    picture.data = {10, 20, 99};
+    auto plain = engine::decodeImage(picture.bytes(), "plain.pvr");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->pixels, (std::vector<uint8_t>{10, 20}));
     // "PVR\3", key 3 (orientation), 3 bytes: x, y (1 = rows run upwards), z.
-    for (uint32_t v : {0x03525650u, 3u, 3u}) putLe32(spec.metadata, v);
-    spec.metadata.insert(spec.metadata.end(), {0, 1, 0});
-    auto flipped = engine::decodeImage(spec.bytes(), "flipped.pvr");
+    for (uint32_t v : {0x03525650u, 3u, 3u}) putLe32(picture.metadata, v);
+    picture.metadata.insert(picture.metadata.end(), {0, 1, 0});
+    auto flipped = engine::decodeImage(picture.bytes(), "flipped.pvr");
     ASSERT_TRUE(flipped);
     EXPECT_EQ(flipped->pixels, (std::vector<uint8_t>{20, 10}));
 }
@@ -254,11 +254,11 @@ TEST(PvrV2, ReadsEveryUncompressedType) {
         {0x1B, PixelFormat::A8, {7}, {7}},
     };
     for (const Case& c : cases) {
-        V2 spec;
-        spec.type = c.type;
-        spec.width = spec.height = 1;
-        spec.data = c.pixel;
-        auto img = engine::decodeImage(spec.bytes(), "v2.pvr");
+        V2 picture;
+        picture.type = c.type;
+        picture.width = picture.height = 1;
+        picture.data = c.pixel;
+        auto img = engine::decodeImage(picture.bytes(), "v2.pvr");
         ASSERT_TRUE(img) << c.type;
         EXPECT_EQ(img->format, c.format) << c.type;
         EXPECT_EQ(img->pixels, c.expected) << c.type;

@@ -173,7 +173,7 @@ TEST(SpriteSheet, RealSheetsWithManyRotatedFramesStayInsideTheirTexture) {
     for (const auto& f : normal->frames) expectPictureFillsItsArea(*ccz, f);
 }
 
-// Zwoptex writes a rotated frame's stored area, not its picture size, and
+// An older packer writes a rotated frame's stored area, not its picture size, and
 // names its texture only under metadata.target.
 TEST(SpriteSheet, OlderWriterRotatedRectsAndTextureName) {
     auto sheet = engine::loadSpriteSheetFile(corpus("spritesheet-plist/glview/lostgarden.plist"));
