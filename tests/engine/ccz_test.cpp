@@ -156,3 +156,27 @@ TEST(Ccz, GzipWrappedPvrDecodesLikeTheContainer) {
     EXPECT_FALSE(engine::inflateGzip(gz, "small limit", 1000));
     EXPECT_TRUE(log.contains("inflates to more than 1000 bytes"));
 }
+
+// A v3 file with metadata (31 bytes, so the pixels start at offset 83) read
+// through the container: the header, the metadata and the pixels come out of
+// the inflating stream in pieces.
+TEST(Ccz, PackedFileWithMetadataDecodesLikeTheLooseFile) {
+    const auto loose = readBytes(corpus("pvr/tacent-v3/R4G4B4A4+B4A4R4G4_UNORM_lRGB_RGBA_TP.pvr"));
+    ASSERT_GT(loose.size(), 83u);
+    uLongf packedSize = compressBound(uLong(loose.size()));
+    std::vector<uint8_t> packed(packedSize);
+    ASSERT_EQ(compress2(packed.data(), &packedSize, loose.data(), uLong(loose.size()), 6), Z_OK);
+    std::vector<uint8_t> ccz = {'C', 'C', 'Z', '!', 0, 0, 0, 2};
+    testsupport::putBe32(ccz, 0);
+    testsupport::putBe32(ccz, uint32_t(loose.size()));
+    ccz.insert(ccz.end(), packed.begin(), packed.begin() + long(packedSize));
+
+    auto direct = engine::decodeImage(loose, "loose.pvr");
+    auto viaCcz = engine::decodeImage(ccz, "packed.pvr.ccz");
+    auto viaGzip = engine::decodeImage(gzipBytes(loose), "packed.pvr.gz");
+    ASSERT_TRUE(direct && viaCcz && viaGzip);
+    EXPECT_EQ(viaCcz->format, PixelFormat::RGBA4444);
+    EXPECT_TRUE(viaCcz->premultipliedAlpha);
+    EXPECT_EQ(viaCcz->pixels, direct->pixels);
+    EXPECT_EQ(viaGzip->pixels, direct->pixels);
+}
