@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Generates the small resource set the tests read, once per build folder.
+# Generates the small resource set the tests read (two levels), once, with the
+# plain build's generator, and links it into every build folder's
+# test-resources (the sanitizer build's generator would only be slower).
 set -euo pipefail
-dir="$1"
-gen="$dir/bin/zandrel-assetgen"
-out="$dir/test-resources"
-if [ -x "$gen" ] && [ ! -f "$out/.complete" ]; then
-  rm -rf "$out"
-  "$gen" --levels 2 --out "$out"
-  touch "$out/.complete"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+gen="$root/build/bin/zandrel-assetgen"
+shared="$root/build/test-resources"
+[ -x "$gen" ] || exit 0
+if [ ! -f "$shared/.complete" ] || [ "$gen" -nt "$shared/.complete" ]; then
+  echo "== generating test resources"
+  rm -rf "$shared"
+  "$gen" --levels 2 --out "$shared"
+  touch "$shared/.complete"
 fi
+for dir in "$@"; do
+  [ "$dir" = "$root/build" ] && continue
+  mkdir -p "$dir"
+  ln -sfn "$shared" "$dir/test-resources"
+done

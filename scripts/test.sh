@@ -5,8 +5,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 for flavour in plain sanitize; do
   bash "$root/scripts/build.sh" "$flavour"
-  dir="$root/build"; [ "$flavour" = sanitize ] && dir="$root/build-sanitize"
-  bash "$root/scripts/test-resources.sh" "$dir"
-  echo "== tests ($flavour)"
+done
+bash "$root/scripts/test-resources.sh" "$root/build" "$root/build-sanitize"
+for dir in "$root/build" "$root/build-sanitize"; do
+  echo "== tests (${dir##*/})"
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
 done
