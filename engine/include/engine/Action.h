@@ -1,0 +1,87 @@
+#pragma once
+// Actions change a node over time. The action manager steps every running
+// action once per frame with the frame's dt.
+//
+// Class tree:
+//   Action                      step(dt), isDone(), stop()
+//     FiniteTimeAction          has a duration
+//       ActionInterval          elapsed time -> update(t), t from 0 to 1
+//       ActionInstant           does its work once, in update(1)
+//
+// Writing a new timed action (an animation, a progress bar's fill): derive
+// from ActionInterval, call initWithDuration() in the factory, read the start
+// state in startWithTarget() (call the base first) and apply the state for
+// the fraction t in update(t). update(1) is always the last call, so the end
+// state is exact. Composite actions (Sequence, Spawn, Repeat) drive their
+// children through startWithTarget / update / stop the same way.
+//
+// An action instance runs on one node at a time; the target is not counted
+// (the node owns its actions through the action manager, which stops them
+// when the node is cleaned up or destroyed).
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Object {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // Binds the action to its node and reads the start state.
+    virtual void startWithTarget(Node* target);
+    // Ends the action where it is; the target is cleared.
+    virtual void stop();
+    virtual bool isDone() const;
+    // Advances by dt seconds.
+    virtual void step(float dt);
+    // Applies the state at fraction t (0..1) of the action.
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;
+    int tag_ = INVALID_TAG;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration < 0 ? 0 : duration; }
+
+protected:
+    float duration_ = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float duration);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    double getElapsed() const { return elapsed_; }
+
+    // Time comparisons of actions use this tolerance (seconds) so that
+    // rounding of float durations never costs a frame.
+    static double timeTolerance(double duration);
+
+protected:
+    double elapsed_ = 0;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Actions made of actions, and the plain wait:
+//   DelayTime      waits
+//   Sequence       one after the other (callbacks land on the exact frame
+//                  their turn comes)
+//   Spawn          all at once; lasts as long as the longest
+//   Repeat         the inner action n times
+//   RepeatForever  the inner timed action until stopped
+//   Speed          runs the inner action at a multiple of real time
+
+#include <initializer_list>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/RefPtr.h"
+
+namespace engine {
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    void update(float) override {}
+};
+
+class Sequence : public ActionInterval {
+public:
+    // Null if the list is empty or holds a null action (logged).
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<double> starts_;  // start time of each action
+    int current_ = -1;            // the action started last
+    bool currentFinished_ = false;
+};
+
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<bool> finished_;
+};
+
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    RefPtr<FiniteTimeAction> inner_;
+    unsigned times_ = 1;
+    unsigned completed_ = 0;
+    bool innerRunning_ = false;
+};
+
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+
+private:
+    RefPtr<ActionInterval> inner_;
+};
+
+class Speed : public Action {
+public:
+    static Speed* create(Action* action, float speed);
+    void setSpeed(float speed) { speed_ = speed; }
+    float getSpeed() const { return speed_; }
+    Action* getInnerAction() const { return inner_.get(); }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override;
+
+private:
+    RefPtr<Action> inner_;
+    float speed_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// One frame's worth of triangles, gathered while the scene is visited and
+// handed to the render device in runs. Consecutive triangles that share the
+// texture, the blend mode and the clip rectangle form one run (one draw
+// call); anything else starts a new run, so drawing order is kept exactly.
+//
+// Drawing nodes give vertices in design space (y up, already through their
+// node-to-world transform, which addQuad applies for them); the list converts
+// them to frame pixels (y down). Buffers are kept from frame to frame, so a
+// steady frame allocates nothing.
+//
+//     void MyNode::draw(DrawList& list, const AffineTransform& world) {
+//         list.addQuad(textureId, BlendMode::Normal, world,
+//                      Rect(0, 0, width, height), {0, 0, 1, 1}, color);
+//     }
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/RenderDevice.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class View;
+
+// Texture coordinates of a quad: (u0, v0) at the top-left corner of the
+// picture, (u1, v1) at the bottom-right (image rows run top to bottom).
+struct TexRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class DrawList {
+public:
+    struct Run {
+        TextureId texture = 0;
+        BlendMode blend = BlendMode::Normal;
+        ClipRect clip;
+        int firstVertex = 0, vertexCount = 0;
+        int firstIndex = 0, indexCount = 0;
+    };
+
+    // Empties the list (keeping its buffers) and takes the view's mapping.
+    void begin(const View& view);
+    // Same, with an explicit mapping: frame pixels per design unit and the
+    // frame height (for the y flip).
+    void begin(float scaleX, float scaleY, float frameHeight);
+
+    // A rectangle of the node's own space, through `nodeToWorld`; the colour
+    // is applied to all four corners. Corners: lower left, lower right,
+    // upper right, upper left.
+    void addQuad(TextureId texture, BlendMode blend, const AffineTransform& nodeToWorld, const Rect& local,
+                 const TexRect& tex, Color4B color);
+    // Triangles with vertices in design space; indices refer to `vertices`.
+    void addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount);
+
+    // Clipping: a rectangle of design space (for a rotated node pass the
+    // box of its transformed rectangle). Clips nest by intersection.
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    const ClipRect& currentClip() const;
+
+    // Sends every run to the device (between its beginFrame and endFrame).
+    void submit(RenderDevice& device) const;
+
+    const std::vector<Run>& runs() const { return runs_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }  // frame pixels
+    const std::vector<int>& indices() const { return indices_; }      // relative to the run's first vertex
+
+private:
+    Run& runFor(TextureId texture, BlendMode blend);
+    bool clippedAway() const {
+        const ClipRect& c = currentClip();
+        return c.enabled && (c.w <= 0 || c.h <= 0);
+    }
+    Vertex toFrame(float x, float y, Color4B color, float u, float v) const {
+        return {x * scaleX_, frameHeight_ - y * scaleY_, color, u, v};
+    }
+
+    float scaleX_ = 1, scaleY_ = 1, frameHeight_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Run> runs_;
+    std::vector<ClipRect> clips_;
+    ClipRect noClip_;
+};
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/CompositeActions.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+bool collect(const std::vector<FiniteTimeAction*>& in, std::vector<RefPtr<FiniteTimeAction>>& out,
+             const char* what) {
+    if (in.empty()) {
+        logLine("engine", "%s: no actions given", what);
+        return false;
+    }
+    for (FiniteTimeAction* a : in) {
+        if (!a) {
+            logLine("engine", "%s: a null action in the list", what);
+            return false;
+        }
+        out.emplace_back(a);
+    }
+    return true;
+}
+}  // namespace
+
+DelayTime* DelayTime::create(float duration) {
+    auto* a = new DelayTime();
+    return autoreleased(a, a->initWithDuration(duration));
+}
+
+// ---- Sequence ----
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* s = new Sequence();
+    bool ok = collect(actions, s->actions_, "Sequence");
+    double total = 0;
+    for (auto& a : s->actions_) {
+        s->starts_.push_back(total);
+        total += a->getDuration();
+    }
+    return autoreleased(s, ok && s->initWithDuration(float(total)));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = -1;
+    currentFinished_ = false;
+}
+
+void Sequence::stop() {
+    if (current_ >= 0 && !currentFinished_) actions_[size_t(current_)]->stop();
+    current_ = -1;
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    Node* target = target_;
+    if (!target) return;
+    const double time = t >= 1 ? double(duration_) : double(t) * duration_;
+    const int n = int(actions_.size());
+    while (true) {
+        if (current_ < 0 || currentFinished_) {
+            if (current_ + 1 >= n) return;  // all done
+            ++current_;
+            currentFinished_ = false;
+            actions_[size_t(current_)]->startWithTarget(target);
+        }
+        FiniteTimeAction* a = actions_[size_t(current_)].get();
+        const double start = starts_[size_t(current_)];
+        const double d = a->getDuration();
+        const bool last = current_ == n - 1;
+        // The last action ends with the sequence; the others when their
+        // share of time has passed.
+        const bool ends = last ? t >= 1 : time + timeTolerance(start + d) >= start + d;
+        if (ends) {
+            currentFinished_ = true;
+            a->update(1);
+            if (target_ != target) return;  // stopped from inside the call
+            a->stop();
+            continue;
+        }
+        a->update(d > 0 ? float(std::clamp((time - start) / d, 0.0, 1.0)) : 1.f);
+        return;
+    }
+}
+
+// ---- Spawn ----
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* s = new Spawn();
+    bool ok = collect(actions, s->actions_, "Spawn");
+    float longest = 0;
+    for (auto& a : s->actions_) longest = std::max(longest, a->getDuration());
+    s->finished_.assign(s->actions_.size(), false);
+    return autoreleased(s, ok && s->initWithDuration(longest));
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    std::fill(finished_.begin(), finished_.end(), false);
+    for (auto& a : actions_) {
+        a->startWithTarget(target);
+        if (target_ != target) return;
+    }
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (!finished_[i]) {
+            finished_[i] = true;
+            actions_[i]->stop();
+        }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+    Node* target = target_;
+    if (!target) return;
+    const double time = double(t) * duration_;
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (finished_[i]) continue;
+        FiniteTimeAction* a = actions_[i].get();
+        const double d = a->getDuration();
+        if (t >= 1 || time + timeTolerance(d) >= d) {
+            finished_[i] = true;
+            a->update(1);
+            if (target_ != target) return;
+            a->stop();
+        } else {
+            a->update(float(time / d));
+            if (target_ != target) return;
+        }
+    }
+}
+
+// ---- Repeat ----
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    if (!action) {
+        logLine("engine", "Repeat: the action must not be null");
+        return nullptr;
+    }
+    auto* r = new Repeat();
+    r->inner_ = action;
+    r->times_ = times;
+    return autoreleased(r, r->initWithDuration(action->getDuration() * float(times)));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    completed_ = 0;
+    innerRunning_ = false;
+    if (times_ > 0) {
+        innerRunning_ = true;
+        inner_->startWithTarget(target);
+    }
+}
+
+void Repeat::stop() {
+    if (innerRunning_) {
+        innerRunning_ = false;
+        inner_->stop();
+    }
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    Node* target = target_;
+    if (!target || times_ == 0) return;
+    const double d = inner_->getDuration();
+    const double time = double(t) * duration_;
+    while (completed_ < times_) {
+        const double end = d * (completed_ + 1);
+        const bool ends = (completed_ + 1 == times_) ? t >= 1 : time + timeTolerance(end) >= end;
+        if (!ends) {
+            inner_->update(d > 0 ? float(std::clamp((time - d * completed_) / d, 0.0, 1.0)) : 1.f);
+            return;
+        }
+        inner_->update(1);
+        if (target_ != target) return;
+        inner_->stop();
+        innerRunning_ = false;
+        ++completed_;
+        if (completed_ < times_) {
+            innerRunning_ = true;
+            inner_->startWithTarget(target);
+            if (target_ != target) return;
+        }
+    }
+}
+
+// ---- RepeatForever ----
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    if (!action) {
+        logLine("engine", "RepeatForever: the action must not be null");
+        return nullptr;
+    }
+    auto* r = new RepeatForever();
+    r->inner_ = action;
+    return autoreleased(r, true);
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    Node* target = target_;
+    if (!target) return;
+    inner_->step(dt);
+    // Carry the time past the end into the next round; an inner action of
+    // no duration runs once per frame.
+    for (int guard = 0; guard < 1000 && target_ == target && inner_->isDone(); ++guard) {
+        const double over = inner_->getElapsed() - inner_->getDuration();
+        inner_->stop();
+        inner_->startWithTarget(target);
+        if (target_ != target || inner_->getDuration() <= 0 || over <= 0) break;
+        inner_->step(float(over));
+    }
+}
+
+// ---- Speed ----
+
+Speed* Speed::create(Action* action, float speed) {
+    if (!action) {
+        logLine("engine", "Speed: the action must not be null");
+        return nullptr;
+    }
+    auto* s = new Speed();
+    s->inner_ = action;
+    s->speed_ = speed;
+    return autoreleased(s, true);
+}
+
+void Speed::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void Speed::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+void Speed::step(float dt) { inner_->step(dt * speed_); }
+
+bool Speed::isDone() const { return inner_->isDone(); }
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/View.h"
+
+namespace engine {
+
+void DrawList::begin(const View& view) {
+    begin(view.getScaleX(), view.getScaleY(), view.getFrameSize().height);
+}
+
+void DrawList::begin(float scaleX, float scaleY, float frameHeight) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    frameHeight_ = frameHeight;
+    vertices_.clear();
+    indices_.clear();
+    runs_.clear();
+    if (!clips_.empty()) {
+        ENGINE_ASSERT_LOG("DrawList: a clip was pushed and never popped");
+        clips_.clear();
+    }
+}
+
+const ClipRect& DrawList::currentClip() const { return clips_.empty() ? noClip_ : clips_.back(); }
+
+DrawList::Run& DrawList::runFor(TextureId texture, BlendMode blend) {
+    const ClipRect& clip = currentClip();
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        if (last.texture == texture && last.blend == blend && last.clip == clip) return last;
+    }
+    Run run;
+    run.texture = texture;
+    run.blend = blend;
+    run.clip = clip;
+    run.firstVertex = int(vertices_.size());
+    run.firstIndex = int(indices_.size());
+    runs_.push_back(run);
+    return runs_.back();
+}
+
+void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r,
+                       const TexRect& t, Color4B color) {
+    if (clippedAway()) return;
+    Run& run = runFor(texture, blend);
+    const int base = run.vertexCount;
+    const Vec2 p0 = m.apply({r.minX(), r.minY()});
+    const Vec2 p1 = m.apply({r.maxX(), r.minY()});
+    const Vec2 p2 = m.apply({r.maxX(), r.maxY()});
+    const Vec2 p3 = m.apply({r.minX(), r.maxY()});
+    vertices_.push_back(toFrame(p0.x, p0.y, color, t.u0, t.v1));
+    vertices_.push_back(toFrame(p1.x, p1.y, color, t.u1, t.v1));
+    vertices_.push_back(toFrame(p2.x, p2.y, color, t.u1, t.v0));
+    vertices_.push_back(toFrame(p3.x, p3.y, color, t.u0, t.v0));
+    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), quad, quad + 6);
+    run.vertexCount += 4;
+    run.indexCount += 6;
+}
+
+void DrawList::addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
+    if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0 || clippedAway()) return;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) {
+            ENGINE_ASSERT_LOG("DrawList::addTriangles: index out of range");
+            return;
+        }
+    Run& run = runFor(texture, blend);
+    const int base = run.vertexCount;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        vertices_.push_back(toFrame(v.x, v.y, v.color, v.u, v.v));
+    }
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    run.vertexCount += vertexCount;
+    run.indexCount += indexCount;
+}
+
+void DrawList::pushClip(const Rect& worldRect) {
+    // Design space (y up) to frame pixels (y down), whole pixels that cover
+    // the rectangle.
+    const float x0 = std::floor(worldRect.minX() * scaleX_ + 1e-3f);
+    const float x1 = std::ceil(worldRect.maxX() * scaleX_ - 1e-3f);
+    const float y0 = std::floor(frameHeight_ - worldRect.maxY() * scaleY_ + 1e-3f);
+    const float y1 = std::ceil(frameHeight_ - worldRect.minY() * scaleY_ - 1e-3f);
+    ClipRect c;
+    c.enabled = true;
+    c.x = int(x0);
+    c.y = int(y0);
+    c.w = std::max(0, int(x1 - x0));
+    c.h = std::max(0, int(y1 - y0));
+    if (!clips_.empty()) {
+        const ClipRect& o = clips_.back();
+        const int ix0 = std::max(c.x, o.x), iy0 = std::max(c.y, o.y);
+        const int ix1 = std::min(c.x + c.w, o.x + o.w), iy1 = std::min(c.y + c.h, o.y + o.h);
+        c.x = ix0;
+        c.y = iy0;
+        c.w = std::max(0, ix1 - ix0);
+        c.h = std::max(0, iy1 - iy0);
+    }
+    clips_.push_back(c);
+}
+
+void DrawList::popClip() {
+    if (clips_.empty()) {
+        ENGINE_ASSERT_LOG("DrawList::popClip without a clip");
+        return;
+    }
+    clips_.pop_back();
+}
+
+void DrawList::submit(RenderDevice& device) const {
+    for (const Run& run : runs_) {
+        if (run.indexCount == 0) continue;
+        device.drawTriangles(run.texture, run.blend, run.clip, vertices_.data() + run.firstVertex, run.vertexCount,
+                             indices_.data() + run.firstIndex, run.indexCount);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/AtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "files";
+
+AtomicWriteFault*& currentFault() {
+    static AtomicWriteFault* fault = nullptr;
+    return fault;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    ::fsync(dfd);  // best effort: the rename is done either way
+    ::close(dfd);
+}
+
+}  // namespace
+
+AtomicWriteFault::AtomicWriteFault(Stage stage, std::size_t bytes)
+    : stage_(stage), bytes_(bytes), previous_(currentFault()) {
+    currentFault() = this;
+}
+
+AtomicWriteFault::~AtomicWriteFault() { currentFault() = previous_; }
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/') {
+        logLine(kTag, "Atomic write: not a file path: \"%s\"", path.c_str());
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+    std::string tmpl = folder + "." + base + ".tmp-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        logLine(kTag, "Can't write %s: can't create a temporary file: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const std::string tmp(name.data());
+
+    auto fail = [&](const char* what, int err) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        logLine(kTag, "Can't write %s: %s: %s", path.c_str(), what, err ? std::strerror(err) : "injected fault");
+        return false;
+    };
+
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+
+    AtomicWriteFault* fault = currentFault();
+    if (fault && fault->stage_ == AtomicWriteFault::Stage::AfterBytes) {
+        std::size_t n = std::min(fault->bytes_, bytes.size());
+        if (!writeAll(fd, bytes.data(), n)) return fail("write failed", errno);
+        ++fault->triggered_;
+        return fail("write interrupted", 0);
+    }
+    if (!writeAll(fd, bytes.data(), bytes.size())) return fail("write failed", errno);
+    if (::fsync(fd) != 0) return fail("sync failed", errno);
+    if (fault && fault->stage_ == AtomicWriteFault::Stage::BeforeRename) {
+        ++fault->triggered_;
+        return fail("rename skipped", 0);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        logLine(kTag, "Can't write %s: close failed: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        logLine(kTag, "Can't write %s: rename failed: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "../../support/TempDir.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+
+using engine::AtomicWriteFault;
+using engine::LogCapture;
+using engine::writeFileAtomically;
+using testsupport::readAll;
+using testsupport::TempDir;
+
+namespace {
+
+TEST(AtomicFile, WritesAndReplacesLeavingNoTemporary) {
+    TempDir tmp;
+    std::string path = tmp.file("store.txt");
+    ASSERT_TRUE(writeFileAtomically(path, "first"));
+    EXPECT_EQ(readAll(path), "first");
+    ASSERT_TRUE(writeFileAtomically(path, std::string("second\0with nul", 15)));
+    EXPECT_EQ(readAll(path), std::string("second\0with nul", 15));
+    ASSERT_TRUE(writeFileAtomically(path, ""));
+    EXPECT_EQ(readAll(path), "");
+    EXPECT_EQ(testsupport::listFolder(tmp.path()), std::vector<std::string>{"store.txt"});
+}
+
+TEST(AtomicFile, ANewFileIsPrivateAReplacedFileKeepsItsMode) {
+    TempDir tmp;
+    std::string path = tmp.file("a.txt");
+    ASSERT_TRUE(writeFileAtomically(path, "x"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(path.c_str(), 0644);
+    ASSERT_TRUE(writeFileAtomically(path, "y"));
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(AtomicFile, AnInterruptedWriteKeepsThePreviousFile) {
+    for (auto stage : {AtomicWriteFault::Stage::AfterBytes, AtomicWriteFault::Stage::BeforeRename}) {
+        TempDir tmp;
+        std::string path = tmp.file("settings.xml");
+        ASSERT_TRUE(writeFileAtomically(path, "the old, complete content"));
+        {
+            AtomicWriteFault fault(stage, 4);
+            LogCapture log;
+            EXPECT_FALSE(writeFileAtomically(path, "the new content that never lands"));
+            EXPECT_EQ(fault.triggered(), 1);
+            EXPECT_TRUE(log.contains("Can't write " + path));
+        }
+        EXPECT_EQ(readAll(path), "the old, complete content");
+        EXPECT_EQ(testsupport::listFolder(tmp.path()), std::vector<std::string>{"settings.xml"});
+        // Once the fault is gone, writes land again.
+        EXPECT_TRUE(writeFileAtomically(path, "new"));
+        EXPECT_EQ(readAll(path), "new");
+    }
+}
+
+TEST(AtomicFile, RealFailuresAreReportedAndCleanedUp) {
+    TempDir tmp;
+    LogCapture log;
+    // No such folder: the temporary can't even be made.
+    EXPECT_FALSE(writeFileAtomically(tmp.file("missing/x.txt"), "x"));
+    EXPECT_TRUE(log.contains("can't create a temporary file"));
+    // The target is a folder: the rename fails and the temporary goes.
+    std::filesystem::create_directories(tmp.file("dir/inner"));
+    log.clear();
+    EXPECT_FALSE(writeFileAtomically(tmp.file("dir"), "x"));
+    EXPECT_TRUE(log.contains("rename failed"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("dir/inner")));
+    EXPECT_EQ(testsupport::listFolder(tmp.path()), std::vector<std::string>{"dir"});
+    EXPECT_FALSE(writeFileAtomically("", "x"));
+}
+
+}  // namespace
