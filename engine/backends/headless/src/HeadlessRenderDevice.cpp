@@ -4,23 +4,6 @@
 
 namespace engine {
 
-namespace {
-// Bytes per pixel of each format (kept here so that the headless backend
-// needs nothing of the picture code).
-size_t pixelBytes(PixelFormat format) {
-    switch (format) {
-        case PixelFormat::RGBA8888: return 4;
-        case PixelFormat::RGB888: return 3;
-        case PixelFormat::RGBA4444:
-        case PixelFormat::RGBA5551:
-        case PixelFormat::RGB565:
-        case PixelFormat::AI88: return 2;
-        case PixelFormat::A8:
-        case PixelFormat::I8: return 1;
-    }
-    return 4;
-}
-}  // namespace
 
 HeadlessRenderDevice::HeadlessRenderDevice(int frameWidth, int frameHeight)
     : width_(frameWidth > 0 ? frameWidth : 1), height_(frameHeight > 0 ? frameHeight : 1) {}
@@ -34,7 +17,7 @@ void HeadlessRenderDevice::setFrameSize(int width, int height) {
 
 TextureId HeadlessRenderDevice::createTexture(const Image& image) {
     if (image.empty() ||
-        image.pixels.size() != size_t(image.width) * size_t(image.height) * pixelBytes(image.format)) {
+        image.pixels.size() != size_t(image.width) * size_t(image.height) * size_t(bytesPerPixel(image.format))) {
         logLine("render", "Can't create a texture from an empty or inconsistent image");
         return 0;
     }

@@ -4,34 +4,6 @@
 
 namespace engine::sdl2 {
 
-int sourceBytesPerPixel(PixelFormat format) {
-    switch (format) {
-        case PixelFormat::RGBA8888: return 4;
-        case PixelFormat::RGB888: return 3;
-        case PixelFormat::RGBA4444:
-        case PixelFormat::RGBA5551:
-        case PixelFormat::RGB565:
-        case PixelFormat::AI88: return 2;
-        case PixelFormat::A8:
-        case PixelFormat::I8: return 1;
-    }
-    return 0;
-}
-
-const char* formatName(PixelFormat format) {
-    switch (format) {
-        case PixelFormat::RGBA8888: return "RGBA8888";
-        case PixelFormat::RGB888: return "RGB888";
-        case PixelFormat::RGBA4444: return "RGBA4444";
-        case PixelFormat::RGBA5551: return "RGBA5551";
-        case PixelFormat::RGB565: return "RGB565";
-        case PixelFormat::A8: return "A8";
-        case PixelFormat::I8: return "I8";
-        case PixelFormat::AI88: return "AI88";
-    }
-    return "unknown";
-}
-
 uint32_t sdlFormatOf(PixelFormat format) {
     switch (format) {
         case PixelFormat::RGBA8888: return SDL_PIXELFORMAT_RGBA32;
@@ -100,7 +72,7 @@ bool convertToRgba8888(const Image& image, std::vector<uint8_t>& out) {
             }
             break;
         default: {
-            const int bpp = sourceBytesPerPixel(image.format);
+            const int bpp = bytesPerPixel(image.format);
             if (SDL_ConvertPixels(image.width, image.height, sdlFormatOf(image.format), src,
                                   image.width * bpp, SDL_PIXELFORMAT_RGBA32, dst, image.width * 4) != 0)
                 return false;

@@ -10,12 +10,6 @@
 
 namespace engine::sdl2 {
 
-// Bytes per pixel of an image in this format as the decoders hand it over.
-int sourceBytesPerPixel(PixelFormat format);
-
-// A short name of the format for log lines.
-const char* formatName(PixelFormat format);
-
 // The SDL pixel format laid out like `format` in memory, or
 // SDL_PIXELFORMAT_UNKNOWN for the formats SDL has no equivalent of (A8, I8,
 // AI88). RGBA8888 and RGB888 are byte orders (r first); the 16-bit formats

@@ -86,7 +86,7 @@ namespace {
 
 // Whether `image` holds the pixels its size and format promise.
 bool wellFormed(const Image& image) {
-    const int bpp = sdl2::sourceBytesPerPixel(image.format);
+    const int bpp = bytesPerPixel(image.format);
     return image.width > 0 && image.height > 0 && bpp > 0 &&
            image.pixels.size() >= size_t(image.width) * size_t(image.height) * size_t(bpp);
 }
@@ -96,7 +96,7 @@ bool wellFormed(const Image& image) {
 TextureId Sdl2RenderDevice::createTexture(const Image& image) {
     if (!wellFormed(image)) {
         logLine("sdl2", "Can't create a texture from a %dx%d %s image of %zu bytes", image.width, image.height,
-                sdl2::formatName(image.format), image.pixels.size());
+                pixelFormatName(image.format), image.pixels.size());
         return 0;
     }
     if ((maxTextureWidth_ > 0 && image.width > maxTextureWidth_) ||
@@ -137,11 +137,11 @@ bool Sdl2RenderDevice::upload(Texture& texture, const Image& image) {
     int result;
     if (texture.native) {
         result = SDL_UpdateTexture(texture.texture, nullptr, image.pixels.data(),
-                                   image.width * sdl2::sourceBytesPerPixel(image.format));
+                                   image.width * bytesPerPixel(image.format));
     } else {
         std::vector<uint8_t> rgba;
         if (!sdl2::convertToRgba8888(image, rgba)) {
-            logLine("sdl2", "Can't convert a %s image for the renderer: %s", sdl2::formatName(image.format),
+            logLine("sdl2", "Can't convert a %s image for the renderer: %s", pixelFormatName(image.format),
                     SDL_GetError());
             return false;
         }
@@ -165,8 +165,8 @@ bool Sdl2RenderDevice::updateTexture(TextureId id, const Image& image) {
         image.format != texture.format ||
         (image.premultipliedAlpha && sdl2::hasAlpha(image.format)) != texture.premultiplied) {
         logLine("sdl2", "Can't update %dx%d %s texture %u with a %dx%d %s image of %zu bytes", texture.width,
-                texture.height, sdl2::formatName(texture.format), unsigned(id), image.width, image.height,
-                sdl2::formatName(image.format), image.pixels.size());
+                texture.height, pixelFormatName(texture.format), unsigned(id), image.width, image.height,
+                pixelFormatName(image.format), image.pixels.size());
         return false;
     }
     return upload(texture, image);
