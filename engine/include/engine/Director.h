@@ -60,6 +60,9 @@ public:
     // The platform. The view takes the frame size and dpi from it.
     void setBackend(Backend* backend);
     Backend* getBackend() const { return backend_; }
+    // The backend's devices, or null before a backend is set.
+    RenderDevice* renderDevice() const { return backend_ ? &backend_->renderDevice() : nullptr; }
+    AudioDevice* audioDevice() const { return backend_ ? &backend_->audioDevice() : nullptr; }
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actionManager_; }
@@ -79,6 +82,10 @@ public:
     bool mainLoopStep();
     // Loops until end() or a Quit event; returns 0.
     int run();
+    int run(Backend& backend) {
+        setBackend(&backend);
+        return run();
+    }
     // Ends the loop after the current frame (the scene exits and is cleaned up).
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
