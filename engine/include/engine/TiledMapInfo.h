@@ -4,10 +4,11 @@
 // dictionaries of text values.
 //
 // Each object's dictionary holds its custom properties flattened in (a class
-// property's members as "property.member"), then its attributes, which win
-// over a property of the same name: "name", "type" ("class" in newer files),
-// "x", "y", "width", "height" (always present, "" or "0" when the file has
-// none), and "id", "gid", "rotation", "visible" when the file has them. An
+// property's members as "property.member", list items as "property.0"...),
+// then every attribute of the object, which wins over a property of the same
+// name: "name", "type" ("class" in newer files), "x", "y", "width", "height"
+// are always present ("" or "0" when the file has none), "id", "gid",
+// "rotation", "visible" and the rest when the file has them. An
 // object made from a template starts from the template's object and
 // properties; the instance overrides them, and the template's gid is
 // renumbered into the map's tilesets.

@@ -171,7 +171,7 @@ void FileUtils::purgeCachedEntries() {
 }
 
 std::optional<std::string> FileUtils::resolveLocked(const std::string& name) const {
-    if (name.empty()) return std::nullopt;
+    if (name.empty()) return std::string();  // nothing by that name
     if (name.find('\0') != std::string::npos) {
         logLine(kTag, "Refusing file name with a NUL byte");
         return std::nullopt;

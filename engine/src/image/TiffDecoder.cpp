@@ -159,7 +159,9 @@ std::optional<Image> decodeTiff(std::span<const uint8_t> bytes, std::string_view
         const uint32_t firstRow = s * rowsPerStrip;
         const size_t need = stride * std::min(rowsPerStrip, height - firstRow);
         const uint32_t offset = valueOf(offsets, s);
-        if (valueOf(counts, s) < need || !t.has(offset, need)) return fail("strip data is truncated");
+        const uint32_t declared = valueOf(counts, s);
+        if (declared < need) return fail("strip holds fewer bytes than its rows need");
+        if (!t.has(offset, declared)) return fail("strip data is truncated");
         std::memcpy(img.pixels.data() + size_t(firstRow) * stride, t.at(offset), need);
     }
     if (invert)

@@ -21,7 +21,8 @@ namespace {
 TEST(KeyValueStore, EveryTypeSurvivesAReopen) {
     TempDir tmp;
     const std::string path = tmp.file("KeyValueStore.txt");
-    const std::string awkward = std::string("tab\there\nline\r\\back\x01\x7f\0nul é", 30);
+    static const char kAwkward[] = "tab\there\nline\r\\back\x01\x7f\0nul é";
+    const std::string awkward(kAwkward, sizeof kAwkward - 1);
     {
         KeyValueStore store(path);
         EXPECT_TRUE(store.setBoolForKey("yes", true));

@@ -1,0 +1,177 @@
+// Actions: end states, exact frames of sequences and callbacks, composites,
+// tags, pausing with the node, and actions that change the tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessRunner.h"
+
+using namespace engine;
+
+namespace {
+struct ActionTest : ::testing::Test {
+    HeadlessRunner run;
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+    void SetUp() override {
+        scene = Scene::create();
+        run.runScene(scene);
+        node = Node::create();
+        scene->addChild(node);
+    }
+    CallFunc* note(std::vector<std::string>& out, const std::string& what) {
+        return CallFunc::create([this, &out, what] { out.push_back(what + "@" + std::to_string(run.frame())); });
+    }
+};
+}  // namespace
+
+TEST_F(ActionTest, SequenceCallbacksFireInOrderOnTheirFrames) {
+    std::vector<std::string> out;
+    node->runAction(Sequence::create({note(out, "start"), DelayTime::create(1), note(out, "a"),
+                                      DelayTime::create(0.5f), note(out, "b"),
+                                      CallFuncN::create([&](Node* n) { out.push_back(n == node ? "n" : "?"); }),
+                                      DelayTime::create(0.4f), note(out, "c")}));
+    run.runSeconds(3);
+    EXPECT_EQ(out, (std::vector<std::string>{"start@1", "a@60", "b@90", "n", "c@114"}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, TimedActionsReachTheirExactEndStates) {
+    node->setPosition(10, 20);
+    node->setScale(2);
+    node->setOpacity(255);
+    node->runAction(MoveTo::create(0.5f, {110, 20}));
+    node->runAction(ScaleBy::create(0.5f, 1.5f, 0.5f));
+    node->runAction(FadeTo::create(1.0f, 55));
+    run.runFrames(15);  // a quarter of a second
+    EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+    EXPECT_NEAR(node->getScaleX(), 2.5f, 1e-3);
+    EXPECT_EQ(node->getOpacity(), 205);
+    run.runFrames(45);
+    EXPECT_EQ(node->getPosition(), Vec2(110, 20));
+    EXPECT_EQ(node->getScaleX(), 3.0f);
+    EXPECT_EQ(node->getScaleY(), 1.0f);
+    EXPECT_EQ(node->getOpacity(), 55);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    node->runAction(Sequence::create({MoveBy::create(0.25f, {-10, 5}), ScaleTo::create(0.25f, 1),
+                                      FadeOut::create(0.25f), Hide::create()}));
+    run.runSeconds(1);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 25));
+    EXPECT_EQ(node->getScale(), 1.0f);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_FALSE(node->isVisible());
+    node->runAction(Sequence::create({FadeIn::create(0.1f), Show::create()}));
+    run.runSeconds(1);
+    EXPECT_EQ(node->getOpacity(), 255);
+    EXPECT_TRUE(node->isVisible());
+}
+
+TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
+    std::vector<std::string> out;
+    node->runAction(Sequence::create(
+        {Spawn::create({MoveBy::create(0.5f, {50, 0}), Sequence::create({DelayTime::create(1), note(out, "inner")})}),
+         note(out, "after")}));
+    run.runFrames(30);
+    EXPECT_EQ(node->getPositionX(), 50);
+    run.runSeconds(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"inner@60", "after@60"}));
+}
+
+TEST_F(ActionTest, RepeatAndRepeatForeverRestartTheInnerAction) {
+    std::vector<std::string> out;
+    node->runAction(Repeat::create(Sequence::create({MoveBy::create(0.5f, {10, 0}), note(out, "lap")}), 3));
+    int beats = 0;
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(1), CallFunc::create([&] { ++beats; })})));
+    run.runSeconds(10);
+    EXPECT_EQ(out, (std::vector<std::string>{"lap@30", "lap@60", "lap@90"}));
+    EXPECT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(beats, 10);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, SpeedScalesTheInnerTime) {
+    std::vector<std::string> out;
+    node->runAction(Speed::create(Sequence::create({DelayTime::create(2), note(out, "double")}), 2));
+    node->runAction(Speed::create(Sequence::create({DelayTime::create(0.5f), note(out, "half")}), 0.5f));
+    run.runSeconds(3);
+    EXPECT_EQ(out, (std::vector<std::string>{"double@60", "half@60"}));
+}
+
+TEST_F(ActionTest, TagsFindAndStopActions) {
+    Action* a = node->runAction(MoveBy::create(1, {100, 0}));
+    a->setTag(4);
+    Action* b = node->runAction(ScaleTo::create(1, 3));
+    b->setTag(5);
+    EXPECT_EQ(node->getActionByTag(4), a);
+    node->stopActionByTag(4);
+    EXPECT_EQ(node->getActionByTag(4), nullptr);
+    run.runSeconds(1);
+    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(node->getScale(), 3);
+
+    Action* c = node->runAction(MoveBy::create(1, {100, 0}));
+    run.runFrames(30);
+    node->stopAction(c);
+    run.runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    node->runAction(MoveBy::create(1, {1, 0}));
+    node->runAction(MoveBy::create(1, {1, 0}));
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, PausedNodeHoldsItsActionsWhereTheyAre) {
+    std::vector<std::string> out;
+    node->runAction(Sequence::create({DelayTime::create(1), note(out, "done")}));
+    run.runFrames(30);
+    node->pause();
+    run.runFrames(100);
+    EXPECT_TRUE(out.empty());
+    node->resume();
+    run.runFrames(30);
+    EXPECT_EQ(out, (std::vector<std::string>{"done@160"}));
+}
+
+TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
+    std::vector<std::string> out;
+    WeakRef<Node> weak(node);
+    node->runAction(Sequence::create({DelayTime::create(0.5f), RemoveSelf::create(), note(out, "never")}));
+    run.runSeconds(2);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionTest, CallbackMayStopItsOwnSequenceOrStartNewActions) {
+    std::vector<std::string> out;
+    node->runAction(Sequence::create(
+        {note(out, "first"), CallFunc::create([&] { node->stopAllActions(); }), note(out, "never")}));
+    run.runFrames(5);
+    EXPECT_EQ(out, (std::vector<std::string>{"first@1"}));
+
+    // A new action started from a callback during frame N counts from N.
+    node->runAction(Sequence::create(
+        {DelayTime::create(1), note(out, "outer"), CallFunc::create([&] {
+             node->runAction(Sequence::create({DelayTime::create(1), note(out, "inner")}));
+         })}));
+    run.runSeconds(3);
+    EXPECT_EQ(out, (std::vector<std::string>{"first@1", "outer@65", "inner@125"}));
+}
+
+TEST_F(ActionTest, AnActionRunsOnOneNodeAtATime) {
+    auto* move = MoveBy::create(1, {10, 0});
+    node->runAction(move);
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(move);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(run.log().contains("already running"));
+    EXPECT_EQ(Sequence::create({MoveBy::create(1, {}), nullptr}), nullptr);
+    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
+}
