@@ -12,17 +12,17 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
     auto* l = new ColorLayer();
-    return autoreleased(l, l->initWithColor(color, width, height));
+    return autoreleased(l, l->initWithColorAndSize(color, width, height));
 }
 
 bool ColorLayer::init() { return initWithColor({0, 0, 0, 0}); }
 
 bool ColorLayer::initWithColor(const Color4B& color) {
     const Size win = Director::getInstance().getWinSize();
-    return initWithColor(color, win.width, win.height);
+    return initWithColorAndSize(color, win.width, win.height);
 }
 
-bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {
+bool ColorLayer::initWithColorAndSize(const Color4B& color, float width, float height) {
     if (!Layer::init()) return false;
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);

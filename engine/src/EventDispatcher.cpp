@@ -143,10 +143,10 @@ void EventDispatcher::walk(Node* node) {
     node->sortAllChildren();
     auto& children = node->children_;
     size_t i = 0;
-    for (; i < children.size() && children[i]->localZ_ < 0; ++i) walk(children[i].get());
+    for (; i < children.size() && children[i]->localZ_ < 0; ++i) walk(children[i]);
     node->eventOrderStamp_ = walkStamp_;
     node->eventOrder_ = ++walkCounter_;
-    for (; i < children.size(); ++i) walk(children[i].get());
+    for (; i < children.size(); ++i) walk(children[i]);
 }
 
 void EventDispatcher::assignSceneOrder() {

@@ -26,8 +26,12 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& child : children_) child->parent_ = nullptr;
-    children_.clear();
+    std::vector<Node*> children;
+    children.swap(children_);
+    for (Node* child : children) {
+        child->parent_ = nullptr;
+        child->release();
+    }
     // Nothing may keep pointing at a destroyed node.
     if (Director* d = Director::instanceIfAny()) {
         d->scheduler().unscheduleAllForTarget(this);
@@ -161,18 +165,18 @@ void Node::sortAllChildren() const {
     // Insertion sort: stable, in place (no allocation), and the list is
     // nearly sorted in practice.
     for (size_t i = 1; i < children_.size(); ++i) {
-        RefPtr<Node> item = std::move(children_[i]);
+        Node* item = children_[i];
         size_t j = i;
-        while (j > 0 && drawsBefore(item.get(), children_[j - 1].get())) {
-            children_[j] = std::move(children_[j - 1]);
+        while (j > 0 && drawsBefore(item, children_[j - 1])) {
+            children_[j] = children_[j - 1];
             --j;
         }
-        children_[j] = std::move(item);
+        children_[j] = item;
     }
     childrenDirty_ = false;
 }
 
-const std::vector<RefPtr<Node>>& Node::getChildren() const {
+const std::vector<Node*>& Node::getChildren() const {
     sortAllChildren();
     return children_;
 }
@@ -211,7 +215,8 @@ void Node::insertChild(Node* child, int z) {
         ENGINE_ASSERT_LOG("addChild: a node can't be added to itself or below itself");
         return;
     }
-    children_.emplace_back(child);
+    child->retain();
+    children_.push_back(child);
     child->parent_ = this;
     child->localZ_ = z;
     child->arrival_ = g_nextArrival++;
@@ -224,17 +229,18 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
-    RefPtr<Node> child = children_[index];  // alive until we are done
+    RefPtr<Node> child(children_[index]);  // alive until we are done
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
     // The exit hooks may have changed the list: find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = std::find(children_.begin(), children_.end(), child.get());
     if (it != children_.end()) {
         child->parent_ = nullptr;
         children_.erase(it);
+        child->release();  // the parent's count; `child` still holds one
     }
 }
 
@@ -266,18 +272,19 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    sortAllChildren();
+    while (!children_.empty()) detachChild(0, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (auto& c : getChildren())
-        if (c->tag_ == tag) return c.get();
+    for (Node* c : getChildren())
+        if (c->tag_ == tag) return c;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (auto& c : getChildren())
-        if (c->name_ == name) return c.get();
+    for (Node* c : getChildren())
+        if (c->name_ == name) return c;
     return nullptr;
 }
 
@@ -304,9 +311,9 @@ void Node::reorderChild(Node* child, int localZOrder) {
 namespace {
 // Children may be added or removed by the hooks: walk a counted copy.
 template <class F>
-void forEachChildCopy(const std::vector<RefPtr<Node>>& children, F f) {
+void forEachChildCopy(const std::vector<Node*>& children, F f) {
     if (children.empty()) return;
-    std::vector<RefPtr<Node>> copy(children);
+    std::vector<RefPtr<Node>> copy(children.begin(), children.end());
     for (auto& c : copy) f(c.get());
 }
 }  // namespace

@@ -145,6 +145,7 @@ void Scheduler::scheduleUpdate(Callback callback, Object* target, int priority, 
 }
 
 void Scheduler::unscheduleUpdate(const Object* target) {
+    if (!target) return;  // the null target is the scene runner's own
     for (auto* list : {&updates_, &updatesToAdd_})
         for (auto& u : *list)
             if (u->target == target && !u->dead) {
@@ -192,6 +193,7 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(const Object* target) {
+    if (!target) return;
     for (auto& t : timers_)
         if (t->target == target) t->paused = true;
     for (auto* list : {&updates_, &updatesToAdd_})
@@ -200,6 +202,7 @@ void Scheduler::pauseTarget(const Object* target) {
 }
 
 void Scheduler::resumeTarget(const Object* target) {
+    if (!target) return;
     for (auto& t : timers_)
         if (t->target == target) t->paused = false;
     for (auto* list : {&updates_, &updatesToAdd_})

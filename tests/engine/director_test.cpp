@@ -181,6 +181,7 @@ TEST(ViewSizes, FixedWidthFollowsTheFramesAspectRatio) {
         view.setDesignResolutionSize(c.designW, c.designH, ResolutionPolicy::FixedWidth);
         EXPECT_EQ(view.getVisibleSize(), Size(c.designW, c.visibleH));
         EXPECT_EQ(view.getDesignResolutionSize(), Size(c.designW, c.visibleH));
+        EXPECT_EQ(view.getRequestedDesignSize(), Size(c.designW, c.designH));
         EXPECT_EQ(view.getVisibleOrigin(), Vec2(0, 0));
         EXPECT_FLOAT_EQ(view.getScaleX(), c.scale);
         EXPECT_FLOAT_EQ(view.getScaleY(), c.scale);

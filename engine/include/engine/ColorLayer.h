@@ -13,8 +13,10 @@ public:
     static ColorLayer* create(const Color4B& color);
     static ColorLayer* create(const Color4B& color, float width, float height);
 
+    // Window-sized. Subclasses may override it (their own set-up calls the
+    // base first).
     virtual bool initWithColor(const Color4B& color);
-    virtual bool initWithColor(const Color4B& color, float width, float height);
+    bool initWithColorAndSize(const Color4B& color, float width, float height);
     bool init() override;  // transparent black, window-sized
 
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;

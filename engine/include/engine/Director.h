@@ -52,10 +52,17 @@ public:
     // timer, action and listener, drains the pools. The next getInstance()
     // makes a fresh runner. Tests call it between cases.
     static void reset();
+    // Runs `hook` near the end of every later reset(), once the scenes and
+    // pools are gone but while the backend still exists: caches of device
+    // resources (textures) empty themselves there. A hook added twice runs once.
+    static void addResetHook(void (*hook)());
 
     // The platform. The view takes the frame size and dpi from it.
     void setBackend(Backend* backend);
     Backend* getBackend() const { return backend_; }
+    // The backend's devices, or null before a backend is set.
+    RenderDevice* renderDevice() const { return backend_ ? &backend_->renderDevice() : nullptr; }
+    AudioDevice* audioDevice() const { return backend_ ? &backend_->audioDevice() : nullptr; }
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actionManager_; }
@@ -75,6 +82,10 @@ public:
     bool mainLoopStep();
     // Loops until end() or a Quit event; returns 0.
     int run();
+    int run(Backend& backend) {
+        setBackend(&backend);
+        return run();
+    }
     // Ends the loop after the current frame (the scene exits and is cleaned up).
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }

@@ -132,8 +132,8 @@ public:
     void removeAllChildren(bool cleanup = true);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    // In drawing order (back to front).
-    const std::vector<RefPtr<Node>>& getChildren() const;
+    // In drawing order (back to front). The parent holds a count on each.
+    const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     bool isAncestorOf(const Node* node) const;
@@ -237,7 +237,7 @@ private:
     RefPtr<Object> userObject_;
 
     Node* parent_ = nullptr;
-    mutable std::vector<RefPtr<Node>> children_;
+    mutable std::vector<Node*> children_;  // each retained
     mutable bool childrenDirty_ = false;
     int localZ_ = 0;
     uint64_t arrival_ = 0;

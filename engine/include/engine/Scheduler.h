@@ -16,6 +16,10 @@
 //   first scheduled.
 // - Scheduling, unscheduling and pausing from inside a callback is safe; a
 //   callback unscheduled during the frame does not run again.
+// - Targets are not owned; a counted target is held alive while its
+//   callback runs. A target must unschedule before it dies (Node does so
+//   itself). The null target belongs to the scene runner (the action
+//   manager's update): pausing or unscheduling "null" does nothing.
 
 #include <climits>
 #include <cstdint>

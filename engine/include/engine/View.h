@@ -30,6 +30,9 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // The design size after the policy (with fixed width: the visible height).
     const Size& getDesignResolutionSize() const { return designSize_; }
+    // The size as it was asked for (1024 x 768 stays 1024 x 768 on a 16:9
+    // frame, where the adjusted size is 1024 x 576).
+    const Size& getRequestedDesignSize() const { return requestedDesign_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
