@@ -9,6 +9,8 @@
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
 #include "engine/Log.h"
+#include "engine/ProgressActions.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -89,7 +91,8 @@ bool LoadingLayer::init() {
     // The bar's frame, the caption and the bar itself, from load-home.
     engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("ui09_bar_bg.png");
     engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName("ui09_loading.png");
-    engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("ui09_bar.png");
+    engine::Sprite* barPicture = engine::Sprite::createWithSpriteFrameName("ui09_bar.png");
+    engine::ProgressTimer* bar = barPicture ? engine::ProgressTimer::create(barPicture) : nullptr;
     if (!frame || !caption || !bar) {
         engine::logLine(kTag, "Can't show the loading bar: frames of load-home.plist are missing");
         reportFailure("the loading bar's frames (load-home.plist) are missing");
@@ -102,8 +105,13 @@ bool LoadingLayer::init() {
     caption->setPosition(middle, AppGlobal::IS_2048 ? 600.f : 300.f);
     ui->addChild(caption);
 
+    // Fills from left to right, starting at 5 percent.
+    bar->setType(engine::ProgressType::Bar);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
     const engine::Size frameSize = frame->getContentSize();
     bar->setPosition(frameSize.width / 2, frameSize.height / 2);
+    bar->setPercentage(5);
     frame->addChild(bar);
     m_pProgress = bar;
 
@@ -156,8 +164,12 @@ bool LoadingLayer::readStrings() {
 // ---- the steps ----
 
 void LoadingLayer::loadMapInfos() {
-    engine::Node* bar = m_pProgress ? m_pProgress.get() : this;
-    engine::Action* wait = bar->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::DelayTime::create(100.f)}));
+    engine::ProgressTimer* bar = m_pProgress.get();
+    if (!bar) return;  // only a layer that made its bar loads
+    // Shows only when a table below is missing: stopped otherwise before the
+    // first frame is drawn.
+    engine::Action* wait =
+        bar->runAction(engine::Sequence::create({engine::ProgressTo::create(0.1f, 50), engine::DelayTime::create(100.f)}));
     wait->setTag(kWaitActionTag);
 
     if (!readLevelCatalogue()) {
@@ -170,18 +182,19 @@ void LoadingLayer::loadMapInfos() {
     }
 
     bar->stopActionByTag(kWaitActionTag);
-    bar->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { load(); })}));
+    bar->runAction(
+        engine::Sequence::create({engine::ProgressTo::create(0.5f, 50), engine::CallFunc::create([this] { load(); })}));
 }
 
 void LoadingLayer::load() {
+    if (!m_pProgress) return;
     if (!readStrings()) {
         reportFailure(std::string("can't read ") + kStringsPath);
         return;
     }
-    engine::Node* bar = m_pProgress ? m_pProgress.get() : this;
-    bar->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::DelayTime::create(0.3f),
-                                        engine::DelayTime::create(0.5f), engine::DelayTime::create(0.3f),
-                                        engine::CallFunc::create([this] { onLoadFinish(); })}));
+    m_pProgress->runAction(engine::Sequence::create(
+        {engine::ProgressTo::create(0.5f, 85), engine::DelayTime::create(0.3f), engine::ProgressTo::create(0.5f, 100),
+         engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { onLoadFinish(); })}));
 }
 
 void LoadingLayer::onLoadFinish() {

@@ -15,6 +15,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -139,6 +140,11 @@ TEST_F(LoadingScreen, ShowsTheBackgroundAndTheBarInTheScaledLayer) {
     ASSERT_NE(loading->getProgressBar(), nullptr);
     EXPECT_EQ(loading->getProgressBar()->getParent(), frame);
     EXPECT_EQ(loading->getProgressBar()->getPosition(), engine::Vec2(210, 22));
+    engine::ProgressTimer* bar = loading->getProgressBar();
+    EXPECT_EQ(bar->getType(), engine::ProgressType::Bar);
+    EXPECT_EQ(bar->getMidpoint(), engine::Vec2(0, 1));
+    EXPECT_EQ(bar->getBarChangeRate(), engine::Vec2(1, 0));
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 5);
     // The sheets stay loaded for the screens after this one.
     EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("ui07_bar.png"), nullptr);
     run->runFrames(1);
@@ -166,13 +172,27 @@ TEST_F(LoadingScreen, ReadsTheCataloguesAndHandsOverAfterAboutTwoSeconds) {
     EXPECT_EQ(AppGlobal::getCapacity(), 0);  // a configuration with only its header
     EXPECT_FALSE(AppGlobal::stAllStrings);
 
-    run->runSeconds(0.6);  // the strings come after the first fill
+    // The bar: 5 -> 50 percent in 0.5 s, 85 at 1.0 s, a pause, 100 at 1.8 s.
+    engine::ProgressTimer* bar = layer()->getProgressBar();
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 5);
+    run->runSeconds(0.25);
+    EXPECT_NEAR(bar->getPercentage(), 27.5, 1);
+    run->runSeconds(0.25);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50);
+    EXPECT_TRUE(AppGlobal::stAllStrings);  // read at the end of the first fill
+    run->runSeconds(0.5);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 85);
+    run->runSeconds(0.3);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 85);
+    run->runSeconds(0.5);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
     ASSERT_TRUE(AppGlobal::stAllStrings);
     EXPECT_EQ(AppGlobal::getString("button_ok"), "OK, fine");
     EXPECT_EQ(AppGlobal::getString("button_yes"), "Yes!");  // the later row wins
     EXPECT_EQ(AppGlobal::getString("tips_not_play_pre"), "");
 
-    run->runSeconds(1.4);
+    EXPECT_EQ(handOvers, 0);
+    run->runSeconds(0.2);  // 2.0 s
     EXPECT_EQ(handOvers, 0);
     run->runSeconds(0.2);
     EXPECT_EQ(handOvers, 1);
@@ -229,6 +249,7 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         EXPECT_TRUE(logged(c.line));
         EXPECT_EQ(handOvers, 0);
         ASSERT_NE(layer(), nullptr);  // the loading screen stays up
+        EXPECT_FLOAT_EQ(layer()->getProgressBar()->getPercentage(), 50);
         ASSERT_TRUE(AppGlobal::stAllLevelsInformation);
         EXPECT_EQ(AppGlobal::stAllLevelsInformation->count(), c.levels);
         EXPECT_EQ(bool(AppGlobal::stMapsConfig), c.config);
