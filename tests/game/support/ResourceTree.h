@@ -19,7 +19,7 @@
 
 namespace testsupport {
 
-struct FrameSpec {
+struct SheetFrame {
     std::string name;
     int width = 1, height = 1;
     engine::Color4B color;
@@ -57,7 +57,7 @@ public:
     }
 
     // "<base>.plist" and "<base>.png": the frames side by side in one row.
-    bool sheet(const std::string& base, const std::vector<FrameSpec>& frames) const {
+    bool sheet(const std::string& base, const std::vector<SheetFrame>& frames) const {
         int width = 0, height = 1;
         for (const auto& f : frames) {
             width += f.width;
