@@ -575,6 +575,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
             if (std::string(lang.code) == "en") writeFile(dir / "DisplayName.csv", table);
         }
     }
+    // The 2048 profile reads the map from the 1024 folder (same coordinates).
+    if (!ctx.wants(1)) writeFile(ctx.out / kProfile1024.folder / "maps" / L / (L + ".tmx"), tmx);
     return summary;
 }
 
