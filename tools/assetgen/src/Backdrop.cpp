@@ -377,6 +377,157 @@ void stall(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, d
     }
 }
 
+
+bool hasTag(const Theme& t, const char* tag) { return std::find(t.tags.begin(), t.tags.end(), tag) != t.tags.end(); }
+
+void pineTree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size, bool snow)
+{
+    cairo_rectangle(cr, x - size * 0.05, groundY - size * 0.25, size * 0.1, size * 0.25);
+    setColor(cr, hex(0x5a3a22));
+    cairo_fill(cr);
+    Rgb g = t.time == Time::Night ? hex(0x16302a) : jitter(rng, hex(0x2f6a3a), 0.05);
+    for (int k = 0; k < 4; ++k) {
+        double w = size * (0.55 - k * 0.1), y0 = groundY - size * (0.18 + k * 0.2), y1 = y0 - size * 0.38;
+        cairo_move_to(cr, x - w, y0);
+        cairo_curve_to(cr, x - w * 0.5, y0 - size * 0.04, x - w * 0.2, y1 + size * 0.1, x, y1);
+        cairo_curve_to(cr, x + w * 0.2, y1 + size * 0.1, x + w * 0.5, y0 - size * 0.04, x + w, y0);
+        cairo_close_path(cr);
+        fillVertical(cr, y1, y0, lighter(g, 0.15), darker(g, 0.25));
+        if (snow) {
+            cairo_move_to(cr, x - w * 0.45, y1 + (y0 - y1) * 0.55);
+            cairo_line_to(cr, x, y1 + 2);
+            cairo_line_to(cr, x + w * 0.45, y1 + (y0 - y1) * 0.55);
+            cairo_curve_to(cr, x + w * 0.2, y1 + (y0 - y1) * 0.45, x - w * 0.2, y1 + (y0 - y1) * 0.62, x - w * 0.45, y1 + (y0 - y1) * 0.55);
+            setColor(cr, hex(0xf6f9ff), 0.95);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size)
+{
+    double lean = rng.range(-0.25, 0.25) * size;
+    double topX = x + lean, topY = groundY - size;
+    for (int i = 0; i < 10; ++i) {
+        double t0 = i / 10.0, t1 = (i + 1) / 10.0;
+        auto px = [&](double t) { return x + lean * t * t; };
+        double w0 = size * (0.07 - 0.03 * t0), w1 = size * (0.07 - 0.03 * t1);
+        cairo_move_to(cr, px(t0) - w0, groundY - size * t0);
+        cairo_line_to(cr, px(t1) - w1, groundY - size * t1);
+        cairo_line_to(cr, px(t1) + w1, groundY - size * t1);
+        cairo_line_to(cr, px(t0) + w0, groundY - size * t0);
+        cairo_close_path(cr);
+        setColor(cr, i % 2 ? hex(0x8a6238) : hex(0x9e7444));
+        cairo_fill(cr);
+    }
+    for (int f = 0; f < 7; ++f) {
+        double ang = -M_PI + f * M_PI / 6 + rng.range(-0.15, 0.15);
+        double len = size * rng.range(0.45, 0.6);
+        double ex = topX + std::cos(ang) * len, ey = topY + std::sin(ang) * len * 0.5 + len * 0.35;
+        double mx = topX + std::cos(ang) * len * 0.5, my = topY + std::sin(ang) * len * 0.5 - len * 0.1;
+        cairo_move_to(cr, topX, topY);
+        cairo_curve_to(cr, mx, my - size * 0.06, ex, ey - size * 0.04, ex, ey);
+        cairo_curve_to(cr, ex, ey + size * 0.02, mx, my + size * 0.06, topX, topY + size * 0.03);
+        cairo_close_path(cr);
+        setColor(cr, jitter(rng, hex(0x3f8a3a), 0.06));
+        cairo_fill(cr);
+    }
+    for (int c = 0; c < 3; ++c) {
+        cairo_arc(cr, topX + rng.range(-10, 10), topY + 10 + rng.range(0, 8), size * 0.04, 0, 2 * M_PI);
+        setColor(cr, hex(0x6a4a2a));
+        cairo_fill(cr);
+    }
+}
+
+void cottage(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, bool snow)
+{
+    double h = w * 0.6;
+    Rgb wall = jitter(rng, hex(0xd8b890), 0.06);
+    cairo_rectangle(cr, x, groundY - h, w, h);
+    fillVertical(cr, groundY - h, groundY, lighter(wall, 0.1), darker(wall, 0.15));
+    cairo_move_to(cr, x - w * 0.1, groundY - h);
+    cairo_line_to(cr, x + w / 2, groundY - h - w * 0.45);
+    cairo_line_to(cr, x + w * 1.1, groundY - h);
+    cairo_close_path(cr);
+    setColor(cr, snow ? hex(0xf4f8ff) : jitter(rng, t.accent, 0.05));
+    cairo_fill(cr);
+    bool lit = t.time != Time::Day;
+    for (int i = 0; i < 2; ++i) {
+        cairo_rectangle(cr, x + w * (0.15 + i * 0.5), groundY - h * 0.7, w * 0.2, h * 0.3);
+        setColor(cr, lit ? hex(0xffd27a) : hex(0x7ab0d0));
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, x + w * 0.42, groundY - h * 0.5, w * 0.16, h * 0.5);
+    setColor(cr, hex(0x6a4028));
+    cairo_fill(cr);
+}
+
+void barn(cairo_t* cr, double x, double groundY, double w)
+{
+    double h = w * 0.7;
+    cairo_move_to(cr, x, groundY);
+    cairo_line_to(cr, x, groundY - h);
+    cairo_line_to(cr, x + w * 0.25, groundY - h - w * 0.3);
+    cairo_line_to(cr, x + w * 0.75, groundY - h - w * 0.3);
+    cairo_line_to(cr, x + w, groundY - h);
+    cairo_line_to(cr, x + w, groundY);
+    cairo_close_path(cr);
+    fillVertical(cr, groundY - h - w * 0.3, groundY, hex(0xc8483a), hex(0x8a2a22));
+    cairo_rectangle(cr, x + w * 0.3, groundY - h * 0.65, w * 0.4, h * 0.65);
+    setColor(cr, hex(0xf4e8d8));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + w * 0.3, groundY - h * 0.65);
+    cairo_line_to(cr, x + w * 0.7, groundY);
+    cairo_move_to(cr, x + w * 0.7, groundY - h * 0.65);
+    cairo_line_to(cr, x + w * 0.3, groundY);
+    cairo_stroke(cr);
+}
+
+void flowerBed(cairo_t* cr, Random& rng, double x0, double x1, double y)
+{
+    const Rgb petals[] = {hex(0xf06a8a), hex(0xf8d040), hex(0xffffff), hex(0xb070e0), hex(0xf08a3a)};
+    for (double x = x0; x < x1; x += rng.range(10, 22)) {
+        double fy = y + rng.range(-14, 10);
+        cairo_move_to(cr, x, fy + 24);
+        cairo_line_to(cr, x + rng.range(-3, 3), fy);
+        setColor(cr, hex(0x3a7a30));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        Rgb c = petals[rng.index(5)];
+        for (int k = 0; k < 5; ++k) {
+            double a = k * 2 * M_PI / 5;
+            cairo_arc(cr, x + std::cos(a) * 4, fy + std::sin(a) * 4, 3.6, 0, 2 * M_PI);
+            setColor(cr, c);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, x, fy, 2.4, 0, 2 * M_PI);
+        setColor(cr, hex(0xf8c030));
+        cairo_fill(cr);
+    }
+}
+
+void stringLights(cairo_t* cr, Random& rng, double W, double y)
+{
+    for (double x = 0; x < W; x += 380) {
+        double x1 = x + 380, sag = rng.range(40, 70);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + 120, y + sag, x1 - 120, y + sag, x1, y);
+        setColor(cr, hex(0x2a2020));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int k = 1; k < 10; ++k) {
+            double t = k / 10.0, bx = x + (x1 - x) * t, by = y + sag * 0.75 * 4 * t * (1 - t);
+            const Rgb c[] = {hex(0xffd060), hex(0xff7a5a), hex(0x8ad0ff), hex(0xa0ff90)};
+            Rgb col = c[k % 4];
+            paintGlow(cr, bx, by + 6, 22, col, 0.55);
+            cairo_arc(cr, bx, by + 6, 5, 0, 2 * M_PI);
+            setColor(cr, lighter(col, 0.4));
+            cairo_fill(cr);
+        }
+    }
+}
+
 void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
 {
     const double horizon = H * rng.range(0.40, 0.48);
@@ -470,14 +621,75 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
                 cairo_fill(cr);
             }
     }
-    // Trees at the back, stalls or fences nearer.
-    int trees = rng.between(3, 6);
-    for (int i = 0; i < trees; ++i) {
-        double x = (i + rng.range(0.1, 0.9)) * W / trees;
-        tree(cr, t, rng, x, horizon + rng.range(40, 80), rng.range(220, 320));
+    // The theme's landmarks at the back, then its props nearer.
+    const bool snow = t.ground == Ground::Snow, beach = t.ground == Ground::Sand;
+    const bool stalls = hasTag(t, "market") || hasTag(t, "fair");
+    if (beach) {
+        // The sea between the horizon and the sand, with a foamy shore.
+        double sy0 = horizon + 20, sy1 = horizon + (H - horizon) * 0.26;
+        cairo_rectangle(cr, 0, sy0, W, sy1 - sy0);
+        fillVertical(cr, sy0, sy1, hex(0x3a9ad0), hex(0x6ac8e0));
+        for (int i = 0; i < 160; ++i) {
+            double x = rng.range(0, W), y = rng.range(sy0 + 4, sy1 - 4);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + 8, y - 4, x + 16, y - 4, x + 24, y);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, 0, sy1);
+        for (double x = 0; x <= W; x += 30) cairo_line_to(cr, x, sy1 + 8 * std::sin(x / 40));
+        cairo_line_to(cr, W, sy1 + 20);
+        cairo_line_to(cr, 0, sy1 + 20);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+        cairo_fill(cr);
+        palmTree(cr, rng, rng.range(60, 180), H * 0.72, rng.range(380, 460));
+        palmTree(cr, rng, W - rng.range(60, 180), H * 0.7, rng.range(360, 440));
+        // Beach towels to lay things on.
+        for (int i = 0; i < 2; ++i) {
+            double tx = W * (0.25 + i * 0.42) + rng.range(-40, 40), ty = horizon + (H - horizon) * rng.range(0.5, 0.62);
+            cairo_save(cr);
+            cairo_translate(cr, tx, ty);
+            cairo_rotate(cr, rng.range(-0.08, 0.08));
+            for (int k = 0; k < 6; ++k) {
+                cairo_rectangle(cr, -180 + k * 60, -60, 60, 120);
+                setColor(cr, k % 2 ? hex(0xfff4e0) : (i ? hex(0x3a8ad0) : t.accent));
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            out.shelves.push_back({tx - 160, tx + 160, ty + 30});
+        }
+    } else if (snow || hasTag(t, "forest") || hasTag(t, "lake") || t.ground == Ground::Water) {
+        int trees = rng.between(7, 11);
+        for (int i = 0; i < trees; ++i) {
+            double x = (i + rng.range(0.1, 0.9)) * W / trees;
+            pineTree(cr, t, rng, x, horizon + rng.range(30, 90), rng.range(220, 340), snow);
+        }
+        if (snow || hasTag(t, "forest")) {
+            double x = rng.range(80, 300);
+            for (int i = 0; i < 3 && x < W - 250; ++i) {
+                double w = rng.range(180, 240);
+                cottage(cr, t, rng, x, horizon + rng.range(150, 200), w, snow);
+                x += w + rng.range(200, 320);
+            }
+        }
+    } else {
+        int trees = rng.between(3, 6);
+        for (int i = 0; i < trees; ++i) {
+            double x = (i + rng.range(0.1, 0.9)) * W / trees;
+            double gy = horizon + rng.range(40, 80), size = rng.range(220, 320);
+            tree(cr, t, rng, x, gy, size);
+            if (hasTag(t, "orchard"))
+                for (int f = 0; f < 18; ++f) {
+                    cairo_arc(cr, x + rng.range(-size * 0.4, size * 0.4), gy - size * rng.range(0.75, 1.25), rng.range(6, 9), 0, 2 * M_PI);
+                    setColor(cr, rng.chance(0.7) ? hex(0xd83a2a) : hex(0xf0a030));
+                    cairo_fill(cr);
+                }
+        }
+        if (hasTag(t, "farm")) barn(cr, rng.range(W * 0.55, W * 0.75), horizon + 180, 300);
     }
-    bool stalls = t.ground == Ground::Cobbles || std::find(t.tags.begin(), t.tags.end(), "market") != t.tags.end() ||
-                  std::find(t.tags.begin(), t.tags.end(), "fair") != t.tags.end();
+    if (t.time == Time::Night && stalls) stringLights(cr, rng, W, horizon - 120);
     if (stalls) {
         double x = 60;
         while (x < W - 300) {
@@ -485,30 +697,85 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
             stall(cr, t, rng, x, horizon + rng.range(300, 360), w, out.shelves);
             x += w + rng.range(60, 140);
         }
-    } else {
-        // A fence with a top rail to set things on.
+    } else if (hasTag(t, "station")) {
+        // A platform edge with rails in front of a station wall.
+        double py = horizon + 170;
+        cairo_rectangle(cr, 0, horizon - 140, W, py - horizon + 140);
+        fillVertical(cr, horizon - 140, py, hex(0xb89a7a), hex(0x8a6a52));
+        for (double x = 60; x < W; x += 260) {
+            cairo_move_to(cr, x, py - 20);
+            cairo_line_to(cr, x, horizon - 40);
+            cairo_arc(cr, x + 80, horizon - 40, 80, M_PI, 2 * M_PI);
+            cairo_line_to(cr, x + 160, py - 20);
+            cairo_close_path(cr);
+            setColor(cr, t.time == Time::Day ? hex(0x5a4a40) : hex(0xf0c070), 0.9);
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, py, W, 30);
+        fillVertical(cr, py, py + 30, hex(0xd8d0c0), hex(0x9a9080));
+        out.shelves.push_back({30, W - 30, py});
+        cairo_rectangle(cr, 0, py + 30, W, 90);
+        setColor(cr, hex(0x5a4e46));
+        cairo_fill(cr);
+        for (double x = 0; x < W; x += 40) {
+            cairo_rectangle(cr, x, py + 50, 26, 60);
+            setColor(cr, hex(0x6a4a30));
+            cairo_fill(cr);
+        }
+        for (double ry : {py + 62, py + 96}) {
+            cairo_rectangle(cr, 0, ry, W, 6);
+            setColor(cr, hex(0xc0c4c8));
+            cairo_fill(cr);
+        }
+    } else if (snow || hasTag(t, "forest")) {
+        // Logs lying in the clearing to set things on.
+        for (int i = 0; i < 2; ++i) {
+            double lx = W * (0.12 + i * 0.5) + rng.range(-40, 40), ly = horizon + rng.range(200, 260), lw = rng.range(360, 460);
+            roundedRect(cr, lx, ly, lw, 46, 23);
+            fillVertical(cr, ly, ly + 46, hex(0x9a6a40), hex(0x5a3a22));
+            cairo_arc(cr, lx + lw - 23, ly + 23, 20, 0, 2 * M_PI);
+            setColor(cr, hex(0xd8b080));
+            cairo_fill(cr);
+            if (snow) {
+                roundedRect(cr, lx + 6, ly - 8, lw - 20, 16, 8);
+                setColor(cr, hex(0xf6f9ff));
+                cairo_fill(cr);
+            }
+            out.shelves.push_back({lx + 20, lx + lw - 40, ly + 2});
+        }
+    } else if (!beach) {
+        // A fence with a top rail to set things on, flowers at its foot.
         double fy = horizon + rng.range(150, 220);
+        Rgb wood = snow ? hex(0x8a6a50) : hex(0xc8a078);
         for (double x = 20; x < W; x += 60) {
             cairo_rectangle(cr, x, fy - 80, 16, 100);
-            fillVertical(cr, fy - 80, fy + 20, hex(0xc8a078), hex(0x8a6040));
+            fillVertical(cr, fy - 80, fy + 20, lighter(wood, 0.1), darker(wood, 0.3));
         }
         cairo_rectangle(cr, 0, fy - 60, W, 14);
-        fillVertical(cr, fy - 60, fy - 46, hex(0xd8b088), hex(0x9a7050));
+        fillVertical(cr, fy - 60, fy - 46, lighter(wood, 0.15), darker(wood, 0.2));
         out.shelves.push_back({20, W - 20, fy - 60});
-        // A blanket or a low wall in front.
-        double by = horizon + (H - horizon) * 0.62;
-        cairo_save(cr);
-        cairo_translate(cr, W * rng.range(0.35, 0.65), by);
-        cairo_scale(cr, 1, 0.32);
-        roundedRect(cr, -300, -220, 600, 440, 40);
-        cairo_restore(cr);
-        setColor(cr, lighter(t.accent, 0.1), 0.92);
-        cairo_fill(cr);
+        if (!snow && t.ground == Ground::Grass) flowerBed(cr, rng, 0, W, fy + 10);
+        if (hasTag(t, "picnic") || hasTag(t, "park") || hasTag(t, "garden")) {
+            double by = horizon + (H - horizon) * 0.62, bx = W * rng.range(0.35, 0.65);
+            cairo_save(cr);
+            cairo_translate(cr, bx, by);
+            cairo_scale(cr, 1, 0.32);
+            roundedRect(cr, -300, -220, 600, 440, 40);
+            cairo_restore(cr);
+            setColor(cr, lighter(t.accent, 0.1), 0.92);
+            cairo_fill(cr);
+            for (int k = -2; k <= 2; ++k) {
+                cairo_rectangle(cr, bx - 300, by + k * 26 - 3, 600, 6);
+                cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+                cairo_fill(cr);
+            }
+            out.shelves.push_back({bx - 240, bx + 240, by + 20});
+        }
     }
     for (int i = 0; i < 14; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 80, H - 40);
         blobPath(cr, rng, x, y, rng.range(30, 70), rng.range(16, 34));
-        Rgb c = t.ground == Ground::Snow ? hex(0xf8fbff) : jitter(rng, darker(g, 0.25), 0.06);
+        Rgb c = t.ground == Ground::Snow ? hex(0xf8fbff) : t.ground == Ground::Sand ? hex(0xe0c080) : jitter(rng, darker(g, 0.25), 0.06);
         setColor(cr, c, 0.85);
         cairo_fill(cr);
     }

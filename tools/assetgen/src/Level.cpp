@@ -2,6 +2,7 @@
 
 #include "Backdrop.h"
 #include "Csv.h"
+#include "Decor.h"
 #include "Languages.h"
 #include "Paint.h"
 #include "SpriteSheet.h"
@@ -224,13 +225,29 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     rng.shuffle(themed);
     rng.shuffle(others);
-    std::vector<std::string> hiddenIcons, clutter;
+    std::vector<std::string> hiddenIcons, themedRest, otherRest;
     const std::size_t fromTheme = std::min<std::size_t>(themed.size() * 2 / 3, 24);
-    for (std::size_t i = 0; i < themed.size(); ++i) (i < fromTheme ? hiddenIcons : clutter).push_back(themed[i]);
+    for (std::size_t i = 0; i < themed.size(); ++i) (i < fromTheme ? hiddenIcons : themedRest).push_back(themed[i]);
     std::size_t k = 0;
     while (hiddenIcons.size() < kObjectsPerLevel && k < others.size()) hiddenIcons.push_back(others[k++]);
-    for (std::size_t i = 0; i < 14 && k < others.size(); ++i) clutter.push_back(others[k++]);
+    for (std::size_t i = 0; i < 12 && k < others.size(); ++i) otherRest.push_back(others[k++]);
     rng.shuffle(hiddenIcons);
+    // Clutter: mostly the theme's own scenery, then its other objects, a few strays.
+    const std::set<std::string> hiddenSet(hiddenIcons.begin(), hiddenIcons.end());
+    std::vector<std::string> decor;
+    for (const std::string& icon : decorFor(theme))
+        if (art.has(icon) && !hiddenSet.count(icon) && !reserved.count(icon)) decor.push_back(icon);
+    if (decor.empty()) decor = themedRest;
+    if (themedRest.empty()) themedRest = decor;
+    std::vector<std::string> clutter = decor;
+    clutter.insert(clutter.end(), themedRest.begin(), themedRest.end());
+    clutter.insert(clutter.end(), otherRest.begin(), otherRest.end());
+    auto pickClutter = [&]() -> const std::string& {
+        double u = rng.uniform();
+        if (u < 0.6) return rng.pick(decor);
+        if (u < 0.88) return rng.pick(themedRest);
+        return otherRest.empty() ? rng.pick(decor) : rng.pick(otherRest);
+    };
 
     // --- The set, painted at 2x.
     const int S = 2;
@@ -254,7 +271,7 @@ LevelSummary buildLevel(const Context& ctx, int level)
             double x = sh.x0 + rng.range(0, 20);
             while (x < sh.x1 - 30) {
                 double size = floorShelf ? rng.range(60, 125) : rng.range(42, 96);
-                Placed p = sized(art, rng.pick(clutter), size, rng.range(-0.12, 0.12), 0, 0);
+                Placed p = sized(art, pickClutter(), size, rng.range(-0.12, 0.12), 0, 0);
                 double rw, rh;
                 rotatedExtent(p, rw, rh);
                 if (x + rw > sh.x1) break;
@@ -262,24 +279,24 @@ LevelSummary buildLevel(const Context& ctx, int level)
                 p.cy = sh.y - rh / 2 + rng.range(0, 4);
                 drawPlaced(art, cr, p);
                 clutterBoxes.push_back({static_cast<int>(x), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw), static_cast<int>(rh)});
-                x += rw * rng.range(0.55, 1.05);
+                x += rw * (floorShelf ? rng.range(0.9, 1.6) : rng.range(0.6, 1.05));
             }
         }
-        int heaps = rng.between(6, 9);
+        int heaps = rng.between(4, 6);
         for (int h = 0; h < heaps; ++h) {
             double hx = rng.range(120, W - 120), hy = rng.range(layout.floorY + 60, H - 60);
-            int n = rng.between(6, 12);
+            int n = rng.between(5, 9);
             for (int i = 0; i < n; ++i) {
-                Placed p = sized(art, rng.pick(clutter), rng.range(44, 100), rng.range(-1.2, 1.2), hx + rng.normal(0, 60),
+                Placed p = sized(art, pickClutter(), rng.range(44, 100), rng.range(-1.2, 1.2), hx + rng.normal(0, 60),
                                  hy + rng.normal(0, 28));
                 drawPlaced(art, cr, p);
                 clutterBoxes.push_back({static_cast<int>(p.cx - p.dw / 2), static_cast<int>(p.cy - p.dh / 2), static_cast<int>(p.dw), static_cast<int>(p.dh)});
             }
         }
-        int loose = rng.between(25, 40);
+        int loose = rng.between(18, 28);
         for (int i = 0; i < loose; ++i) {
-            Placed p = sized(art, rng.pick(clutter), rng.range(36, 80), rng.range(-0.8, 0.8), rng.range(40, W - 40),
-                             rng.range(40, H - 40));
+            Placed p = sized(art, pickClutter(), rng.range(36, 80), rng.range(-0.8, 0.8), rng.range(40, W - 40),
+                             rng.range(layout.floorY - 40, H - 40));
             drawPlaced(art, cr, p);
         }
     }
@@ -309,13 +326,14 @@ LevelSummary buildLevel(const Context& ctx, int level)
             int bw = std::max(kMinSide, static_cast<int>(std::ceil(rw)) + 10);
             int bh = std::max(kMinSide, static_cast<int>(std::ceil(rh)) + 10);
             double cx, cy;
-            if (attempt < 300 && rng.chance(0.5) && !layout.shelves.empty()) {
+            if (attempt < 300 && rng.chance(0.62) && !layout.shelves.empty()) {
                 const Shelf& sh = layout.shelves[rng.index(layout.shelves.size())];
                 cx = rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2));
                 cy = sh.y - rh / 2 + rng.range(-rh * 0.3, rh * 0.2);
             } else {
                 cx = rng.range(30, W - 30);
-                cy = rng.range(40, H - kBarReserve - 20);
+                const bool onWall = theme.setting == Setting::Indoor && rng.chance(0.15);
+                cy = onWall ? rng.range(60, layout.floorY) : rng.range(layout.floorY - 20, H - kBarReserve - 20);
             }
             IntRect box{static_cast<int>(std::lround(cx - bw / 2.0)), static_cast<int>(std::lround(cy - bh / 2.0)), bw, bh};
             if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
@@ -354,7 +372,7 @@ LevelSummary buildLevel(const Context& ctx, int level)
             double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3);
             double dir = rng.range(0, 2 * M_PI);
             double dist = size * rng.range(0.62, 0.8);
-            Placed p = sized(art, rng.pick(clutter), size, rng.range(-0.5, 0.5), h.art.cx + std::cos(dir) * dist,
+            Placed p = sized(art, pickClutter(), size, rng.range(-0.5, 0.5), h.art.cx + std::cos(dir) * dist,
                              h.art.cy + std::sin(dir) * dist);
             double rw, rh;
             rotatedExtent(p, rw, rh);
@@ -529,6 +547,7 @@ LevelSummary buildLevel(const Context& ctx, int level)
     if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) {
         const std::filesystem::path pdir = preview;
         writePng(thumbBase1, pdir / (L + "_scene.png"));
+        writePng(resized(thumbBase1, 224, 168), pdir / (L + "_thumb.png"));
         Surface items(8 * 120, 8 * 90);
         {
             Painter cr(items);
