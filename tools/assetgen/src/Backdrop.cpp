@@ -63,7 +63,7 @@ void wallpaper(cairo_t* cr, const Theme& t, Random& rng, double W, double wallH)
         break;
     case Wallpaper::Planks:
         for (double x = 0; x < W; x += 64) {
-            Rgb c = jitter(rng, base, 0.05);
+            Rgb c = jitter(rng, base, 0.02);
             cairo_rectangle(cr, x, 0, 62, wallH);
             fillVertical(cr, 0, wallH, lighter(c, 0.08), darker(c, 0.2));
             cairo_set_line_width(cr, 1.2);
@@ -195,9 +195,13 @@ void framedPicture(cairo_t* cr, const Theme& t, Random& rng, double x, double y,
 }
 
 // A bookcase or cupboard with boards; returns its boards.
+bool hasTag(const Theme& t, const char* tag);
+
 void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, double w, double bottom,
               std::vector<Shelf>& shelves)
 {
+    const bool books = hasTag(t, "library") || hasTag(t, "study") || hasTag(t, "classroom") || hasTag(t, "antique") ||
+                       hasTag(t, "music") || hasTag(t, "home");
     Rgb wood = jitter(rng, darker(t.second, 0.1), 0.04);
     cairo_rectangle(cr, x, top, w, bottom - top);
     fillVertical(cr, top, bottom, lighter(wood, 0.1), darker(wood, 0.25));
@@ -213,6 +217,35 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
         // soft shadow under the board
         cairo_rectangle(cr, x + 12, by + 4, w - 24, 12);
         fillVertical(cr, by + 4, by + 16, {0, 0, 0}, {0, 0, 0}, 0.0);
+        if (books) {
+            // A row of painted book spines at the back of the board.
+            double bx = x + 16;
+            const Rgb spines[] = {hex(0x8a2a2a), hex(0x2a4a7a), hex(0x3a6a3a), hex(0x7a5a2a), hex(0x5a2a5a), hex(0xa8742a), hex(0x2a5a5a)};
+            while (bx < x + w - 30) {
+                if (rng.chance(0.18)) { bx += rng.range(30, 70); continue; }
+                double bw = rng.range(12, 24), bh = std::min(step - 24, rng.range(70, 115));
+                Rgb c = jitter(rng, spines[rng.index(7)], 0.05);
+                bool lean = rng.chance(0.1);
+                cairo_save(cr);
+                cairo_translate(cr, bx, by - 10);
+                if (lean) cairo_rotate(cr, -0.18);
+                cairo_rectangle(cr, 0, -bh, bw, bh);
+                cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, bw, 0);
+                addStop(p, 0, darker(c, 0.25));
+                addStop(p, 0.4, lighter(c, 0.15));
+                addStop(p, 1, darker(c, 0.35));
+                cairo_set_source(cr, p);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                for (double band : {0.15, 0.8}) {
+                    cairo_rectangle(cr, 0, -bh * (1 - band), bw, 3);
+                    setColor(cr, hex(0xe0c070), 0.7);
+                    cairo_fill(cr);
+                }
+                cairo_restore(cr);
+                bx += bw + (lean ? 8 : 1);
+            }
+        }
         shelves.push_back({x + 20, x + w - 20, by - 10});
     }
     // Crown moulding.
@@ -284,6 +317,39 @@ void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLay
     cairo_stroke(cr);
     cairo_restore(cr);
 
+    if (hasTag(t, "attic")) {
+        // Sloping roof beams over the corners.
+        for (int side = 0; side < 2; ++side) {
+            double x0 = side ? W : 0, dir = side ? -1 : 1;
+            cairo_move_to(cr, x0, 0);
+            cairo_line_to(cr, x0 + dir * 520, 0);
+            cairo_line_to(cr, x0, 420);
+            cairo_close_path(cr);
+            setColor(cr, darker(t.base, 0.45), 0.9);
+            cairo_fill(cr);
+            cairo_move_to(cr, x0 + dir * 520, 0);
+            cairo_line_to(cr, x0, 420);
+            cairo_set_line_width(cr, 30);
+            setColor(cr, darker(t.second, 0.2));
+            cairo_stroke(cr);
+        }
+    }
+    if (hasTag(t, "cellar")) {
+        for (double bx : {W * 0.3, W * 0.7}) {
+            double by = floorY + 30;
+            cairo_save(cr);
+            cairo_translate(cr, bx, by);
+            roundedRect(cr, -70, -120, 140, 150, 40);
+            fillVertical(cr, -120, 30, hex(0x9a6a3a), hex(0x5a3a1e));
+            for (double hy : {-95.0, 5.0}) {
+                cairo_rectangle(cr, -72, hy, 144, 8);
+                setColor(cr, hex(0x4a4a4a));
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            out.shelves.push_back({bx - 60, bx + 60, by - 120});
+        }
+    }
     // Wall features: a window, shelving units and pictures, placed left to right.
     double winW = rng.range(230, 300), winH = rng.range(260, 320);
     double winX = W * rng.range(0.38, 0.52) - winW / 2, winY = floorY - winH - rng.range(190, 260);

@@ -8,6 +8,7 @@
 #include "Text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -833,12 +834,23 @@ void buildInterface(const Context& ctx, const Profile& profile, const std::strin
     writeSheet(dir, "choose-map", chooseMap(a), base);
     writeSheet(dir, "in-game", inGame(a), base);
     writeSheet(dir, "pop-window", popWindow(a), base);
-    for (int n = 1; n <= 5; ++n) writeJpeg(tutorialPicture(a, n), dir / "tutorial" / ("tutorial_" + std::to_string(n) + ".jpg"), 88);
+    const char* preview = std::getenv("ASSETGEN_PREVIEW");
+    for (int n = 1; n <= 5; ++n) {
+        Surface pic = tutorialPicture(a, n);
+        writeJpeg(pic, dir / "tutorial" / ("tutorial_" + std::to_string(n) + ".jpg"), 88);
+        if (preview && profile.scale == 1)
+            writePng(pic, std::filesystem::path(preview) / ("tutorial_" + a.lang + "_" + std::to_string(n) + ".png"));
+    }
     writePng(pillButton(a, 170, 64, kGold, false, a.word("skip") + " \u203A"), dir / "tutorial" / "tutorial_skip.png");
     if (!base) return;
     writePng(boxPicture(a), dir / "ui05_box.png");
-    writeJpeg(menuBackground(a, false), dir / "ui01_menu_bg.jpg", 88);
-    writeJpeg(menuBackground(a, true), dir / "ui03_bg.jpg", 88);
+    Surface menu = menuBackground(a, false), levels = menuBackground(a, true);
+    writeJpeg(menu, dir / "ui01_menu_bg.jpg", 88);
+    writeJpeg(levels, dir / "ui03_bg.jpg", 88);
+    if (preview && profile.scale == 1) {
+        writePng(menu, std::filesystem::path(preview) / "ui01_menu_bg.png");
+        writePng(levels, std::filesystem::path(preview) / "ui03_bg.png");
+    }
     writeParticles(a, dir / "particles");
     if (profile.scale == 1) {
         // Fixed-size pictures of the home screen, read from the 1024 folder by path.

@@ -302,12 +302,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     tint(props, theme.light, 0.12, 0.97);
     {
-        Surface shadow = props.clone();
-        flatten(shadow, {0.1, 0.06, 0.03}, 0.45);
-        blur(shadow, 4 * S);
         Painter cr(scene);
-        cairo_set_source_surface(cr, shadow.get(), 3 * S, 5 * S);
-        cairo_paint(cr);
+        paintShadow(cr, props, {0.1, 0.06, 0.03}, 0.45, 4 * S, 3 * S, 5 * S);
         cairo_set_source_surface(cr, props.get(), 0, 0);
         cairo_paint(cr);
     }
@@ -402,12 +398,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     tint(front, theme.light, 0.12, 0.97);
     {
-        Surface shadow = front.clone();
-        flatten(shadow, {0.1, 0.06, 0.03}, 0.4);
-        blur(shadow, 3 * S);
         Painter cr(scene);
-        cairo_set_source_surface(cr, shadow.get(), 2 * S, 4 * S);
-        cairo_paint(cr);
+        paintShadow(cr, front, {0.1, 0.06, 0.03}, 0.4, 3 * S, 2 * S, 4 * S);
         cairo_set_source_surface(cr, front.get(), 0, 0);
         cairo_paint(cr);
     }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -66,8 +67,10 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
             std::size_t i = next++;
             if (i >= tasks.size() || failed) return;
             try {
+                const auto t0 = std::chrono::steady_clock::now();
                 tasks[i].run();
-                progress.done(tasks[i].label);
+                const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                progress.done(tasks[i].label + (std::getenv("ASSETGEN_TIMING") ? " (" + std::to_string(secs) + " s)" : ""));
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errMutex);
                 if (!failed.exchange(true)) firstError = tasks[i].label + ": " + e.what();
