@@ -121,10 +121,14 @@ void glyph(cairo_t* cr, const std::string& name, double u)
         setColor(cr, kCream);
         cairo_set_line_width(cr, u * 0.12);
         cairo_stroke(cr);
-        double ax = std::cos(-M_PI * 0.3) * u * 0.34, ay = std::sin(-M_PI * 0.3) * u * 0.34;
-        cairo_move_to(cr, ax - u * 0.2, ay - u * 0.12);
-        cairo_line_to(cr, ax + u * 0.16, ay - u * 0.2);
-        cairo_line_to(cr, ax + u * 0.08, ay + u * 0.18);
+        // Arrowhead at the start of the arc, pointing along it (anticlockwise).
+        const double th = -M_PI * 0.3, r = u * 0.34;
+        const double px = std::cos(th) * r, py = std::sin(th) * r;
+        const double dx = std::sin(th), dy = -std::cos(th);  // against the arc's direction
+        const double nx = std::cos(th), ny = std::sin(th);
+        cairo_move_to(cr, px + dx * u * 0.24, py + dy * u * 0.24);
+        cairo_line_to(cr, px + nx * u * 0.2, py + ny * u * 0.2);
+        cairo_line_to(cr, px - nx * u * 0.2, py - ny * u * 0.2);
         cairo_close_path(cr);
         strokeAndFill(true);
     } else if (name == "home") {

@@ -2,7 +2,10 @@
 #include "Options.h"
 #include "Tasks.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
@@ -112,7 +115,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zandrel-assetgen: %s exists and was not made by this tool; not touching it\n", out.c_str());
         return 2;
     }
-    const fs::path temp = out.parent_path() / ("." + out.filename().string() + ".partial-" + std::to_string(getpid()));
+    const std::string partialPrefix = "." + out.filename().string() + ".partial-";
+    const fs::path temp = out.parent_path() / (partialPrefix + std::to_string(getpid()));
+    // Half-built trees of runs that were killed: their process is gone.
+    for (const auto& e : fs::directory_iterator(out.parent_path(), ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(partialPrefix, 0) != 0) continue;
+        const long pid = std::strtol(n.c_str() + partialPrefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
     const auto started = std::chrono::steady_clock::now();
     try {
         fs::remove_all(temp);
