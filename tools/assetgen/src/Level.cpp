@@ -106,6 +106,25 @@ double sharedAlpha(const Surface& a, const Surface& b, int bx, int by)
     return sum;
 }
 
+// Silhouettes read as solid shapes: see-through parts (glass, smoke) become firm.
+void firmAlpha(Surface& s)
+{
+    cairo_surface_flush(s.get());
+    unsigned char* d = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            auto* p = reinterpret_cast<std::uint32_t*>(d + y * stride + x * 4);
+            const unsigned a = *p >> 24;
+            if (!a || a == 255) continue;
+            const unsigned na = std::min(255u, a * 2);
+            const double k = static_cast<double>(na) / a;
+            auto c = [&](unsigned v) { return std::min(na, static_cast<unsigned>(v * k + 0.5)); };
+            *p = (na << 24) | (c((*p >> 16) & 255) << 16) | (c((*p >> 8) & 255) << 8) | c(*p & 255);
+        }
+    cairo_surface_mark_dirty(s.get());
+}
+
 Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, int scale)
 {
     Surface s(box.w * scale, box.h * scale);
@@ -244,8 +263,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     clutter.insert(clutter.end(), otherRest.begin(), otherRest.end());
     auto pickClutter = [&]() -> const std::string& {
         double u = rng.uniform();
-        if (u < 0.6) return rng.pick(decor);
-        if (u < 0.88) return rng.pick(themedRest);
+        if (u < 0.62) return rng.pick(decor);
+        if (u < 0.94) return rng.pick(themedRest);
         return otherRest.empty() ? rng.pick(decor) : rng.pick(otherRest);
     };
 
@@ -451,6 +470,7 @@ LevelSummary buildLevel(const Context& ctx, int level)
         }
         Surface s2 = p2.clone();
         flatten(s2, hex(0x2a2035));
+        firmAlpha(s2);
         Surface p1 = resized(p2, pw, ph), s1 = resized(s2, pw, ph);
         picture[1].add(id + "_p.png", std::move(p2));
         picture[0].add(id + "_p.png", std::move(p1));
