@@ -2,6 +2,7 @@
 // backgrounds, the panel box, the tutorial, the particles and the two small
 // home-screen pictures. One warm style: wood, parchment, gold and cream.
 #include "Captions.h"
+#include "Languages.h"
 #include "Paint.h"
 #include "SpriteSheet.h"
 #include "Tasks.h"
@@ -697,8 +698,9 @@ Surface tutorialPicture(const Art& a, int n)
             cairo_rectangle(cr, 180, 90, 664, 410);
             cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.55);
             cairo_fill(cr);
+            const bool rtl = language(a.lang).rightToLeft;
             for (int k = 0; k < 3; ++k) {
-                double x = 215 + k * 210;
+                double x = 215 + (rtl ? 2 - k : k) * 210;  // read in the language's direction
                 roundedRect(cr, x, 160, 180, 230, 20);
                 fillVertical(cr, 160, 390, lighter(kParchment, 0.3), kParchmentDark);
                 if (k == 0) art.drawFit(cr, "teapot", x + 30, 190, 120, 120);
