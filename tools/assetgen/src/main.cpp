@@ -155,9 +155,16 @@ int main(int argc, char** argv)
         writeTables(ctx, levels);
         writeCredits(ctx);
         progress.done("tables and credits");
-        for (const LevelSummary& s : levels)
+        double leastVisible = 1;
+        int smallest = 1 << 20;
+        for (const LevelSummary& s : levels) {
             if (s.leastVisible < 0.67 || s.smallestSide < 40)
                 throw std::runtime_error(s.name + ": an object is too hidden or too small");
+            leastVisible = std::min(leastVisible, s.leastVisible);
+            smallest = std::min(smallest, s.smallestSide);
+        }
+        std::fprintf(stderr, "assetgen: every hidden object is at least %.0f%% visible and %d px across\n",
+                     leastVisible * 100, smallest);
         writeFile(temp / marker, std::string("zandrel-assetgen seed ") + std::to_string(opt.seed) + " levels " +
                                      std::to_string(opt.levels) + "\n");
 
