@@ -762,6 +762,8 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
     if (t.ground == Ground::Water) {
         // Water across the middle band, a quay or shore in front.
         double wy0 = horizon + 30, wy1 = horizon + (H - horizon) * 0.45;
+        out.seaY0 = wy0;
+        out.seaY1 = wy1;
         cairo_rectangle(cr, 0, wy0, W, wy1 - wy0);
         fillVertical(cr, wy0, wy1, t.time == Time::Night ? hex(0x1a2a50) : hex(0x3a8ab8), hex(0x2a6a98));
         for (int i = 0; i < 120; ++i) {
@@ -803,6 +805,8 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
     if (beach) {
         // The sea between the horizon and the sand, with a foamy shore.
         double sy0 = horizon + 20, sy1 = horizon + (H - horizon) * 0.26;
+        out.seaY0 = sy0;
+        out.seaY1 = sy1;
         cairo_rectangle(cr, 0, sy0, W, sy1 - sy0);
         fillVertical(cr, sy0, sy1, hex(0x3a9ad0), hex(0x6ac8e0));
         for (int i = 0; i < 160; ++i) {
@@ -919,7 +923,7 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
             }
             out.shelves.push_back({lx + 20, lx + lw - 40, ly + 2});
         }
-    } else if (!beach) {
+    } else if (!beach && t.ground != Ground::Water) {
         // A fence with a top rail to set things on, flowers at its foot.
         double fy = horizon + rng.range(150, 220);
         Rgb wood = snow ? hex(0x8a6a50) : hex(0xc8a078);

@@ -155,19 +155,26 @@ Surface renderInScene(const EmojiArt& art, const Theme& t, const Placed& p, cons
 struct AnimKind {
     const char* icon;
     enum Motion { Flutter, Bob, Sway, Twinkle, Spin } motion;
+    enum Place { Air, Perch, Water } place = Perch;
 };
 
 std::vector<AnimKind> animationPool(const Theme& t)
 {
+    using A = AnimKind;
     if (t.setting == Setting::Indoor) {
-        if (t.time == Time::Night) return {{"candle", AnimKind::Sway}, {"crescent-moon", AnimKind::Twinkle}, {"sparkles", AnimKind::Twinkle}, {"cat", AnimKind::Bob}};
-        return {{"candle", AnimKind::Sway}, {"sparkles", AnimKind::Twinkle}, {"butterfly", AnimKind::Flutter}, {"hourglass-not-done", AnimKind::Sway}, {"cat", AnimKind::Bob}};
+        if (t.time == Time::Night) return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"cat", A::Bob, A::Perch}};
+        return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"butterfly", A::Flutter, A::Air},
+                {"hourglass-not-done", A::Sway, A::Perch}, {"cat", A::Bob, A::Perch}};
     }
-    if (t.time == Time::Night) return {{"sparkles", AnimKind::Twinkle}, {"owl", AnimKind::Bob}, {"bat", AnimKind::Flutter}, {"glowing-star", AnimKind::Twinkle}};
+    if (t.time == Time::Night)
+        return {{"sparkles", A::Twinkle, A::Air}, {"owl", A::Bob, A::Perch}, {"bat", A::Flutter, A::Air}, {"glowing-star", A::Twinkle, A::Air}};
     if (t.ground == Ground::Water || t.ground == Ground::Sand)
-        return {{"dove", AnimKind::Flutter}, {"sailboat", AnimKind::Bob}, {"crab", AnimKind::Sway}, {"tropical-fish", AnimKind::Bob}};
-    if (t.ground == Ground::Snow) return {{"snowflake", AnimKind::Spin}, {"bird", AnimKind::Flutter}, {"sparkles", AnimKind::Twinkle}};
-    return {{"butterfly", AnimKind::Flutter}, {"honeybee", AnimKind::Bob}, {"bird", AnimKind::Flutter}, {"lady-beetle", AnimKind::Sway}, {"sunflower", AnimKind::Sway}};
+        return {{"dove", A::Flutter, A::Air}, {"sailboat", A::Bob, A::Water}, {"crab", A::Sway, A::Perch},
+                {"tropical-fish", A::Bob, A::Water}};
+    if (t.ground == Ground::Snow)
+        return {{"snowflake", A::Spin, A::Air}, {"bird", A::Flutter, A::Air}, {"sparkles", A::Twinkle, A::Air}};
+    return {{"butterfly", A::Flutter, A::Air}, {"honeybee", A::Bob, A::Air}, {"bird", A::Flutter, A::Air},
+            {"lady-beetle", A::Sway, A::Perch}, {"sunflower", A::Sway, A::Perch}};
 }
 
 std::string xmlEscape(const std::string& s)
@@ -349,6 +356,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
                 cx = rng.range(30, W - 30);
                 const bool onWall = theme.setting == Setting::Indoor && rng.chance(0.15);
                 cy = onWall ? rng.range(60, layout.floorY) : rng.range(layout.floorY - 20, H - kBarReserve - 20);
+                // Rarely afloat: open water is mostly left to the boats.
+                if (cy > layout.seaY0 && cy < layout.seaY1 && rng.chance(0.8)) continue;
             }
             IntRect box{static_cast<int>(std::lround(cx - bw / 2.0)), static_cast<int>(std::lround(cy - bh / 2.0)), bw, bh};
             if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
@@ -488,14 +497,27 @@ LevelSummary buildLevel(const Context& ctx, int level)
     const int animCount = rng.between(1, 3);
     int nextObjectId = 1;
     std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};
-    for (int a = 0; a < animCount && a < static_cast<int>(animPool.size()); ++a) {
+    for (int a = 0; a < static_cast<int>(animPool.size()) && (a < animCount || animObjects.empty()); ++a) {
         const AnimKind& kind = animPool[static_cast<std::size_t>(a)];
         if (!art.has(kind.icon)) continue;
         const int fw = 84, fh = 84, frames = 8;
         IntRect box;
         bool found = false;
         for (int attempt = 0; attempt < 300 && !found; ++attempt) {
-            box = {rng.between(20, W - fw - 20), rng.between(30, H - kBarReserve - fh), fw, fh};
+            // Fliers in the air, swimmers on the water, the rest standing on a board.
+            int y = rng.between(30, H - kBarReserve - fh);
+            int x = rng.between(20, W - fw - 20);
+            if (kind.place == AnimKind::Air) {
+                y = rng.between(30, std::max(31, static_cast<int>(layout.floorY) - fh - 20));
+            } else if (kind.place == AnimKind::Water && layout.seaY1 > layout.seaY0 + fh * 0.5) {
+                y = rng.between(static_cast<int>(layout.seaY0), std::max(static_cast<int>(layout.seaY0) + 1, static_cast<int>(layout.seaY1) - fh * 2 / 3));
+            } else if (!layout.shelves.empty()) {
+                const Shelf& sh = layout.shelves[rng.index(layout.shelves.size())];
+                x = rng.between(static_cast<int>(sh.x0), std::max(static_cast<int>(sh.x0) + 1, static_cast<int>(sh.x1) - fw));
+                y = static_cast<int>(sh.y) - fh + 8;
+            }
+            box = {x, y, fw, fh};
+            if (box.x < 0 || box.y < 0 || box.x + fw > W || box.y + fh > H - kBarReserve) continue;
             found = true;
             for (const Hidden& h : hidden)
                 if (overlapArea(box, h.box) > 0) found = false;
