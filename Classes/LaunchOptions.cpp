@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -75,13 +76,20 @@ std::string languageFromEnvironment() {
     return languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
+std::string defaultResourcesFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || program.empty()) return "Resources";
+    return (program.parent_path().parent_path() / "Resources").string();
+}
+
 std::string launchUsage() {
     return "usage: zandrel [options]\n"
            "The hidden-object game. Without options it opens a 1024x768 window and plays\n"
-           "with the resources in ./resources.\n"
+           "with the resources generated into the build (build/Resources).\n"
            "\n"
            "  --resources DIR       the resources folder (holding ui-1024X768 and ui-2048X1536;\n"
-           "                        default: ./resources)\n"
+           "                        default: Resources beside the folder of this program)\n"
            "  --data-dir DIR        where the settings and records are kept (default:\n"
            "                        $XDG_DATA_HOME/zandrel or ~/.local/share/zandrel)\n"
            "  --lang CODE           the language, such as fr or pt_BR (default: from LC_ALL,\n"

@@ -17,7 +17,7 @@
 #include "engine/Application.h"
 
 struct LaunchOptions {
-    std::string resources = "resources";  // the resources root
+    std::string resources;  // the resources root; "" = defaultResourcesFolder()
     std::string dataDir;                  // the writable folder; "" for the default
     std::string language;                 // "" for the user's locale
     engine::Platform platform = engine::Platform::Desktop;
@@ -48,6 +48,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
 
 // The text of --help.
 std::string launchUsage();
+
+// The folder the build generates the resources into: "Resources" beside the
+// folder of the running program (build/bin/zandrel -> build/Resources).
+std::string defaultResourcesFolder();
 
 // The player's language from the locale variables, first set of LC_ALL,
 // LC_MESSAGES and LANG ("pt_BR.UTF-8" -> "pt_BR"); "en" when none is set or

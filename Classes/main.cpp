@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zandrel: %s\n", error.c_str());
         return 2;
     }
-    const LaunchOptions& options = *parsed;
+    LaunchOptions options = *parsed;
+    if (options.resources.empty()) options.resources = defaultResourcesFolder();
     if (options.help) {
         std::fputs(launchUsage().c_str(), stdout);
         return 0;

@@ -5,12 +5,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" plain
 bin="$root/build/bin"
-if [ -x "$bin/zandrel-assetgen" ] && [ ! -f "$root/resources/.complete" ]; then
-  rm -rf "$root/resources"
-  "$bin/zandrel-assetgen" --out "$root/resources"
-  touch "$root/resources/.complete"
+res="$root/build/Resources"   # the game's default resources folder
+if [ -x "$bin/zandrel-assetgen" ] && { [ ! -f "$res/.complete" ] || [ "$bin/zandrel-assetgen" -nt "$res/.complete" ]; }; then
+  echo "play: generating the resources (30 levels)"
+  "$bin/zandrel-assetgen" --out "$res"
+  touch "$res/.complete"
 fi
-if [ -x "$bin/zandrel" ] && [ -f "$root/resources/.complete" ]; then
-  exec "$bin/zandrel" --resources "$root/resources" "$@"
+if [ -x "$bin/zandrel" ] && [ -f "$res/.complete" ]; then
+  exec "$bin/zandrel" --resources "$res" "$@"
 fi
 exec "$bin/engine-showcase" "$@"

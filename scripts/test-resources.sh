@@ -14,7 +14,8 @@ if [ ! -f "$shared/.complete" ] || [ "$gen" -nt "$shared/.complete" ]; then
   touch "$shared/.complete"
 fi
 for dir in "$@"; do
-  [ "$dir" = "$root/build" ] && continue
   mkdir -p "$dir"
+  dir="$(cd "$dir" && pwd)"
+  [ "$dir" = "$root/build" ] && continue
   ln -sfn "$shared" "$dir/test-resources"
 done

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LaunchOptions.h"
 
 namespace {
@@ -13,10 +15,19 @@ std::optional<LaunchOptions> parse(std::vector<std::string> args, std::string* e
     return o;
 }
 
+TEST(LaunchOptions, DefaultResourcesAreTheBuildsResourcesFolder) {
+    // The tests run from build/bin, like the game.
+    const std::string folder = defaultResourcesFolder();
+    ASSERT_GE(folder.size(), std::string("/Resources").size());
+    EXPECT_EQ(folder.substr(folder.size() - 10), "/Resources");
+    EXPECT_EQ(std::filesystem::path(folder).parent_path(),
+              std::filesystem::canonical("/proc/self/exe").parent_path().parent_path());
+}
+
 TEST(LaunchOptions, DefaultsAndEveryOption) {
     auto d = parse({});
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->resources, "resources");
+    EXPECT_EQ(d->resources, "");  // main() falls back on defaultResourcesFolder()
     EXPECT_EQ(d->platform, engine::Platform::Desktop);
     EXPECT_EQ(d->effectiveWindowWidth(), 1024);
     EXPECT_EQ(d->effectiveFrameHeight(), 768);
