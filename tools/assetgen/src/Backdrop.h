@@ -1,0 +1,30 @@
+// Paints the empty set of a level: walls, floor, windows and furniture
+// indoors; sky, hills, ground, water, trees and stalls outdoors. Drawing is in
+// the 1024 profile's units; the caller scales the context for bigger pictures.
+#pragma once
+
+#include "Random.h"
+#include "Themes.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace assetgen {
+
+// A line things can stand on: from x0 to x1 at height y (top-down units).
+struct Shelf {
+    double x0, x1, y;
+};
+
+struct SetLayout {
+    std::vector<Shelf> shelves;   // shelf boards, table tops, counters
+    double floorY = 0;            // where the floor or ground begins
+    std::vector<IntRect> calm;    // windows and other places to keep clear of clutter
+};
+
+SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height);
+// The finishing light over the whole scene: lamp or sun glow, vignette, grain.
+void paintFinish(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int pixelW, int pixelH);
+
+}  // namespace assetgen

@@ -1,0 +1,602 @@
+#include "Level.h"
+
+#include "Backdrop.h"
+#include "Csv.h"
+#include "Decor.h"
+#include "Languages.h"
+#include "Paint.h"
+#include "SpriteSheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace assetgen {
+
+std::string levelName(int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, n < 10 ? "L0%d" : "L%d", n);
+    return buf;
+}
+
+std::string itemId(int level, int item)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%s_%s%d", levelName(level).c_str(), item < 10 ? "0" : "", item);
+    return buf;
+}
+
+namespace {
+
+constexpr int W = kMapWidth, H = kMapHeight;
+constexpr int kBarReserve = 120;  // the game's bottom bar covers this much of the map's lower edge
+constexpr int kMinSide = 42;      // smallest tap target at the 1024 profile
+
+struct Placed {
+    std::string icon;
+    double cx, cy;     // centre, 1024 units
+    double dw, dh;     // drawn size of the icon before rotation
+    double angle;      // radians
+};
+
+// Frame of a hidden object: integer box at the 1024 profile.
+struct Hidden {
+    Placed art;
+    IntRect box;
+    Surface alpha2x;  // the object's own shape at 2x, in its box (for visibility)
+};
+
+void drawPlaced(const EmojiArt& art, cairo_t* cr, const Placed& p)
+{
+    cairo_save(cr);
+    cairo_translate(cr, p.cx, p.cy);
+    cairo_rotate(cr, p.angle);
+    art.draw(cr, p.icon, -p.dw / 2, -p.dh / 2, p.dw, p.dh);
+    cairo_restore(cr);
+}
+
+Placed sized(const EmojiArt& art, const std::string& icon, double longSide, double angle, double cx, double cy)
+{
+    Box b = art.bounds(icon);
+    double s = longSide / std::max(b.w, b.h);
+    return {icon, cx, cy, b.w * s, b.h * s, angle};
+}
+
+void rotatedExtent(const Placed& p, double& w, double& h)
+{
+    double c = std::abs(std::cos(p.angle)), s = std::abs(std::sin(p.angle));
+    w = p.dw * c + p.dh * s;
+    h = p.dw * s + p.dh * c;
+}
+
+double overlapArea(const IntRect& a, const IntRect& b)
+{
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return (x1 > x0 && y1 > y0) ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
+}
+
+// Brightness of the scene's light at a point, matching the vignette of the finish.
+double lightAt(const Theme& t, double x, double y)
+{
+    double dx = (x - W / 2.0) / (W / 2.0), dy = (y - H / 2.0) / (H / 2.0);
+    double d2 = (dx * dx + dy * dy) / 2.0;
+    double strength = t.time == Time::Night ? 0.32 : 0.2;
+    return 1.0 - strength * d2;
+}
+
+// Sum over the box of a's alpha times b's alpha (b placed at an offset into a).
+double sharedAlpha(const Surface& a, const Surface& b, int bx, int by)
+{
+    cairo_surface_flush(a.get());
+    cairo_surface_flush(b.get());
+    const unsigned char* da = cairo_image_surface_get_data(a.get());
+    const unsigned char* db = cairo_image_surface_get_data(b.get());
+    int sa = cairo_image_surface_get_stride(a.get()), sb = cairo_image_surface_get_stride(b.get());
+    double sum = 0;
+    for (int y = std::max(0, by); y < std::min(a.height(), by + b.height()); ++y)
+        for (int x = std::max(0, bx); x < std::min(a.width(), bx + b.width()); ++x) {
+            unsigned aa = *reinterpret_cast<const std::uint32_t*>(da + y * sa + x * 4) >> 24;
+            unsigned ab = *reinterpret_cast<const std::uint32_t*>(db + (y - by) * sb + (x - bx) * 4) >> 24;
+            sum += (aa / 255.0) * (ab / 255.0);
+        }
+    return sum;
+}
+
+Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, int scale)
+{
+    Surface s(box.w * scale, box.h * scale);
+    Painter cr(s);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -box.x, -box.y);
+    drawPlaced(art, cr, p);
+    return s;
+}
+
+// The in-scene picture: tinted, lit, with a soft contact shadow.
+Surface renderInScene(const EmojiArt& art, const Theme& t, const Placed& p, const IntRect& box, int scale)
+{
+    Surface shape = renderShape(art, p, box, scale);
+    tint(shape, t.light, 0.12, lightAt(t, p.cx, p.cy));
+    Surface shadow = shape.clone();
+    flatten(shadow, {0.12, 0.07, 0.04}, 0.42);
+    blur(shadow, std::max(1, scale * 2));
+    Surface out(box.w * scale, box.h * scale);
+    Painter cr(out);
+    cairo_set_source_surface(cr, shadow.get(), 2.0 * scale, 3.0 * scale);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, shape.get(), 0, 0);
+    cairo_paint(cr);
+    return out;
+}
+
+struct AnimKind {
+    const char* icon;
+    enum Motion { Flutter, Bob, Sway, Twinkle, Spin } motion;
+};
+
+std::vector<AnimKind> animationPool(const Theme& t)
+{
+    if (t.setting == Setting::Indoor) {
+        if (t.time == Time::Night) return {{"candle", AnimKind::Sway}, {"crescent-moon", AnimKind::Twinkle}, {"sparkles", AnimKind::Twinkle}, {"cat", AnimKind::Bob}};
+        return {{"candle", AnimKind::Sway}, {"sparkles", AnimKind::Twinkle}, {"butterfly", AnimKind::Flutter}, {"hourglass-not-done", AnimKind::Sway}, {"cat", AnimKind::Bob}};
+    }
+    if (t.time == Time::Night) return {{"sparkles", AnimKind::Twinkle}, {"owl", AnimKind::Bob}, {"bat", AnimKind::Flutter}, {"glowing-star", AnimKind::Twinkle}};
+    if (t.ground == Ground::Water || t.ground == Ground::Sand)
+        return {{"dove", AnimKind::Flutter}, {"sailboat", AnimKind::Bob}, {"crab", AnimKind::Sway}, {"tropical-fish", AnimKind::Bob}};
+    if (t.ground == Ground::Snow) return {{"snowflake", AnimKind::Spin}, {"bird", AnimKind::Flutter}, {"sparkles", AnimKind::Twinkle}};
+    return {{"butterfly", AnimKind::Flutter}, {"honeybee", AnimKind::Bob}, {"bird", AnimKind::Flutter}, {"lady-beetle", AnimKind::Sway}, {"sunflower", AnimKind::Sway}};
+}
+
+std::string xmlEscape(const std::string& s)
+{
+    std::string o;
+    for (char c : s) {
+        if (c == '&') o += "&amp;";
+        else if (c == '<') o += "&lt;";
+        else if (c == '>') o += "&gt;";
+        else if (c == '"') o += "&quot;";
+        else o += c;
+    }
+    return o;
+}
+
+struct MapObject {
+    int id;
+    IntRect box;  // top-down, 1024 units
+    std::vector<std::pair<std::string, std::string>> props;
+    std::string name;
+};
+
+std::string tmxDocument(const std::vector<MapObject>& bg, const std::vector<MapObject>& anims,
+                        const std::vector<MapObject>& objs, int nextId)
+{
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<map version=\"1.2\" tiledversion=\"1.2.0\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
+      << W / 32 << "\" height=\"" << H / 32 << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\""
+      << nextId << "\">\n";
+    int layer = 1;
+    auto group = [&](const char* name, const std::vector<MapObject>& list) {
+        if (list.empty()) return;
+        x << " <objectgroup id=\"" << layer++ << "\" name=\"" << name << "\">\n";
+        for (const MapObject& o : list) {
+            x << "  <object id=\"" << o.id << "\" name=\"" << xmlEscape(o.name) << "\" x=\"" << o.box.x << "\" y=\""
+              << o.box.y << "\" width=\"" << o.box.w << "\" height=\"" << o.box.h << "\">\n   <properties>\n";
+            for (auto& [k, v] : o.props)
+                x << "    <property name=\"" << xmlEscape(k) << "\" value=\"" << xmlEscape(v) << "\"/>\n";
+            x << "   </properties>\n  </object>\n";
+        }
+        x << " </objectgroup>\n";
+    };
+    group("BGObject", bg);
+    group("Animation", anims);
+    group("Objects", objs);
+    x << "</map>\n";
+    return x.str();
+}
+
+}  // namespace
+
+LevelSummary buildLevel(const Context& ctx, int level)
+{
+    const EmojiArt& art = ctx.art;
+    const Theme& theme = themeForLevel(level);
+    const std::string L = levelName(level);
+    Random rng(ctx.seed, "level/" + L);
+    LevelSummary summary;
+    summary.name = L;
+    summary.location = theme.location;
+
+    // --- Which objects hide here, which clutter the scene.
+    auto animPool = animationPool(theme);
+    std::set<std::string> reserved;
+    for (auto& a : animPool) reserved.insert(a.icon);
+    std::vector<std::string> themed, others;
+    for (const ObjectDef& d : ctx.catalogue) {
+        if (reserved.count(d.icon)) continue;
+        bool fits = std::any_of(d.tags.begin(), d.tags.end(), [&](const std::string& tag) {
+            return std::find(theme.tags.begin(), theme.tags.end(), tag) != theme.tags.end();
+        });
+        (fits ? themed : others).push_back(d.icon);
+    }
+    rng.shuffle(themed);
+    rng.shuffle(others);
+    std::vector<std::string> hiddenIcons, themedRest, otherRest;
+    const std::size_t fromTheme = std::min<std::size_t>(themed.size() * 2 / 3, 24);
+    for (std::size_t i = 0; i < themed.size(); ++i) (i < fromTheme ? hiddenIcons : themedRest).push_back(themed[i]);
+    std::size_t k = 0;
+    while (hiddenIcons.size() < kObjectsPerLevel && k < others.size()) hiddenIcons.push_back(others[k++]);
+    for (std::size_t i = 0; i < 12 && k < others.size(); ++i) otherRest.push_back(others[k++]);
+    rng.shuffle(hiddenIcons);
+    // Clutter: mostly the theme's own scenery, then its other objects, a few strays.
+    const std::set<std::string> hiddenSet(hiddenIcons.begin(), hiddenIcons.end());
+    std::vector<std::string> decor;
+    for (const std::string& icon : decorFor(theme))
+        if (art.has(icon) && !hiddenSet.count(icon) && !reserved.count(icon)) decor.push_back(icon);
+    if (decor.empty()) decor = themedRest;
+    if (themedRest.empty()) themedRest = decor;
+    std::vector<std::string> clutter = decor;
+    clutter.insert(clutter.end(), themedRest.begin(), themedRest.end());
+    clutter.insert(clutter.end(), otherRest.begin(), otherRest.end());
+    auto pickClutter = [&]() -> const std::string& {
+        double u = rng.uniform();
+        if (u < 0.6) return rng.pick(decor);
+        if (u < 0.88) return rng.pick(themedRest);
+        return otherRest.empty() ? rng.pick(decor) : rng.pick(otherRest);
+    };
+
+    // --- The set, painted at 2x.
+    const int S = 2;
+    Surface scene(W * S, H * S);
+    SetLayout layout;
+    {
+        Painter cr(scene);
+        cairo_scale(cr, S, S);
+        layout = paintBackdrop(cr, theme, rng, W, H);
+    }
+
+    // --- Clutter on every shelf and in heaps, on a layer of its own so it can be
+    // tinted and given a shadow in one go.
+    std::vector<IntRect> clutterBoxes;
+    Surface props(W * S, H * S);
+    {
+        Painter cr(props);
+        cairo_scale(cr, S, S);
+        for (const Shelf& sh : layout.shelves) {
+            bool floorShelf = sh.y > layout.floorY + 40;
+            double x = sh.x0 + rng.range(0, 20);
+            while (x < sh.x1 - 30) {
+                double size = floorShelf ? rng.range(60, 125) : rng.range(42, 96);
+                Placed p = sized(art, pickClutter(), size, rng.range(-0.12, 0.12), 0, 0);
+                double rw, rh;
+                rotatedExtent(p, rw, rh);
+                if (x + rw > sh.x1) break;
+                p.cx = x + rw / 2;
+                p.cy = sh.y - rh / 2 + rng.range(0, 4);
+                drawPlaced(art, cr, p);
+                clutterBoxes.push_back({static_cast<int>(x), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw), static_cast<int>(rh)});
+                x += rw * (floorShelf ? rng.range(0.9, 1.6) : rng.range(0.6, 1.05));
+            }
+        }
+        int heaps = rng.between(4, 6);
+        for (int h = 0; h < heaps; ++h) {
+            double hx = rng.range(120, W - 120), hy = rng.range(layout.floorY + 60, H - 60);
+            int n = rng.between(5, 9);
+            for (int i = 0; i < n; ++i) {
+                Placed p = sized(art, pickClutter(), rng.range(44, 100), rng.range(-1.2, 1.2), hx + rng.normal(0, 60),
+                                 hy + rng.normal(0, 28));
+                drawPlaced(art, cr, p);
+                clutterBoxes.push_back({static_cast<int>(p.cx - p.dw / 2), static_cast<int>(p.cy - p.dh / 2), static_cast<int>(p.dw), static_cast<int>(p.dh)});
+            }
+        }
+        int loose = rng.between(18, 28);
+        for (int i = 0; i < loose; ++i) {
+            Placed p = sized(art, pickClutter(), rng.range(36, 80), rng.range(-0.8, 0.8), rng.range(40, W - 40),
+                             rng.range(layout.floorY - 40, H - 40));
+            drawPlaced(art, cr, p);
+        }
+    }
+    tint(props, theme.light, 0.12, 0.97);
+    {
+        Surface shadow = props.clone();
+        flatten(shadow, {0.1, 0.06, 0.03}, 0.45);
+        blur(shadow, 4 * S);
+        Painter cr(scene);
+        cairo_set_source_surface(cr, shadow.get(), 3 * S, 5 * S);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, props.get(), 0, 0);
+        cairo_paint(cr);
+    }
+
+    // --- The hidden objects: small, turned, overlapping the clutter.
+    std::vector<Hidden> hidden;
+    for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
+        const std::string& icon = hiddenIcons[i];
+        bool placed = false;
+        for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
+            double longSide = rng.range(48, 86);
+            double angle = rng.chance(0.15) ? 0.0 : rng.range(-0.75, 0.75);
+            Placed p = sized(art, icon, longSide, angle, 0, 0);
+            double rw, rh;
+            rotatedExtent(p, rw, rh);
+            int bw = std::max(kMinSide, static_cast<int>(std::ceil(rw)) + 10);
+            int bh = std::max(kMinSide, static_cast<int>(std::ceil(rh)) + 10);
+            double cx, cy;
+            if (attempt < 300 && rng.chance(0.62) && !layout.shelves.empty()) {
+                const Shelf& sh = layout.shelves[rng.index(layout.shelves.size())];
+                cx = rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2));
+                cy = sh.y - rh / 2 + rng.range(-rh * 0.3, rh * 0.2);
+            } else {
+                cx = rng.range(30, W - 30);
+                const bool onWall = theme.setting == Setting::Indoor && rng.chance(0.15);
+                cy = onWall ? rng.range(60, layout.floorY) : rng.range(layout.floorY - 20, H - kBarReserve - 20);
+            }
+            IntRect box{static_cast<int>(std::lround(cx - bw / 2.0)), static_cast<int>(std::lround(cy - bh / 2.0)), bw, bh};
+            if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
+            bool clash = false;
+            for (const Hidden& o : hidden) {
+                double a = overlapArea(box, o.box);
+                if (a > 0.06 * std::min(box.w * box.h, o.box.w * o.box.h)) { clash = true; break; }
+            }
+            for (const IntRect& c : layout.calm)
+                if (overlapArea(box, c) > 0.3 * box.w * box.h) clash = true;
+            if (clash) continue;
+            p.cx = box.x + box.w / 2.0;
+            p.cy = box.y + box.h / 2.0;
+            Hidden h{p, box, Surface()};
+            h.alpha2x = renderShape(art, p, box, S);
+            hidden.push_back(std::move(h));
+            placed = true;
+        }
+    }
+
+    // --- Foreground pieces that lap over some hidden objects (the object then
+    // looks tucked behind them). Each keeps every object at least ~72% visible.
+    struct Occluder {
+        Placed art;
+        IntRect box;
+        Surface shape;  // at 2x, in its box
+    };
+    std::vector<Occluder> occluders;
+    std::vector<double> covered(hidden.size(), 0.0);
+    std::vector<double> total(hidden.size(), 0.0);
+    for (std::size_t i = 0; i < hidden.size(); ++i) total[i] = alphaSum(hidden[i].alpha2x);
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        if (!rng.chance(0.45)) continue;
+        const Hidden& h = hidden[i];
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3);
+            double dir = rng.range(0, 2 * M_PI);
+            double dist = size * rng.range(0.62, 0.8);
+            Placed p = sized(art, pickClutter(), size, rng.range(-0.5, 0.5), h.art.cx + std::cos(dir) * dist,
+                             h.art.cy + std::sin(dir) * dist);
+            double rw, rh;
+            rotatedExtent(p, rw, rh);
+            IntRect box{static_cast<int>(std::floor(p.cx - rw / 2)) - 2, static_cast<int>(std::floor(p.cy - rh / 2)) - 2,
+                        static_cast<int>(std::ceil(rw)) + 4, static_cast<int>(std::ceil(rh)) + 4};
+            Surface shape = renderShape(art, p, box, S);
+            bool ok = true;
+            std::vector<double> extra(hidden.size(), 0.0);
+            for (std::size_t j = 0; j < hidden.size() && ok; ++j) {
+                if (overlapArea(box, hidden[j].box) <= 0) continue;
+                extra[j] = sharedAlpha(hidden[j].alpha2x, shape, (box.x - hidden[j].box.x) * S, (box.y - hidden[j].box.y) * S);
+                if ((covered[j] + extra[j]) / std::max(1.0, total[j]) > 0.26) ok = false;
+            }
+            if (!ok) continue;
+            for (std::size_t j = 0; j < hidden.size(); ++j) covered[j] += extra[j];
+            occluders.push_back({p, box, std::move(shape)});
+            break;
+        }
+    }
+    Surface front(W * S, H * S);
+    {
+        Painter cr(front);
+        for (const Occluder& o : occluders) {
+            cairo_set_source_surface(cr, o.shape.get(), o.box.x * S, o.box.y * S);
+            cairo_paint(cr);
+        }
+    }
+    tint(front, theme.light, 0.12, 0.97);
+    {
+        Surface shadow = front.clone();
+        flatten(shadow, {0.1, 0.06, 0.03}, 0.4);
+        blur(shadow, 3 * S);
+        Painter cr(scene);
+        cairo_set_source_surface(cr, shadow.get(), 2 * S, 4 * S);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, front.get(), 0, 0);
+        cairo_paint(cr);
+    }
+    {
+        Painter cr(scene);
+        cairo_scale(cr, S, S);
+        paintFinish(cr, theme, rng, W, H, W * S, H * S);
+    }
+
+    // Visible share of each object: what the foreground and later objects leave.
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        double lost = covered[i];
+        for (std::size_t j = i + 1; j < hidden.size(); ++j)
+            if (overlapArea(hidden[i].box, hidden[j].box) > 0)
+                lost += sharedAlpha(hidden[i].alpha2x, hidden[j].alpha2x, (hidden[j].box.x - hidden[i].box.x) * S,
+                                    (hidden[j].box.y - hidden[i].box.y) * S);
+        summary.leastVisible = std::min(summary.leastVisible, 1.0 - lost / std::max(1.0, total[i]));
+    }
+
+    // --- Sprites of the three sheets.
+    SpriteSheet word[2], picture[2], silhouette[2];
+    Surface scene1 = resized(scene, W, H);
+    Surface thumbBase1 = scene1.clone();
+    summary.smallestSide = 1 << 20;
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        const Hidden& h = hidden[i];
+        const std::string id = itemId(level, static_cast<int>(i) + 1);
+        summary.items.emplace_back(id, h.art.icon);
+        summary.smallestSide = std::min({summary.smallestSide, h.box.w, h.box.h});
+        Surface w2 = renderInScene(art, theme, h.art, h.box, S);
+        cutAway(w2, front, h.box.x * S, h.box.y * S);
+        Surface w1 = resized(w2, h.box.w, h.box.h);
+        {
+            Painter cr(thumbBase1);
+            cairo_set_source_surface(cr, w1.get(), h.box.x, h.box.y);
+            cairo_paint(cr);
+        }
+        word[1].add(id + "_w.png", std::move(w2));
+        word[0].add(id + "_w.png", std::move(w1));
+        // Clean picture and silhouette for the item list's 118 x 85 cells.
+        Box b = art.bounds(h.art.icon);
+        double s = std::min(94.0 / b.w, 66.0 / b.h);
+        int pw = static_cast<int>(std::ceil(b.w * s)) + 4, ph = static_cast<int>(std::ceil(b.h * s)) + 4;
+        Surface p2(pw * S, ph * S);
+        {
+            Painter cr(p2);
+            cairo_scale(cr, S, S);
+            art.draw(cr, h.art.icon, 2, 2, pw - 4, ph - 4);
+        }
+        Surface s2 = p2.clone();
+        flatten(s2, hex(0x2a2035));
+        Surface p1 = resized(p2, pw, ph), s1 = resized(s2, pw, ph);
+        picture[1].add(id + "_p.png", std::move(p2));
+        picture[0].add(id + "_p.png", std::move(p1));
+        silhouette[1].add(id + "_s.png", std::move(s2));
+        silhouette[0].add(id + "_s.png", std::move(s1));
+    }
+
+    // --- Looping decorations.
+    std::vector<MapObject> animObjects;
+    SpriteSheet animSheet[2];
+    std::ostringstream animXml;
+    const std::string animFile = L + "_anim.xml";
+    animXml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n <plist>" << L << "_anim.plist</plist>\n";
+    rng.shuffle(animPool);
+    const int animCount = rng.between(1, 3);
+    int nextObjectId = 1;
+    std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};
+    for (int a = 0; a < animCount && a < static_cast<int>(animPool.size()); ++a) {
+        const AnimKind& kind = animPool[static_cast<std::size_t>(a)];
+        if (!art.has(kind.icon)) continue;
+        const int fw = 84, fh = 84, frames = 8;
+        IntRect box;
+        bool found = false;
+        for (int attempt = 0; attempt < 300 && !found; ++attempt) {
+            box = {rng.between(20, W - fw - 20), rng.between(30, H - kBarReserve - fh), fw, fh};
+            found = true;
+            for (const Hidden& h : hidden)
+                if (overlapArea(box, h.box) > 0) found = false;
+            for (const MapObject& o : animObjects)
+                if (overlapArea(box, o.box) > 0) found = false;
+        }
+        if (!found) continue;
+        const std::string name = L + "_a" + std::to_string(a + 1);
+        animXml << " <animation>\n  <name>" << name << "</name>\n  <delay>" << (kind.motion == AnimKind::Spin ? "0.12" : "0.1")
+                << "</delay>\n";
+        const double phase0 = rng.range(0, 1);
+        for (int f = 0; f < frames; ++f) {
+            double ph = 2 * M_PI * f / frames;
+            Surface fr(fw * S, fh * S);
+            {
+                Painter cr(fr);
+                cairo_scale(cr, S, S);
+                double size = 58, cx = fw / 2.0, cy = fh / 2.0;
+                cairo_translate(cr, cx, cy);
+                switch (kind.motion) {
+                case AnimKind::Flutter:
+                    cairo_translate(cr, 0, 4 * std::sin(ph));
+                    cairo_scale(cr, 0.55 + 0.45 * std::abs(std::cos(ph)), 1.0);
+                    break;
+                case AnimKind::Bob: cairo_translate(cr, 0, 6 * std::sin(ph)); break;
+                case AnimKind::Sway:
+                    cairo_translate(cr, 0, size / 2);
+                    cairo_rotate(cr, 0.14 * std::sin(ph));
+                    cairo_translate(cr, 0, -size / 2);
+                    break;
+                case AnimKind::Twinkle: {
+                    double k = 0.88 + 0.14 * std::sin(ph);
+                    cairo_scale(cr, k, k);
+                    break;
+                }
+                case AnimKind::Spin: cairo_rotate(cr, ph / 4); break;
+                }
+                art.drawFit(cr, kind.icon, -size / 2, -size / 2, size, size);
+            }
+            (void)phase0;
+            tint(fr, theme.light, 0.1, lightAt(theme, box.x + fw / 2.0, box.y + fh / 2.0));
+            char frameName[64];
+            std::snprintf(frameName, sizeof frameName, "%s_%02d.png", name.c_str(), f + 1);
+            animXml << "  <spriteFrame>" << frameName << "</spriteFrame>\n";
+            Surface f1 = resized(fr, fw, fh);
+            animSheet[1].add(frameName, std::move(fr));
+            animSheet[0].add(frameName, std::move(f1));
+        }
+        animXml << "  <flipX>" << (rng.chance(0.5) ? "true" : "false") << "</flipX>\n  <flipY>false</flipY>\n </animation>\n";
+        char first[64];
+        std::snprintf(first, sizeof first, "%s_01.png", name.c_str());
+        animObjects.push_back({nextObjectId++, box, {{"Name", name}, {"FirstFrame", first}, {"TargetFile", animFile}}, name});
+    }
+    animXml << "</animations>\n";
+
+    std::vector<MapObject> mapObjects;
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+        mapObjects.push_back({nextObjectId++, hidden[i].box, {{"ID", summary.items[i].first}}, summary.items[i].first});
+
+    // A look at the finished scene and its item pictures, for whoever tunes the art.
+    if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) {
+        const std::filesystem::path pdir = preview;
+        writePng(thumbBase1, pdir / (L + "_scene.png"));
+        writePng(resized(thumbBase1, 224, 168), pdir / (L + "_thumb.png"));
+        Surface items(8 * 120, 8 * 90);
+        {
+            Painter cr(items);
+            cairo_set_source_rgb(cr, 0.35, 0.22, 0.12);
+            cairo_paint(cr);
+            for (std::size_t i = 0; i < summary.items.size(); ++i) {
+                const std::string& id = summary.items[i].first;
+                const Surface* row[] = {picture[0].find(id + "_p.png"), silhouette[0].find(id + "_s.png")};
+                for (int r = 0; r < 2; ++r) {
+                    int cx = static_cast<int>(i % 8) * 120, cy = (static_cast<int>(i / 8) * 2 + r) * 90;
+                    cairo_set_source_rgb(cr, 0.97, 0.91, 0.78);
+                    cairo_rectangle(cr, cx + 4, cy + 4, 110, 80);
+                    cairo_fill(cr);
+                    cairo_set_source_surface(cr, row[r]->get(), cx + 59 - row[r]->width() / 2, cy + 44 - row[r]->height() / 2);
+                    cairo_paint(cr);
+                }
+            }
+        }
+        writePng(items, pdir / (L + "_items.png"));
+    }
+
+    // --- Files.
+    const std::string tmx = tmxDocument(bgObjects, animObjects, mapObjects, nextObjectId);
+    std::vector<std::vector<std::string>> englishNames;
+    for (const Profile& prof : ctx.profiles) {
+        const int pi = prof.scale == 2 ? 1 : 0;
+        const auto dir = ctx.out / prof.folder / "maps" / L;
+        if (pi == 1) writeJpeg(scene, dir / (L + "_bg.jpg"), 86);
+        else writeJpeg(scene1, dir / (L + "_bg.jpg"), 88);
+        writeJpeg(resized(thumbBase1, 224 * prof.scale, 168 * prof.scale), dir / (L + "_bg_thumb.jpg"), 90);
+        word[pi].write(dir, L + "_word");
+        picture[pi].write(dir, L + "_picture");
+        silhouette[pi].write(dir, L + "_silhouette");
+        if (!animSheet[pi].empty()) {
+            animSheet[pi].write(dir, L + "_anim");
+            writeFile(dir / animFile, animXml.str());
+        }
+        if (pi == 0) writeFile(dir / (L + ".tmx"), tmx);
+        for (const Language& lang : kLanguages) {
+            std::vector<std::vector<std::string>> rows{{"id", "Name"}};
+            for (auto& [id, icon] : summary.items) rows.push_back({id, ctx.names.name(icon, lang.code)});
+            const std::string table = csvTable(rows);
+            writeFile(ctx.out / prof.folder / (std::string("ui-") + lang.code) / "maps" / L / "DisplayName.csv", table);
+            if (std::string(lang.code) == "en") writeFile(dir / "DisplayName.csv", table);
+        }
+    }
+    // The 2048 profile reads the map from the 1024 folder (same coordinates).
+    if (!ctx.wants(1)) writeFile(ctx.out / kProfile1024.folder / "maps" / L / (L + ".tmx"), tmx);
+    return summary;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,166 @@
+// zandrel-assetgen: generates the game's whole resource tree.
+#include "Options.h"
+#include "Tasks.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#ifndef ASSETGEN_SOURCE_DIR
+#define ASSETGEN_SOURCE_DIR "."
+#endif
+
+using namespace assetgen;
+
+// Libraries below cairo and pango keep caches for the life of the process;
+// the leak checker of the sanitizer build need not report them.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libglib\nleak:libgobject\nleak:libpango\nleak:libcairo\nleak:libpixman\n"
+           "leak:librsvg\nleak:libharfbuzz\nleak:libfreetype\nleak:libgio\n";
+}
+
+namespace {
+
+struct Task {
+    std::string label;
+    std::function<void()> run;
+};
+
+class Progress {
+public:
+    explicit Progress(std::size_t total) : total_(total), tty_(isatty(2) != 0) {}
+    void done(const std::string& label)
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        ++count_;
+        if (tty_) {
+            std::fprintf(stderr, "\rassetgen: %zu/%zu %-40s", count_, total_, label.c_str());
+            if (count_ == total_) std::fprintf(stderr, "\n");
+        } else {
+            std::fprintf(stderr, "assetgen: %zu/%zu %s\n", count_, total_, label.c_str());
+        }
+        std::fflush(stderr);
+    }
+
+private:
+    std::mutex m_;
+    std::size_t total_, count_ = 0;
+    bool tty_;
+};
+
+void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errMutex;
+    std::string firstError;
+    auto worker = [&] {
+        for (;;) {
+            std::size_t i = next++;
+            if (i >= tasks.size() || failed) return;
+            try {
+                tasks[i].run();
+                progress.done(tasks[i].label);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(errMutex);
+                if (!failed.exchange(true)) firstError = tasks[i].label + ": " + e.what();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int j = 0; j < std::max(1, jobs); ++j) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+    if (failed) throw std::runtime_error(firstError);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "zandrel-assetgen: %s\n", error.c_str());
+        return 2;
+    }
+    Options opt = *parsed;
+    if (opt.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    const std::filesystem::path source = ASSETGEN_SOURCE_DIR;
+    if (opt.npmDir.empty()) opt.npmDir = source / "node_modules";
+    if (opt.dataDir.empty()) opt.dataDir = source / "data";
+    if (opt.jobs <= 0) opt.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    namespace fs = std::filesystem;
+    const fs::path out = fs::absolute(opt.out).lexically_normal();
+    const fs::path marker = ".assetgen-tree";
+    std::error_code ec;
+    if (fs::exists(out, ec) && !fs::is_empty(out, ec) && !fs::exists(out / marker, ec)) {
+        std::fprintf(stderr, "zandrel-assetgen: %s exists and was not made by this tool; not touching it\n", out.c_str());
+        return 2;
+    }
+    const fs::path temp = out.parent_path() / ("." + out.filename().string() + ".partial-" + std::to_string(getpid()));
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+        EmojiArt art(opt.npmDir);
+        ObjectNames names(opt.npmDir, opt.dataDir, art);
+        auto catalogue = loadCatalogue(opt.dataDir / "objects.txt", art);
+        Context ctx{art, names, catalogue, FontFiles::locate(opt.fontsDir), temp, opt.seed, {}, opt.dataDir};
+        if (opt.want1024) ctx.profiles.push_back(kProfile1024);
+        if (opt.want2048) ctx.profiles.push_back(kProfile2048);
+        initText(ctx.fonts);
+
+        std::vector<LevelSummary> levels(static_cast<std::size_t>(opt.levels));
+        std::vector<Task> tasks;
+        if (opt.sound) tasks.push_back({"sounds and music", [&] { buildSounds(ctx); }});
+        for (int n = 1; n <= opt.levels; ++n)
+            tasks.push_back({"level " + levelName(n), [&ctx, &levels, n] { levels[static_cast<std::size_t>(n - 1)] = buildLevel(ctx, n); }});
+        for (const Profile& p : ctx.profiles) {
+            tasks.push_back({std::string("interface ") + p.folder, [&ctx, p] { buildInterface(ctx, p, ""); }});
+            for (const Language& l : kLanguages) {
+                if (std::string(l.code) == "en") continue;
+                tasks.push_back({std::string("interface ") + p.folder + "/ui-" + l.code,
+                                 [&ctx, p, code = std::string(l.code)] { buildInterface(ctx, p, code); }});
+            }
+        }
+        tasks.push_back({"fonts", [&] { copyFonts(ctx); }});
+        Progress progress(tasks.size() + 1);
+        runAll(tasks, opt.jobs, progress);
+        writeTables(ctx, levels);
+        writeCredits(ctx);
+        progress.done("tables and credits");
+        for (const LevelSummary& s : levels)
+            if (s.leastVisible < 0.67 || s.smallestSide < 40)
+                throw std::runtime_error(s.name + ": an object is too hidden or too small");
+        writeFile(temp / marker, std::string("zandrel-assetgen seed ") + std::to_string(opt.seed) + " levels " +
+                                     std::to_string(opt.levels) + "\n");
+
+        // Swap the finished tree into place.
+        fs::path old;
+        if (fs::exists(out)) {
+            old = out.parent_path() / ("." + out.filename().string() + ".old-" + std::to_string(getpid()));
+            fs::rename(out, old);
+        }
+        fs::rename(temp, out);
+        if (!old.empty()) fs::remove_all(old);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "\nzandrel-assetgen: %s\n", e.what());
+        fs::remove_all(temp, ec);
+        return 1;
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "assetgen: wrote %s (%d levels) in %.1f s\n", out.c_str(), opt.levels, secs);
+    return 0;
+}
