@@ -39,9 +39,4 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path, size_
     return bytes;
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace engine

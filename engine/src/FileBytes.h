@@ -13,7 +13,4 @@ namespace engine {
 // reason") when the file is missing, unreadable or larger than maxBytes.
 std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path, size_t maxBytes, const char* what);
 
-// "dir/sub/name.plist" -> "dir/sub/" ("" when there is no folder part).
-std::string folderOf(const std::string& path);
-
 }  // namespace engine

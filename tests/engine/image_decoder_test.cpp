@@ -24,7 +24,7 @@ using testsupport::rgbaAt;
 
 namespace {
 
-struct PngSpec {
+struct PngPicture {
     int width = 1, height = 1;
     int colorType = PNG_COLOR_TYPE_RGBA;
     int bitDepth = 8;
@@ -40,21 +40,21 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-std::vector<uint8_t> writePng(PngSpec spec) {
+std::vector<uint8_t> writePng(PngPicture picture) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, appendToVector, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.transparent) png_set_tRNS(png, info, nullptr, 0, &*spec.transparent);
+    if (!picture.palette.empty()) png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    if (!picture.paletteAlpha.empty())
+        png_set_tRNS(png, info, picture.paletteAlpha.data(), int(picture.paletteAlpha.size()), nullptr);
+    if (picture.transparent) png_set_tRNS(png, info, nullptr, 0, &*picture.transparent);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (auto& r : spec.rows) rows.push_back(r.data());
+    for (auto& r : picture.rows) rows.push_back(r.data());
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -125,7 +125,7 @@ int maxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) 
 TEST(PngDecoder, ExpandsPalettesGreyAnd16BitTo8BitRgbOrRgba) {
     struct Case {
         const char* what;
-        PngSpec spec;
+        PngPicture picture;
         PixelFormat format;
         std::vector<uint8_t> pixels;
     };
@@ -147,7 +147,7 @@ TEST(PngDecoder, ExpandsPalettesGreyAnd16BitTo8BitRgbOrRgba) {
     cases.push_back({"rgb 16 bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0x12, 0x34, 0xFF, 0xFF, 0x00, 0x00}}, {}, {}, {}},
                      PixelFormat::RGB888, {0x12, 255, 0}});
     for (const Case& c : cases) {
-        auto img = engine::decodePng(writePng(c.spec), c.what);
+        auto img = engine::decodePng(writePng(c.picture), c.what);
         ASSERT_TRUE(img) << c.what;
         EXPECT_EQ(img->format, c.format) << c.what;
         EXPECT_EQ(img->pixels, c.pixels) << c.what;
@@ -155,19 +155,19 @@ TEST(PngDecoder, ExpandsPalettesGreyAnd16BitTo8BitRgbOrRgba) {
 }
 
 TEST(PngDecoder, ReadsInterlacedPicturesWhole) {
-    PngSpec spec;
-    spec.width = 9;
-    spec.height = 7;
-    spec.interlaced = true;
+    PngPicture picture;
+    picture.width = 9;
+    picture.height = 7;
+    picture.interlaced = true;
     std::vector<uint8_t> expected;
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < picture.height; ++y) {
         std::vector<uint8_t> row;
-        for (int x = 0; x < spec.width; ++x)
+        for (int x = 0; x < picture.width; ++x)
             for (uint8_t v : {uint8_t(x * 20), uint8_t(y * 30), uint8_t(x + y), uint8_t(255 - x)}) row.push_back(v);
         expected.insert(expected.end(), row.begin(), row.end());
-        spec.rows.push_back(row);
+        picture.rows.push_back(row);
     }
-    auto img = engine::decodeImage(writePng(spec), "interlaced.png");
+    auto img = engine::decodeImage(writePng(picture), "interlaced.png");
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 9);
     EXPECT_EQ(img->height, 7);
@@ -176,11 +176,11 @@ TEST(PngDecoder, ReadsInterlacedPicturesWhole) {
 
 TEST(PngDecoder, RefusesTruncatedCorruptAndOversizedFiles) {
     testsupport::QuietLog quiet;
-    PngSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.rows.assign(16, std::vector<uint8_t>(64, 0x5A));
-    const std::vector<uint8_t> good = writePng(spec);
+    PngPicture picture;
+    picture.width = 16;
+    picture.height = 16;
+    picture.rows.assign(16, std::vector<uint8_t>(64, 0x5A));
+    const std::vector<uint8_t> good = writePng(picture);
 
     engine::LogCapture log;
     std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
@@ -268,9 +268,9 @@ TEST(JpegDecoder, ReadsARealFile) {
 
 TEST(ImageDecoder, SniffsMagicBeforeTheNameAndFallsBackOnTheName) {
     testsupport::QuietLog quiet;
-    PngSpec spec;
-    spec.rows = {{1, 2, 3, 4}};
-    auto png = writePng(spec);
+    PngPicture picture;
+    picture.rows = {{1, 2, 3, 4}};
+    auto png = writePng(picture);
     auto img = engine::decodeImage(png, "misnamed.jpg");
     ASSERT_TRUE(img);
     EXPECT_EQ(img->pixels, (std::vector<uint8_t>{1, 2, 3, 4}));
@@ -289,9 +289,9 @@ TEST(ImageDecoder, SniffsMagicBeforeTheNameAndFallsBackOnTheName) {
 
 TEST(ImageDecoder, UnwrapsGzipAndZlibButNotTwice) {
     testsupport::QuietLog quiet;
-    PngSpec spec;
-    spec.rows = {{9, 8, 7, 6}};
-    const auto png = writePng(spec);
+    PngPicture picture;
+    picture.rows = {{9, 8, 7, 6}};
+    const auto png = writePng(picture);
     for (bool gzip : {true, false}) {
         auto img = engine::decodeImage(deflateBytes(png, gzip), gzip ? "x.png.gz" : "x.png.z");
         ASSERT_TRUE(img) << gzip;

@@ -15,6 +15,21 @@ bool MemorySource::read(uint8_t* dst, size_t n) {
     return true;
 }
 
+bool readRest(ByteSource& source, std::vector<uint8_t>& out) {
+    // Whatever was peeked at is part of the rest too.
+    constexpr size_t kChunk = size_t(1) << 20;
+    out.clear();
+    size_t remaining = source.size();
+    while (remaining > 0) {
+        const size_t n = std::min(remaining, std::max(kChunk, out.size()));
+        const size_t at = out.size();
+        out.resize(at + n);
+        if (!source.read(out.data() + at, n)) return false;
+        remaining -= n;
+    }
+    return source.finish();
+}
+
 InflateSource::InflateSource(std::span<const uint8_t> compressed, int windowBits, size_t declaredSize)
     : declared_(declaredSize) {
     zs_.next_in = const_cast<Bytef*>(compressed.data());

@@ -45,6 +45,10 @@ private:
     size_t pos_ = 0;
 };
 
+// Reads everything that is left into `out` and finishes; the buffer grows
+// with the data, so a declared size that lies costs no memory up front.
+bool readRest(ByteSource& source, std::vector<uint8_t>& out);
+
 // Inflates a zlib (windowBits 15) or gzip (windowBits 31) stream on demand.
 class InflateSource final : public ByteSource {
 public:

@@ -233,8 +233,8 @@ std::optional<std::vector<uint8_t>> unpackCcz(std::span<const uint8_t> bytes, st
     auto payload = openCcz(bytes, name);
     if (!payload) return std::nullopt;
     InflateSource source(payload->stream(), 15, payload->declaredSize());
-    std::vector<uint8_t> out(payload->declaredSize());
-    if (!source.read(out.data(), out.size()) || !source.finish()) {
+    std::vector<uint8_t> out;
+    if (!readRest(source, out)) {
         logLine("image", "Can't read %s: %s", nameOf(name).c_str(), source.error().c_str());
         return std::nullopt;
     }

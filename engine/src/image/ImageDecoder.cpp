@@ -56,19 +56,21 @@ std::string innerName(std::string_view name) {
     return std::string(name.substr(0, dot));
 }
 
-std::optional<Image> decodeAny(std::span<const uint8_t> bytes, std::string_view name, int depth);
+// `name` names the data in log lines; `hint` is the name whose extension
+// tells the format when the magic bytes don't (the name without the
+// wrapper's extension, for what a wrapper holds).
+std::optional<Image> decodeAny(std::span<const uint8_t> bytes, std::string_view name, std::string_view hint, int depth);
 
 // The content of a compressed wrapper: a PVR is read straight from the
 // inflating stream into its Image; anything else is inflated whole first.
 std::optional<Image> decodeWrapped(InflateSource& source, std::string_view name, int depth) {
-    const std::string inner = innerName(name);
-    if (isPvrHeader(source.prefix(52))) return readPvr(source, inner);
-    std::vector<uint8_t> content(source.size());
-    if (!source.read(content.data(), content.size()) || !source.finish()) {
+    if (isPvrHeader(source.prefix(52))) return readPvr(source, name);
+    std::vector<uint8_t> content;
+    if (!readRest(source, content)) {
         logLine("image", "Can't read %s: %s", std::string(name).c_str(), source.error().c_str());
         return std::nullopt;
     }
-    return decodeAny(content, inner, depth + 1);
+    return decodeAny(content, name, innerName(name), depth + 1);
 }
 
 std::optional<Image> decodeCcz(std::span<const uint8_t> bytes, std::string_view name, int depth) {
@@ -91,20 +93,21 @@ std::optional<Image> decodeGzip(std::span<const uint8_t> bytes, std::string_view
         // Not a usable hint (empty, huge, or a multi-member stream): inflate with a bound instead.
         auto content = inflateGzip(bytes, name);
         if (!content) return std::nullopt;
-        return decodeAny(*content, innerName(name), depth + 1);
+        return decodeAny(*content, name, innerName(name), depth + 1);
     }
     InflateSource source(bytes, 31, declared);
     return decodeWrapped(source, name, depth);
 }
 
-std::optional<Image> decodeAny(std::span<const uint8_t> bytes, std::string_view name, int depth) {
+std::optional<Image> decodeAny(std::span<const uint8_t> bytes, std::string_view name, std::string_view hint,
+                               int depth) {
     const std::string n = name.empty() ? "(data)" : std::string(name);
     if (bytes.empty()) {
         logLine("image", "Can't read %s: the data is empty", n.c_str());
         return std::nullopt;
     }
     Kind kind = sniff(bytes);
-    if (kind == Kind::Unknown) kind = fromName(name);
+    if (kind == Kind::Unknown) kind = fromName(hint);
     const bool wrapper = kind == Kind::Ccz || kind == Kind::Gzip || kind == Kind::Zlib;
     if (wrapper && depth > 0) {
         logLine("image", "Can't read %s: a compressed container inside another one", n.c_str());
@@ -120,7 +123,7 @@ std::optional<Image> decodeAny(std::span<const uint8_t> bytes, std::string_view 
         case Kind::Zlib: {
             auto content = inflateZlib(bytes, name);
             if (!content) return std::nullopt;
-            return decodeAny(*content, name, depth + 1);
+            return decodeAny(*content, name, innerName(name), depth + 1);
         }
         case Kind::Unknown: break;
     }
@@ -138,7 +141,7 @@ std::optional<Image> decodePvr(std::span<const uint8_t> bytes, std::string_view 
 }
 
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string_view nameHint) {
-    return decodeAny(bytes, nameHint, 0);
+    return decodeAny(bytes, nameHint, nameHint, 0);
 }
 
 std::optional<Image> loadImageFile(const std::string& path) {

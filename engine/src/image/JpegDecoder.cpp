@@ -4,6 +4,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -92,11 +93,17 @@ bool runJpegRead(JpegReadJob& job, std::span<const uint8_t> bytes) {
     job.image.format = PixelFormat::RGB888;
     job.image.pixels.resize(stride * height);
     if (cmyk) job.cmykRow.resize(width * 4);
+    // Rows are decoded straight into the Image, several per call.
+    constexpr int kBatch = 16;
+    JSAMPROW rows[kBatch];
     while (cinfo.output_scanline < cinfo.output_height) {
-        uint8_t* row = job.image.pixels.data() + size_t(cinfo.output_scanline) * stride;
-        JSAMPROW target = cmyk ? job.cmykRow.data() : row;
-        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) break;
-        if (cmyk) cmykToRgb(job.cmykRow.data(), row, width, cinfo.saw_Adobe_marker);
+        const JDIMENSION first = cinfo.output_scanline;
+        const int batch = cmyk ? 1 : int(std::min<JDIMENSION>(kBatch, cinfo.output_height - first));
+        for (int i = 0; i < batch; ++i) rows[i] = job.image.pixels.data() + size_t(first + JDIMENSION(i)) * stride;
+        if (cmyk) rows[0] = job.cmykRow.data();
+        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(batch)) == 0) break;
+        if (cmyk) cmykToRgb(job.cmykRow.data(), job.image.pixels.data() + size_t(first) * stride, width,
+                            cinfo.saw_Adobe_marker);
         if (job.truncated) break;
     }
     if (job.truncated || cinfo.output_scanline < cinfo.output_height) {

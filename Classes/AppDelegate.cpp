@@ -1,0 +1,80 @@
+#include "AppDelegate.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "AppGlobal.h"
+#include "Interstitial.h"
+#include "LoadingLayer.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "utilities/STResManager.h"
+
+namespace {
+AppDelegate::GameScenePauser& pauser() {
+    static AppDelegate::GameScenePauser installed;
+    return installed;
+}
+}  // namespace
+
+void AppDelegate::setGameScenePauser(GameScenePauser p) { pauser() = std::move(p); }
+
+void AppDelegate::installInterstitialPoster() {
+    Interstitial::setEventPoster([](const std::string& name) {
+        engine::Director::getInstance().eventDispatcher().dispatchCustomEvent(name);
+    });
+}
+
+bool AppDelegate::chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight) {
+    // iPhone, Android and every other platform: always the small profile.
+    return platform == engine::Platform::IPad && (frameWidth > 2000 || frameHeight > 2000);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // The view exists as soon as the scene runner does, and there is no
+    // frame-statistics display to switch off.
+    engine::Director& director = engine::Director::getInstance();
+    engine::Application& application = engine::Application::getInstance();
+    engine::View& view = director.view();
+
+    application.setAnimationInterval(1.0f / 60.0f);
+
+    const engine::Size frame = view.getFrameSize();
+    AppGlobal::IS_2048 = chooses2048Profile(application.getPlatform(), frame.width, frame.height);
+    const float designWidth = AppGlobal::IS_2048 ? 2048.f : 1024.f;
+    const float designHeight = AppGlobal::IS_2048 ? 1536.f : 768.f;
+
+    srand48(long(std::time(nullptr)));
+
+    view.setDesignResolutionSize(designWidth, designHeight, engine::ResolutionPolicy::FixedWidth);
+
+    engine::FileUtils::getInstance().setSearchPaths(namespaceST::STResManager::getInstance()->getFileSearchPath());
+
+    const engine::Size visible = director.getVisibleSize();
+    const float widthRatio = visible.width / designWidth;
+    const float heightRatio = visible.height / designHeight;
+    AppGlobal::UI_SCALE = heightRatio < widthRatio ? heightRatio : widthRatio;
+
+    installInterstitialPoster();
+
+    director.runScene(LoadingLayer::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Application::getInstance().stopDrawing();
+    auto& audio = engine::AudioEngine::getInstance();
+    audio.pauseBackgroundMusic();
+    audio.stopAllEffects();
+    engine::Scene* running = engine::Director::getInstance().runningScene();
+    if (running && running->getTag() == GAME_SCENE_TAG && pauser()) pauser()(running);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Application::getInstance().startDrawing();
+    engine::AudioEngine::getInstance().resumeBackgroundMusic();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The application object: the engine's launch, background and foreground
+// callbacks.
+//
+// Launch, in this order: frame interval 1/60 s; the display profile from the
+// platform kind and the frame size (iPad frames wider or taller than 2000
+// pixels take 2048 x 1536, everything else 1024 x 768); the random generator
+// seeded with the time; the design resolution with the fixed-width policy;
+// the resource search paths (profile and language folders); UI_SCALE; the
+// loading screen as the first scene.
+//
+//     AppDelegate app;
+//     engine::Application::getInstance().setDelegate(&app);
+//     engine::Application::getInstance().run(backend);
+
+#include <functional>
+
+#include "engine/Application.h"
+
+namespace engine {
+class Scene;
+}
+
+class AppDelegate : public engine::ApplicationDelegate {
+public:
+    // The tag by which a running game scene is recognised.
+    static constexpr int GAME_SCENE_TAG = 11;
+
+    AppDelegate() = default;
+    ~AppDelegate() override = default;
+
+    bool applicationDidFinishLaunching() override;
+    // Stops drawing, pauses the music, stops every effect, then asks a
+    // running game scene (tag 11) to pause.
+    void applicationDidEnterBackground() override;
+    // Starts drawing and resumes the music; effects stay stopped and a paused
+    // game stays paused.
+    void applicationWillEnterForeground() override;
+
+    // How a running game scene is asked to pause: the game scene installs its
+    // pauseGame here. Empty (the default) does nothing.
+    using GameScenePauser = std::function<void(engine::Scene* gameScene)>;
+    static void setGameScenePauser(GameScenePauser pauser);
+
+    // Sends Interstitial's hand-offs through the engine's custom events. Part
+    // of the launch; public for tests that build screens without launching.
+    static void installInterstitialPoster();
+
+    // The launch's profile choice, alone: whether a frame of this size on this
+    // platform runs the 2048 profile.
+    static bool chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight);
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The loading screen: the menu background with a progress bar, while the
+// level catalogue, its configuration and the interface strings are read into
+// AppGlobal; then the hand-over to the next screen.
+//
+// Creation shows the screen and reads the catalogue ("maps/Description.csv")
+// and its configuration ("maps/MapsConfig.csv") at once; the bar then fills to
+// 50 percent in 0.5 s, the strings ("strings/strings.csv") are read, the bar
+// fills to 85 and then to 100 percent with two pauses of 0.3 s, and about
+// 2.1 s after the first frame the next scene replaces this one. A table that
+// can't be read stops everything there: its log line is written, the bar
+// stays at 50 percent and the screen stays up.
+//
+// The next scene comes from a replaceable factory (the home screen installs
+// itself there); until one is installed it is a plain placeholder scene.
+
+#include <functional>
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+
+namespace engine {
+class Scene;
+class ProgressTimer;
+}  // namespace engine
+
+class LoadingLayer : public engine::Layer {
+public:
+    // A new scene holding a new loading layer (the layer's creation, and with
+    // it the catalogue's reading, has run when this returns). When the layer
+    // can't be made the scene is empty.
+    static engine::Scene* scene();
+    // A new layer (autoreleased), or null when its creation fails (the
+    // background picture or the bar's frames can't be loaded).
+    static LoadingLayer* create();
+
+    // The loading steps, in this order (each starts the next).
+    void loadMapInfos();
+    void load();
+    void onLoadFinish();
+
+    // The scene that follows the loading screen. An empty factory (the
+    // default) or one that returns null gives the placeholder.
+    using NextSceneFactory = std::function<engine::Scene*()>;
+    static void setNextSceneFactory(NextSceneFactory factory);
+    // A plain scene that stands in for the home screen.
+    static engine::Scene* createPlaceholderScene();
+
+    // Told once, with one line saying what is missing, when the loading screen
+    // can't go on. Empty: nobody is told (the log line is written anyway).
+    using FailureObserver = std::function<void(const std::string& reason)>;
+    static void setFailureObserver(FailureObserver observer);
+
+    // The tables, read into AppGlobal: false after the log line when the
+    // table can't be read. The catalogue always makes stAllLevelsInformation
+    // (empty on failure); the configuration always makes stMapsConfig.
+    static bool readLevelCatalogue();
+    static bool readMapsConfig();
+    static bool readStrings();
+
+    // The bar (for tests and the next screens).
+    engine::Node* getProgressBar() const { return m_pProgress.get(); }
+
+    static constexpr const char* kCataloguePath = "maps/Description.csv";
+    static constexpr const char* kMapsConfigPath = "maps/MapsConfig.csv";
+    static constexpr const char* kStringsPath = "strings/strings.csv";
+    static constexpr const char* kBackgroundPicture = "ui01_menu_bg.jpg";
+
+    ~LoadingLayer() override;
+
+private:
+    LoadingLayer() = default;
+    bool init() override;
+    static void reportFailure(const std::string& reason);
+
+    engine::RefPtr<engine::Node> m_pProgress;
+};

@@ -1,0 +1,173 @@
+// The game on the desktop: reads the command line, sets up files, language,
+// platform kind and the desktop host, opens the window (or the offscreen
+// surface, or the headless backend) and runs the application object.
+//
+// Exit status: 0 after a normal end (and after a screenshot was written), 1
+// when something the game needs is missing or fails (the resources folder,
+// the window, the screenshot file), 2 for a bad command line.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "LaunchOptions.h"
+#include "LoadingLayer.h"
+#include "desktop/DesktopHost.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/ScaledBackend.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl2/Sdl2Backend.h"
+#include "engine/sdl2/Sdl2Screenshot.h"
+#include "utilities/AudioHelper.h"
+#include "utilities/STUserDefault.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+void requestStop(int) { g_stopRequested = 1; }
+
+// Whole frames for a span of play time (at least one, so something is drawn).
+long framesFor(double seconds, double interval) {
+    long frames = long(seconds / interval + 0.5);
+    return frames < 1 ? 1 : frames;
+}
+
+// Runs the loop: `frames` frames (as fast as the backend allows), or with
+// frames < 0 until the loop ends or the process is asked to stop. Headless
+// runs without a frame count are paced in real time.
+void runLoop(long frames, bool paceInRealTime) {
+    engine::Director& director = engine::Director::getInstance();
+    const auto interval = std::chrono::duration<double>(director.getAnimationInterval());
+    auto due = std::chrono::steady_clock::now();
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        if (g_stopRequested) break;
+        if (!director.mainLoopStep()) break;
+        if (paceInRealTime) {
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
+            std::this_thread::sleep_until(due);
+        }
+    }
+}
+
+// Everything that holds textures or sounds goes before the backend does.
+void shutDown() {
+    AudioHelper::destroy();
+    engine::Director::reset();
+    engine::AudioEngine::destroyInstance();
+    engine::KeyValueStore::destroyInstance();
+    namespaceST::STUserDefault::destroy();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parseLaunchOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "zandrel: %s\n", error.c_str());
+        return 2;
+    }
+    const LaunchOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(launchUsage().c_str(), stdout);
+        return 0;
+    }
+
+    auto& files = engine::FileUtils::getInstance();
+    if (!engine::FileUtils::isDirectoryExist(options.resources)) {
+        engine::logLine("zandrel", "No resources folder at %s", options.resources.c_str());
+        std::fprintf(stderr,
+                     "zandrel: there is no resources folder at '%s'; give one with --resources DIR "
+                     "(scripts/play.sh generates it)\n",
+                     options.resources.c_str());
+        return 1;
+    }
+    files.setResourceRoot(options.resources);
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+
+    engine::Application& application = engine::Application::getInstance();
+    application.setPlatform(options.platform);
+    application.setLanguageCode(options.language.empty() ? languageFromEnvironment() : options.language);
+
+    host::DesktopHostSettings hostSettings;
+    hostSettings.dataFolder = files.getWritablePath();
+    host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
+
+    // A loading screen that can't go on says so once, besides its log line.
+    LoadingLayer::setFailureObserver([&options](const std::string& reason) {
+        std::fprintf(stderr, "zandrel: the game can't start: %s in the resources at '%s'\n", reason.c_str(),
+                     options.resources.c_str());
+    });
+
+    std::unique_ptr<engine::Backend> backend;
+    std::unique_ptr<engine::Backend> window;  // the real one, when a scaled frame is shown in it
+    engine::RenderDevice* screenshotDevice = nullptr;
+    if (options.headless) {
+        backend = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+    } else {
+        engine::Sdl2Options sdl;
+        sdl.title = "zandrel";
+        sdl.offscreen = !options.screenshot.empty();
+        sdl.fullscreen = options.fullscreen;
+        sdl.audio = !sdl.offscreen;
+        // Offscreen, the surface is the frame; a window has its own size.
+        sdl.width = sdl.offscreen ? options.effectiveFrameWidth() : options.effectiveWindowWidth();
+        sdl.height = sdl.offscreen ? options.effectiveFrameHeight() : options.effectiveWindowHeight();
+        auto sdlBackend = engine::Sdl2Backend::create(sdl);
+        if (!sdlBackend) {
+            std::fprintf(stderr, "zandrel: can't open %s (see the log above)\n",
+                         sdl.offscreen ? "the offscreen surface" : "a window");
+            return 1;
+        }
+        screenshotDevice = &sdlBackend->renderDevice();
+        const bool scaled = !sdl.offscreen && options.hasFrame() &&
+                            (options.fullscreen || options.frameWidth != sdl.width || options.frameHeight != sdl.height);
+        if (scaled) {
+            // The game sees the frame it was asked for; the window shows it scaled.
+            window = std::move(sdlBackend);
+            backend = std::make_unique<engine::ScaledBackend>(*window, options.frameWidth, options.frameHeight);
+        } else {
+            backend = std::move(sdlBackend);
+        }
+    }
+
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
+    AppDelegate app;
+    application.setDelegate(&app);
+    if (!application.launch(*backend)) {
+        std::fprintf(stderr, "zandrel: the launch failed (see the log above)\n");
+        shutDown();
+        return 1;
+    }
+
+    const double interval = engine::Director::getInstance().getAnimationInterval();
+    const long frames = options.hasAfter() ? framesFor(options.after, interval) : -1;
+    runLoop(frames, options.headless && frames < 0);
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (engine::saveScreenshot(*screenshotDevice, options.screenshot)) {
+            std::printf("zandrel: wrote %s after %.3g s\n", options.screenshot.c_str(), double(frames) * interval);
+        } else {
+            std::fprintf(stderr, "zandrel: can't write the screenshot %s (see the log above)\n",
+                         options.screenshot.c_str());
+            status = 1;
+        }
+    }
+    application.setDelegate(nullptr);
+    shutDown();
+    return status;
+}
