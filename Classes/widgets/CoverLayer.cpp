@@ -57,10 +57,9 @@ void CoverLayer::onKeyBackClicked() {
     if (stack->getTopBackLayer() != this) return;
     RefPtr<CoverLayer> self(this);  // alive through the callback and the removal
     stack->popBackLayer();
-    closeCallback_.call(this);
+    if (closeCallback_) {
+        engine::NodeCallback callback = closeCallback_;  // the callback may replace it
+        callback(this);
+    }
     removeFromParent(true);
-}
-
-void CoverLayer::setCloseCallback(Object* target, NodeHandler callback) {
-    closeCallback_ = NodeCallback(target, callback);
 }

@@ -4,7 +4,7 @@
 // answers the back key through the process-wide BackStack.
 //
 //     auto* panel = MyPanel::create();           // its init() calls CoverLayer::init() first
-//     panel->setCloseCallback(this, nodeHandler(&MyScreen::onPanelClosed));
+//     panel->setCloseCallback(this, &MyScreen::onPanelClosed);
 //     addChild(panel, 2147483647);
 //
 // Dismissal (the back key, or a panel's own close button calling
@@ -14,7 +14,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/Event.h"
 #include "engine/Touch.h"
-#include "widgets/NodeCallback.h"
+#include "engine/NodeCallback.h"
 
 class CoverLayer : public engine::ColorLayer {
 public:
@@ -43,16 +43,17 @@ public:
     // Claims every touch (the listener swallows it).
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
-    // Replaces the close callback; a pair with a null part disables it.
-    void setCloseCallback(engine::Object* target, NodeHandler callback);
-    template <class T>
-    void setCloseCallback(T* target, void (T::*callback)(engine::Node*)) {
-        setCloseCallback(target, nodeHandler(callback));
+    // Replaces the close callback, which is called with the cover; a pair
+    // with a null target or a null member (an empty callback) disables it.
+    template <class T, class A>
+    void setCloseCallback(T* target, void (T::*callback)(A*)) {
+        setCloseCallback(engine::nodeCallback(target, callback));
     }
+    void setCloseCallback(engine::NodeCallback callback) { closeCallback_ = std::move(callback); }
 
 protected:
     CoverLayer() = default;
 
 private:
-    NodeCallback closeCallback_;
+    engine::NodeCallback closeCallback_;
 };

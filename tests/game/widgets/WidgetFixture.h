@@ -11,7 +11,10 @@
 
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 #include "widgets/BackStack.h"
+#include "widgets/STButton.h"
 
 namespace widgettest {
 
@@ -69,11 +72,37 @@ struct WidgetFixture : ::testing::Test {
 
     void SetUp() override {
         BackStack::purge();
+        STButton::s_b_DelayEnable = false;
         scene = engine::Scene::create();
         run.runScene(scene);
         run.runFrames(1);
     }
-    void TearDown() override { BackStack::purge(); }
+    void TearDown() override {
+        BackStack::purge();
+        STButton::s_b_DelayEnable = false;
+    }
+
+    // A plain picture of one colour as a sprite frame, also put into the
+    // sprite-frame cache under `name`.
+    static engine::SpriteFrame* makeFrame(const std::string& name, int width, int height,
+                                          engine::Color4B color = {255, 255, 255, 255}) {
+        engine::Image image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(size_t(width) * size_t(height) * 4);
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = color.r;
+            image.pixels[i + 1] = color.g;
+            image.pixels[i + 2] = color.b;
+            image.pixels[i + 3] = color.a;
+        }
+        engine::Texture* texture = engine::Texture::createWithImage(image, name);
+        if (!texture) return nullptr;
+        engine::SpriteFrame* frame =
+            engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, float(width), float(height)));
+        if (frame) engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, name);
+        return frame;
+    }
 };
 
 }  // namespace widgettest

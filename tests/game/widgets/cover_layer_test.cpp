@@ -200,7 +200,7 @@ TEST_F(CoverTest, DismissalRemovesWithCleanupAndCloseCallbackCanBeCleared) {
     Recorder closed(journal, "closed");
     WeakRef<CoverLayer> cover(openCover(20));
     cover->setCloseCallback(&closed, &Recorder::onNode);
-    cover->setCloseCallback(&closed, nullptr);  // disabled
+    cover->setCloseCallback(static_cast<Recorder*>(nullptr), &Recorder::onNode);  // no target: disabled
     cover->runAction(RepeatForever::create(FadeTo::create(1, 10)));
     run.pressBack();
     run.runFrames(1);
