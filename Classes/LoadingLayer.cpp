@@ -4,11 +4,16 @@
 
 #include "AppGlobal.h"
 #include "STSystemFunction.h"
+#include "widgets/STUILayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
 #include "engine/Log.h"
+#include "engine/ProgressActions.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "utilities/CSVParse.h"
 #include "utilities/PersistentRecords.h"
 
@@ -60,6 +65,56 @@ LoadingLayer::~LoadingLayer() = default;
 
 bool LoadingLayer::init() {
     if (!engine::Layer::init()) return false;
+
+    // The sheets of the home screen and the dialogs stay loaded for good.
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.addSpriteFramesWithFile("load-home.plist");
+    frames.addSpriteFramesWithFile("pop-window.plist");
+
+    engine::Director& director = engine::Director::getInstance();
+    const engine::Size visible = director.getVisibleSize();
+    const engine::Vec2 origin = director.getVisibleOrigin();
+
+    engine::Sprite* background = engine::Sprite::create(kBackgroundPicture);
+    if (!background) {
+        engine::logLine(kTag, "Can't load the picture %s", kBackgroundPicture);
+        reportFailure(std::string("can't load the picture ") + kBackgroundPicture);
+        return false;
+    }
+    background->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    addChild(background);
+
+    STUILayer* ui = STUILayer::createZ();
+    if (!ui) return false;
+    addChild(ui);
+
+    // The bar's frame, the caption and the bar itself, from load-home.
+    engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("ui09_bar_bg.png");
+    engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName("ui09_loading.png");
+    engine::Sprite* barPicture = engine::Sprite::createWithSpriteFrameName("ui09_bar.png");
+    engine::ProgressTimer* bar = barPicture ? engine::ProgressTimer::create(barPicture) : nullptr;
+    if (!frame || !caption || !bar) {
+        engine::logLine(kTag, "Can't show the loading bar: frames of load-home.plist are missing");
+        reportFailure("the loading bar's frames (load-home.plist) are missing");
+        return false;
+    }
+    const float middle = origin.x + visible.width / 2;
+    frame->setAnchorPoint({0.5f, 0.5f});
+    frame->setPosition(middle, AppGlobal::IS_2048 ? 690.f : 345.f);
+    ui->addChild(frame);
+    caption->setPosition(middle, AppGlobal::IS_2048 ? 600.f : 300.f);
+    ui->addChild(caption);
+
+    // Fills from left to right, starting at 5 percent.
+    bar->setType(engine::ProgressType::Bar);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    const engine::Size frameSize = frame->getContentSize();
+    bar->setPosition(frameSize.width / 2, frameSize.height / 2);
+    bar->setPercentage(5);
+    frame->addChild(bar);
+    m_pProgress = bar;
+
     loadMapInfos();
     return true;
 }
@@ -109,7 +164,12 @@ bool LoadingLayer::readStrings() {
 // ---- the steps ----
 
 void LoadingLayer::loadMapInfos() {
-    engine::Action* wait = runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::DelayTime::create(100.f)}));
+    engine::ProgressTimer* bar = m_pProgress.get();
+    if (!bar) return;  // only a layer that made its bar loads
+    // Shows only when a table below is missing: stopped otherwise before the
+    // first frame is drawn.
+    engine::Action* wait =
+        bar->runAction(engine::Sequence::create({engine::ProgressTo::create(0.1f, 50), engine::DelayTime::create(100.f)}));
     wait->setTag(kWaitActionTag);
 
     if (!readLevelCatalogue()) {
@@ -121,18 +181,20 @@ void LoadingLayer::loadMapInfos() {
         return;
     }
 
-    stopActionByTag(kWaitActionTag);
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { load(); })}));
+    bar->stopActionByTag(kWaitActionTag);
+    bar->runAction(
+        engine::Sequence::create({engine::ProgressTo::create(0.5f, 50), engine::CallFunc::create([this] { load(); })}));
 }
 
 void LoadingLayer::load() {
+    if (!m_pProgress) return;
     if (!readStrings()) {
         reportFailure(std::string("can't read ") + kStringsPath);
         return;
     }
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::DelayTime::create(0.3f),
-                                        engine::DelayTime::create(0.5f), engine::DelayTime::create(0.3f),
-                                        engine::CallFunc::create([this] { onLoadFinish(); })}));
+    m_pProgress->runAction(engine::Sequence::create(
+        {engine::ProgressTo::create(0.5f, 85), engine::DelayTime::create(0.3f), engine::ProgressTo::create(0.5f, 100),
+         engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { onLoadFinish(); })}));
 }
 
 void LoadingLayer::onLoadFinish() {

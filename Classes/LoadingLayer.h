@@ -18,11 +18,11 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "engine/ProgressTimer.h"
 #include "engine/RefPtr.h"
 
 namespace engine {
 class Scene;
-class ProgressTimer;
 }  // namespace engine
 
 class LoadingLayer : public engine::Layer {
@@ -60,7 +60,7 @@ public:
     static bool readStrings();
 
     // The bar (for tests and the next screens).
-    engine::Node* getProgressBar() const { return m_pProgress.get(); }
+    engine::ProgressTimer* getProgressBar() const { return m_pProgress.get(); }
 
     static constexpr const char* kCataloguePath = "maps/Description.csv";
     static constexpr const char* kMapsConfigPath = "maps/MapsConfig.csv";
@@ -74,5 +74,5 @@ private:
     bool init() override;
     static void reportFailure(const std::string& reason);
 
-    engine::RefPtr<engine::Node> m_pProgress;
+    engine::RefPtr<engine::ProgressTimer> m_pProgress;
 };

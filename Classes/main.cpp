@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::logLine("main", "main(): starting the application");
+
     auto& files = engine::FileUtils::getInstance();
     if (!engine::FileUtils::isDirectoryExist(options.resources)) {
         engine::logLine("zandrel", "No resources folder at %s", options.resources.c_str());

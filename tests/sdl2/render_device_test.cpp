@@ -359,3 +359,53 @@ TEST(OffscreenBackend, RefusesImpossibleFrameSizes) {
 }
 
 }  // namespace
+
+// A picture drawn at its own size over a large frame (the loading screen's
+// background): the software renderer gets it in pieces and shows every
+// quarter of the picture where it belongs.
+TEST(OffscreenRenderLarge, AFullFramePictureDrawsWholeAndInPlace) {
+    constexpr int W = 1024, H = 768;
+    engine::Sdl2Options options;
+    options.offscreen = true;
+    options.audio = false;
+    options.width = W;
+    options.height = H;
+    auto backend = engine::Sdl2Backend::create(options);
+    ASSERT_TRUE(backend);
+    engine::Sdl2RenderDevice& device = backend->sdlRenderDevice();
+
+    // Four quarters of four colours.
+    Image picture;
+    picture.width = W;
+    picture.height = H;
+    const Color4B quarters[4] = {{200, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 200, 255}, {220, 220, 40, 255}};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Color4B& c = quarters[(y >= H / 2 ? 2 : 0) + (x >= W / 2 ? 1 : 0)];
+            picture.pixels.insert(picture.pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    const engine::TextureId texture = device.createTexture(picture);
+    ASSERT_NE(texture, 0u);
+
+    const Color4B white{255, 255, 255, 255};
+    Vertex v[4] = {{0, 0, white, 0, 0}, {W, 0, white, 1, 0}, {W, H, white, 1, 1}, {0, H, white, 0, 1}};
+    int indices[6] = {0, 1, 2, 0, 2, 3};
+    device.beginFrame({0, 0, 0, 255});
+    device.drawTriangles(texture, BlendMode::Normal, {}, v, 4, indices, 6);
+    device.endFrame();
+
+    Image shown;
+    ASSERT_TRUE(device.readPixels(shown));
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &shown.pixels[(size_t(y) * size_t(shown.width) + size_t(x)) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    for (int y : {1, H / 4, H / 2 - 2, H / 2 + 2, H - 2})
+        for (int x : {1, W / 4, W / 2 - 2, W / 2 + 2, W - 2}) {
+            const Color4B want = quarters[(y >= H / 2 ? 2 : 0) + (x >= W / 2 ? 1 : 0)];
+            const Color4B got = at(x, y);
+            EXPECT_NEAR(got.r, want.r, 2) << x << "," << y;
+            EXPECT_NEAR(got.g, want.g, 2) << x << "," << y;
+            EXPECT_NEAR(got.b, want.b, 2) << x << "," << y;
+        }
+}

@@ -9,6 +9,7 @@
 
 #include "AppDelegate.h"
 #include "AppGlobal.h"
+#include "Interstitial.h"
 #include "../../support/TempDir.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -112,6 +113,20 @@ TEST_F(Launch, SearchPathsPutTheLanguageFolderOfTheProfileFirst) {
         ASSERT_TRUE(run.launch(app));
         EXPECT_EQ(engine::FileUtils::getInstance().searchPaths(), c.paths);
     }
+}
+
+TEST_F(Launch, InterstitialHandOffsBecomeCustomEventsThatRunAtOnce) {
+    engine::HeadlessRunner run;
+    AppDelegate app;
+    ASSERT_TRUE(run.launch(app));
+    int heard = 0;
+    run.director().eventDispatcher().addCustomListener(Interstitial::MODE_INTERSTITIAL,
+                                                       [&](engine::CustomEvent*) { ++heard; });
+    Interstitial::getInstance()->show(Interstitial::MODE_INTERSTITIAL);
+    EXPECT_EQ(heard, 1);  // before show() returned
+    EXPECT_EQ(run.customEventCount("Mode_Interstitial"), 1u);
+    EXPECT_EQ(Interstitial::getInstance()->getName(), "Mode_Interstitial");
+    Interstitial::setEventPoster(nullptr);
 }
 
 TEST_F(Launch, LanguageSuffixes) {

@@ -25,6 +25,42 @@ namespace {
 
 constexpr size_t kMaxLoggedMessages = 256;
 
+// SDL 2.26's software renderer overflows in its triangle filler on large
+// textured triangles (a full-screen picture drawn at its own size reads
+// outside the texture and crashes). Textured triangles wider or taller than
+// this are cut into four at their edges' midpoints, as often as needed, before
+// they go to that renderer. The mapping of positions, colours and texture
+// coordinates is linear over a triangle, so the pieces draw the same picture.
+constexpr float kMaxSoftwareTriangleSide = 256.f;
+constexpr int kMaxSubdivisionDepth = 6;
+
+bool needsCutting(const Vertex& a, const Vertex& b, const Vertex& c) {
+    const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+    const float h = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
+    return w > kMaxSoftwareTriangleSide || h > kMaxSoftwareTriangleSide;
+}
+
+Vertex midpoint(const Vertex& p, const Vertex& q) {
+    auto mix = [](uint8_t m, uint8_t n) { return uint8_t((unsigned(m) + unsigned(n) + 1) / 2); };
+    return {(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f,
+            {mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b), mix(p.color.a, q.color.a)},
+            (p.u + q.u) * 0.5f, (p.v + q.v) * 0.5f};
+}
+
+void cutTriangle(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>& out) {
+    if (depth >= kMaxSubdivisionDepth || !needsCutting(a, b, c)) {
+        out.push_back(a);
+        out.push_back(b);
+        out.push_back(c);
+        return;
+    }
+    const Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    cutTriangle(a, ab, ca, depth + 1, out);
+    cutTriangle(ab, b, bc, depth + 1, out);
+    cutTriangle(ca, bc, c, depth + 1, out);
+    cutTriangle(ab, bc, ca, depth + 1, out);
+}
+
 SDL_BlendMode sdlBlend(BlendMode blend) {
     switch (blend) {
         case BlendMode::None: return SDL_BLENDMODE_NONE;
@@ -248,6 +284,12 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
     }
     applyClip(clip);
 
+    if (software_ && textureId != 0 && drawCut(sdlTexture, vertices, vertexCount, indices, indexCount)) {
+        ++drawCallsThisFrame_;
+        ++totalDrawCalls_;
+        return;
+    }
+
     if (SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                            indices, indices ? indexCount : 0) != 0) {
         logOnce(std::string("Can't draw triangles: ") + SDL_GetError());
@@ -255,6 +297,35 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
     }
     ++drawCallsThisFrame_;
     ++totalDrawCalls_;
+}
+
+bool Sdl2RenderDevice::drawCut(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
+    const int count = indices ? indexCount : vertexCount;
+    auto corner = [&](int i) -> const Vertex* {
+        const int k = indices ? indices[i] : i;
+        return k >= 0 && k < vertexCount ? &vertices[k] : nullptr;
+    };
+    bool cut = false;
+    for (int i = 0; i + 2 < count && !cut; i += 3) {
+        const Vertex *a = corner(i), *b = corner(i + 1), *c = corner(i + 2);
+        cut = a && b && c && needsCutting(*a, *b, *c);
+    }
+    if (!cut) return false;
+    softwareScratch_.clear();
+    for (int i = 0; i + 2 < count; i += 3) {
+        const Vertex *a = corner(i), *b = corner(i + 1), *c = corner(i + 2);
+        if (a && b && c) cutTriangle(*a, *b, *c, 0, softwareScratch_);
+    }
+    // One triangle per call: handed over together, the software renderer
+    // pairs neighbouring pieces into rectangles of its own and loses some.
+    for (size_t i = 0; i + 2 < softwareScratch_.size(); i += 3)
+        if (SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(&softwareScratch_[i]), 3,
+                               nullptr, 0) != 0) {
+            logOnce(std::string("Can't draw triangles: ") + SDL_GetError());
+            break;
+        }
+    return true;
 }
 
 void Sdl2RenderDevice::endFrame() {

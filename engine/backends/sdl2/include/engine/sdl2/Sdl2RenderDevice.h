@@ -80,6 +80,9 @@ private:
     void applyClip(const ClipRect& clip);
     void logOnce(const std::string& message);
     SDL_Texture* whiteTexture();
+    // The software renderer's path for large textured triangles: false when
+    // none needs cutting (the caller draws them as they are).
+    bool drawCut(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
@@ -102,6 +105,7 @@ private:
 
     bool keepFrameCopy_ = false;
     Image frameCopy_;
+    std::vector<Vertex> softwareScratch_;  // large triangles cut up for the software renderer
     std::unordered_set<std::string> logged_;  // messages already logged
 };
 

@@ -1,0 +1,124 @@
+// The game executable from the outside: options, bad command lines, missing
+// resources, a headless run, a screenshot, and stopping on a signal.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../../support/TempDir.h"
+#include "../support/Command.h"
+#include "../support/ResourceTree.h"
+#include "engine/ImageDecoder.h"
+
+namespace {
+
+class ZandrelCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = testsupport::builtProgram("zandrel");
+        ASSERT_FALSE(game.empty()) << "zandrel is not built beside the tests";
+        tree.loadingScreen("ui-1024X768", 1024, 768);
+        tree.text("ui-1024X768/maps/Description.csv", "location,folderid,resid,background,thumbnail\nA,L01,L01,a,b\n");
+        tree.text("ui-1024X768/maps/MapsConfig.csv", "Version,Capacity\n1,1\n");
+        tree.text("ui-1024X768/strings/strings.csv", "id,Name\nbutton_ok,OK\n");
+    }
+    testsupport::CommandResult run(std::vector<std::string> args) {
+        return testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    }
+    std::vector<std::string> withTree(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--resources", tree.root(), "--data-dir", dir.file("data")});
+        return args;
+    }
+    testsupport::TempDir dir;
+    testsupport::ResourceTree tree{dir.file("res")};
+    std::string game;
+};
+
+TEST_F(ZandrelCommand, HelpListsTheOptions) {
+    auto r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--resources", "--data-dir", "--lang", "--platform", "--frame", "--window",
+                               "--fullscreen", "--headless", "--screenshot", "--after"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(ZandrelCommand, ABadCommandLineGivesOneLineAndStatusTwo) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--platform", "amiga"}, {"--frame", "big"}, {"--screenshot", "x.png"}, {"extra"}, {"--lang"}}) {
+        auto r = run(args);
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.err.rfind("zandrel: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+TEST_F(ZandrelCommand, AMissingResourcesFolderIsAClearMessageNotACrash) {
+    auto r = run({"--resources", dir.file("nowhere"), "--headless", "--after", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("there is no resources folder at '" + dir.file("nowhere") + "'"), std::string::npos) << r.err;
+}
+
+TEST_F(ZandrelCommand, AMissingTableGivesItsLogLineAndSaysTheGameCantStart) {
+    std::filesystem::remove(tree.path("ui-1024X768/maps/Description.csv"));
+    auto r = run(withTree({"--headless", "--after", "3"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("Can't load CSV file: maps/Description.csv"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("zandrel: the game can't start: can't read maps/Description.csv"), std::string::npos) << r.err;
+}
+
+TEST_F(ZandrelCommand, RunsHeadlessThroughTheLoadingScreen) {
+    auto r = run(withTree({"--headless", "--after", "2.5", "--platform", "ipad", "--frame", "2048x1536"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("can't start"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("pBuffer : id,Name"), std::string::npos) << r.err;  // the strings were read
+}
+
+TEST_F(ZandrelCommand, WritesAScreenshotOfTheLoadingScreen) {
+    const std::string shot = dir.file("shot.png");
+    auto r = run(withTree({"--screenshot", shot, "--after", "1", "--frame", "800x600"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto image = engine::loadImageFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 800);
+    EXPECT_EQ(image->height, 600);
+    // The middle of the bar is the bar's colour, a corner the background's.
+    auto rgb = [&](int x, int y) {
+        const engine::Image rgba = engine::toRGBA8888(*image);
+        const uint8_t* p = &rgba.pixels[(size_t(y) * size_t(rgba.width) + size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(5, 5), (std::array<int, 3>{40, 70, 110}));
+    // The bar sits 345 design units up in a 1024 x 768 design, shown at 800 x 600.
+    const int barY = int(600 - 345 * 600.0 / 768.0);
+    const auto bar = rgb(400, barY);
+    EXPECT_GT(bar[0], 200) << bar[0] << "," << bar[1] << "," << bar[2];
+    EXPECT_GT(bar[1], 150);
+    EXPECT_LT(bar[2], 90);
+}
+
+TEST_F(ZandrelCommand, AHeadlessRunWithoutAnEndStopsOnTermination) {
+    const std::string out = dir.file("long.out"), err = dir.file("long.err");
+    std::vector<std::string> args = withTree({"--headless"});
+    std::vector<char*> argv{game.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0);  // still running, in real time
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
