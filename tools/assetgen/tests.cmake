@@ -7,7 +7,11 @@ if(assetgen_test_sources)
   add_dependencies(assetgen_tests zandrel-assetgen)
   target_compile_definitions(assetgen_tests PRIVATE
     ASSETGEN_EXE="$<TARGET_FILE:zandrel-assetgen>")
-  # One process generates the tree once for all its cases.
-  add_test(NAME assetgen_tests COMMAND assetgen_tests)
-  set_tests_properties(assetgen_tests PROPERTIES TIMEOUT 300)
+  # The top level enables testing only after the tools folder is added, so
+  # the test is handed to the top level's test file. One process generates
+  # the tree once for all its cases.
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/assetgen_ctest.cmake CONTENT
+    "add_test(assetgen_tests \"$<TARGET_FILE:assetgen_tests>\")\nset_tests_properties(assetgen_tests PROPERTIES TIMEOUT 300)\n")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/assetgen_ctest.cmake)
 endif()

@@ -63,7 +63,7 @@ void wallpaper(cairo_t* cr, const Theme& t, Random& rng, double W, double wallH)
         break;
     case Wallpaper::Planks:
         for (double x = 0; x < W; x += 64) {
-            Rgb c = jitter(rng, base, 0.05);
+            Rgb c = jitter(rng, base, 0.02);
             cairo_rectangle(cr, x, 0, 62, wallH);
             fillVertical(cr, 0, wallH, lighter(c, 0.08), darker(c, 0.2));
             cairo_set_line_width(cr, 1.2);
@@ -195,9 +195,13 @@ void framedPicture(cairo_t* cr, const Theme& t, Random& rng, double x, double y,
 }
 
 // A bookcase or cupboard with boards; returns its boards.
+bool hasTag(const Theme& t, const char* tag);
+
 void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, double w, double bottom,
               std::vector<Shelf>& shelves)
 {
+    const bool books = hasTag(t, "library") || hasTag(t, "study") || hasTag(t, "classroom") || hasTag(t, "antique") ||
+                       hasTag(t, "music") || hasTag(t, "home");
     Rgb wood = jitter(rng, darker(t.second, 0.1), 0.04);
     cairo_rectangle(cr, x, top, w, bottom - top);
     fillVertical(cr, top, bottom, lighter(wood, 0.1), darker(wood, 0.25));
@@ -213,6 +217,35 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
         // soft shadow under the board
         cairo_rectangle(cr, x + 12, by + 4, w - 24, 12);
         fillVertical(cr, by + 4, by + 16, {0, 0, 0}, {0, 0, 0}, 0.0);
+        if (books) {
+            // A row of painted book spines at the back of the board.
+            double bx = x + 16;
+            const Rgb spines[] = {hex(0x8a2a2a), hex(0x2a4a7a), hex(0x3a6a3a), hex(0x7a5a2a), hex(0x5a2a5a), hex(0xa8742a), hex(0x2a5a5a)};
+            while (bx < x + w - 30) {
+                if (rng.chance(0.18)) { bx += rng.range(30, 70); continue; }
+                double bw = rng.range(12, 24), bh = std::min(step - 24, rng.range(70, 115));
+                Rgb c = jitter(rng, spines[rng.index(7)], 0.05);
+                bool lean = rng.chance(0.1);
+                cairo_save(cr);
+                cairo_translate(cr, bx, by - 10);
+                if (lean) cairo_rotate(cr, -0.18);
+                cairo_rectangle(cr, 0, -bh, bw, bh);
+                cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, bw, 0);
+                addStop(p, 0, darker(c, 0.25));
+                addStop(p, 0.4, lighter(c, 0.15));
+                addStop(p, 1, darker(c, 0.35));
+                cairo_set_source(cr, p);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                for (double band : {0.15, 0.8}) {
+                    cairo_rectangle(cr, 0, -bh * (1 - band), bw, 3);
+                    setColor(cr, hex(0xe0c070), 0.7);
+                    cairo_fill(cr);
+                }
+                cairo_restore(cr);
+                bx += bw + (lean ? 8 : 1);
+            }
+        }
         shelves.push_back({x + 20, x + w - 20, by - 10});
     }
     // Crown moulding.
@@ -284,36 +317,179 @@ void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLay
     cairo_stroke(cr);
     cairo_restore(cr);
 
-    // Wall features: a window, shelving units and pictures, placed left to right.
-    double winW = rng.range(230, 300), winH = rng.range(260, 320);
-    double winX = W * rng.range(0.38, 0.52) - winW / 2, winY = floorY - winH - rng.range(190, 260);
-    winY = std::max(70.0, winY);
-    windowFrame(cr, t, rng, winX, winY, winW, winH);
-    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
-    double leftW = rng.range(300, 380);
-    shelving(cr, t, rng, 40, rng.range(90, 160), leftW, floorY + 10, out.shelves);
-    double rightW = rng.range(300, 380);
-    shelving(cr, t, rng, W - 40 - rightW, rng.range(90, 160), rightW, floorY + 10, out.shelves);
-    // Small wall shelves and pictures in the space between.
-    double midL = 40 + leftW + 40, midR = W - 40 - rightW - 40;
-    for (double x : {midL, midR - 170}) {
-        if (x + 170 > winX && x < winX + winW) {
-            double y = winY + winH + 60;
-            if (y + 20 < floorY - 60) {
+    if (hasTag(t, "attic")) {
+        // Sloping roof beams over the corners.
+        for (int side = 0; side < 2; ++side) {
+            double x0 = side ? W : 0, dir = side ? -1 : 1;
+            cairo_move_to(cr, x0, 0);
+            cairo_line_to(cr, x0 + dir * 520, 0);
+            cairo_line_to(cr, x0, 420);
+            cairo_close_path(cr);
+            setColor(cr, darker(t.base, 0.45), 0.9);
+            cairo_fill(cr);
+            cairo_move_to(cr, x0 + dir * 520, 0);
+            cairo_line_to(cr, x0, 420);
+            cairo_set_line_width(cr, 30);
+            setColor(cr, darker(t.second, 0.2));
+            cairo_stroke(cr);
+        }
+    }
+    if (hasTag(t, "cellar")) {
+        for (double bx : {W * 0.3, W * 0.7}) {
+            double by = floorY + 30;
+            cairo_save(cr);
+            cairo_translate(cr, bx, by);
+            roundedRect(cr, -70, -120, 140, 150, 40);
+            fillVertical(cr, -120, 30, hex(0x9a6a3a), hex(0x5a3a1e));
+            for (double hy : {-95.0, 5.0}) {
+                cairo_rectangle(cr, -72, hy, 144, 8);
+                setColor(cr, hex(0x4a4a4a));
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            out.shelves.push_back({bx - 60, bx + 60, by - 120});
+        }
+    }
+    const bool kitchenStyle = hasTag(t, "kitchen") || hasTag(t, "bakery");
+    const bool hearthStyle = !kitchenStyle && (hasTag(t, "home") || hasTag(t, "bedroom") || hasTag(t, "sewing"));
+    if (kitchenStyle) {
+        // Wall cupboards, open shelves, a long counter with a stove, a window over it.
+        const double counterTop = floorY - 210;
+        double winW = rng.range(260, 320), winH = rng.range(220, 260);
+        double winX = W / 2 - winW / 2, winY = counterTop - winH - 70;
+        windowFrame(cr, t, rng, winX, winY, winW, winH);
+        out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+        Rgb wood = jitter(rng, t.second, 0.04);
+        for (int side = 0; side < 2; ++side) {
+            double x0 = side ? winX + winW + 80 : 30, x1 = side ? W - 30 : winX - 80;
+            // Cupboards up top.
+            cairo_rectangle(cr, x0, 70, x1 - x0, 190);
+            fillVertical(cr, 70, 260, lighter(wood, 0.12), darker(wood, 0.2));
+            for (double dx = x0 + 10; dx + 100 <= x1 - 5; dx += 110) {
+                roundedRect(cr, dx, 82, 100, 166, 6);
+                setColor(cr, darker(wood, 0.25), 0.5);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+                cairo_arc(cr, dx + 88, 170, 5, 0, 2 * M_PI);
+                setColor(cr, hex(0xd8b060));
+                cairo_fill(cr);
+            }
+            // Two open shelves below them.
+            for (double y : {370.0, 500.0}) {
+                if (y + 20 > counterTop - 60) continue;
+                cairo_rectangle(cr, x0, y, x1 - x0, 14);
+                fillVertical(cr, y, y + 14, lighter(wood, 0.2), darker(wood, 0.3));
+                out.shelves.push_back({x0 + 10, x1 - 10, y});
+            }
+        }
+        // The counter.
+        cairo_rectangle(cr, 20, counterTop, W - 40, floorY - counterTop + 10);
+        fillVertical(cr, counterTop, floorY, lighter(wood, 0.05), darker(wood, 0.3));
+        for (double dx = 40; dx + 150 <= W - 40; dx += 170) {
+            roundedRect(cr, dx, counterTop + 40, 150, floorY - counterTop - 50, 8);
+            setColor(cr, darker(wood, 0.3), 0.5);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            cairo_rectangle(cr, dx + 55, counterTop + 60, 40, 8);
+            setColor(cr, hex(0xd8b060));
+            cairo_fill(cr);
+        }
+        double stoveX = W * rng.range(0.3, 0.6);
+        cairo_rectangle(cr, stoveX, counterTop + 20, 240, floorY - counterTop - 20);
+        fillVertical(cr, counterTop, floorY, hex(0x4a4a4e), hex(0x2a2a2e));
+        roundedRect(cr, stoveX + 30, counterTop + 70, 180, 100, 8);
+        setColor(cr, hex(0x1a1a1a));
+        cairo_fill(cr);
+        paintGlow(cr, stoveX + 120, counterTop + 130, 70, hex(0xff8030), 0.5);
+        cairo_rectangle(cr, 10, counterTop - 16, W - 20, 22);
+        fillVertical(cr, counterTop - 16, counterTop + 6, hex(0xe8e0d0), hex(0xb0a898));
+        out.shelves.push_back({40, W - 40, counterTop - 16});
+        table(cr, t, rng, W * rng.range(0.42, 0.58), floorY + rng.range(70, 100), rng.range(420, 520), out.shelves);
+    } else if (hearthStyle) {
+        // A fireplace in the middle with a painting above, a bookcase and a window at the sides.
+        const double fw = rng.range(400, 460), fh = 330, fx = W / 2 - fw / 2, fy = floorY - fh;
+        cairo_rectangle(cr, fx, fy, fw, fh);
+        fillVertical(cr, fy, floorY, hex(0xb8a894), hex(0x7a6a5a));
+        for (double y = fy + 10; y < floorY; y += 34)
+            for (double x = fx + ((static_cast<int>((y - fy) / 34) % 2) ? 0 : 30); x < fx + fw - 10; x += 60) {
+                roundedRect(cr, x + 2, y, 56, 30, 4);
+                setColor(cr, jitter(rng, hex(0xa89884), 0.05), 0.8);
+                cairo_fill(cr);
+            }
+        cairo_move_to(cr, fx + 70, floorY);
+        cairo_line_to(cr, fx + 70, fy + 130);
+        cairo_arc(cr, fx + fw / 2, fy + 130, fw / 2 - 70, M_PI, 2 * M_PI);
+        cairo_line_to(cr, fx + fw - 70, floorY);
+        cairo_close_path(cr);
+        setColor(cr, hex(0x1e1410));
+        cairo_fill(cr);
+        paintGlow(cr, fx + fw / 2, floorY - 50, 150, hex(0xff9040), 0.8);
+        for (int k = 0; k < 5; ++k) {
+            double x = fx + fw / 2 + (k - 2) * 24;
+            cairo_move_to(cr, x - 16, floorY - 20);
+            cairo_curve_to(cr, x - 14, floorY - 70, x + 4, floorY - 80, x, floorY - 110 - rng.range(0, 30));
+            cairo_curve_to(cr, x + 10, floorY - 70, x + 16, floorY - 50, x + 16, floorY - 20);
+            cairo_close_path(cr);
+            setColor(cr, k % 2 ? hex(0xffc040) : hex(0xff7a20), 0.9);
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, fx - 40, fy - 24, fw + 80, 28);
+        fillVertical(cr, fy - 24, fy + 4, lighter(t.second, 0.2), darker(t.second, 0.3));
+        out.shelves.push_back({fx - 30, fx + fw + 30, fy - 24});
+        framedPicture(cr, t, rng, W / 2 - 140, std::max(60.0, fy - 300), 280, 200);
+        out.calm.push_back({static_cast<int>(W / 2 - 150), static_cast<int>(std::max(50.0, fy - 310)), 300, 220});
+        const bool bookLeft = rng.chance(0.5);
+        const double bw = rng.range(300, 360);
+        const double bx = bookLeft ? 40 : W - 40 - bw;
+        shelving(cr, t, rng, bx, rng.range(100, 160), bw, floorY + 10, out.shelves);
+        double winW = rng.range(220, 260), winH = rng.range(260, 300);
+        double winX = bookLeft ? W - 120 - winW : 120, winY = std::max(80.0, floorY - winH - 250);
+        windowFrame(cr, t, rng, winX, winY, winW, winH);
+        out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+        // A low chest of drawers under the window.
+        double cx0 = winX - 30, cw = winW + 60, ctop = floorY - 170;
+        cairo_rectangle(cr, cx0, ctop, cw, 170);
+        fillVertical(cr, ctop, floorY, lighter(t.second, 0.1), darker(t.second, 0.3));
+        for (int k = 0; k < 3; ++k) {
+            roundedRect(cr, cx0 + 14, ctop + 14 + k * 50, cw - 28, 42, 5);
+            setColor(cr, darker(t.second, 0.4), 0.5);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
+        out.shelves.push_back({cx0 + 10, cx0 + cw - 10, ctop});
+        table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(90, 120), rng.range(380, 460), out.shelves);
+    } else {
+        // Wall features: a window, shelving units and pictures, placed left to right.
+        double winW = rng.range(230, 300), winH = rng.range(260, 320);
+        double winX = W * rng.range(0.38, 0.52) - winW / 2, winY = floorY - winH - rng.range(190, 260);
+        winY = std::max(70.0, winY);
+        windowFrame(cr, t, rng, winX, winY, winW, winH);
+        out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+        double leftW = rng.range(300, 380);
+        shelving(cr, t, rng, 40, rng.range(90, 160), leftW, floorY + 10, out.shelves);
+        double rightW = rng.range(300, 380);
+        shelving(cr, t, rng, W - 40 - rightW, rng.range(90, 160), rightW, floorY + 10, out.shelves);
+        // Small wall shelves and pictures in the space between.
+        double midL = 40 + leftW + 40, midR = W - 40 - rightW - 40;
+        for (double x : {midL, midR - 170}) {
+            if (x + 170 > winX && x < winX + winW) {
+                double y = winY + winH + 60;
+                if (y + 20 < floorY - 60) {
+                    cairo_rectangle(cr, x, y, 170, 12);
+                    fillVertical(cr, y, y + 12, lighter(t.accent, 0.2), darker(t.accent, 0.3));
+                    out.shelves.push_back({x + 8, x + 162, y});
+                }
+            } else {
+                framedPicture(cr, t, rng, x + 20, winY + 10, 130, 100);
+                double y = winY + winH + 60;
                 cairo_rectangle(cr, x, y, 170, 12);
                 fillVertical(cr, y, y + 12, lighter(t.accent, 0.2), darker(t.accent, 0.3));
                 out.shelves.push_back({x + 8, x + 162, y});
             }
-        } else {
-            framedPicture(cr, t, rng, x + 20, winY + 10, 130, 100);
-            double y = winY + winH + 60;
-            cairo_rectangle(cr, x, y, 170, 12);
-            fillVertical(cr, y, y + 12, lighter(t.accent, 0.2), darker(t.accent, 0.3));
-            out.shelves.push_back({x + 8, x + 162, y});
         }
+        // The table in the middle of the room.
+        table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(40, 80), rng.range(440, 560), out.shelves);
     }
-    // The table in the middle of the room.
-    table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(40, 80), rng.range(440, 560), out.shelves);
     // Floor as a place to put things.
     out.shelves.push_back({60, W - 60, H - 150});
     out.shelves.push_back({80, W - 80, floorY + 90});
@@ -586,6 +762,8 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
     if (t.ground == Ground::Water) {
         // Water across the middle band, a quay or shore in front.
         double wy0 = horizon + 30, wy1 = horizon + (H - horizon) * 0.45;
+        out.seaY0 = wy0;
+        out.seaY1 = wy1;
         cairo_rectangle(cr, 0, wy0, W, wy1 - wy0);
         fillVertical(cr, wy0, wy1, t.time == Time::Night ? hex(0x1a2a50) : hex(0x3a8ab8), hex(0x2a6a98));
         for (int i = 0; i < 120; ++i) {
@@ -627,6 +805,8 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
     if (beach) {
         // The sea between the horizon and the sand, with a foamy shore.
         double sy0 = horizon + 20, sy1 = horizon + (H - horizon) * 0.26;
+        out.seaY0 = sy0;
+        out.seaY1 = sy1;
         cairo_rectangle(cr, 0, sy0, W, sy1 - sy0);
         fillVertical(cr, sy0, sy1, hex(0x3a9ad0), hex(0x6ac8e0));
         for (int i = 0; i < 160; ++i) {
@@ -743,7 +923,7 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
             }
             out.shelves.push_back({lx + 20, lx + lw - 40, ly + 2});
         }
-    } else if (!beach) {
+    } else if (!beach && t.ground != Ground::Water) {
         // A fence with a top rail to set things on, flowers at its foot.
         double fy = horizon + rng.range(150, 220);
         Rgb wood = snow ? hex(0x8a6a50) : hex(0xc8a078);

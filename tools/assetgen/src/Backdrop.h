@@ -21,6 +21,7 @@ struct SetLayout {
     std::vector<Shelf> shelves;   // shelf boards, table tops, counters
     double floorY = 0;            // where the floor or ground begins
     std::vector<IntRect> calm;    // windows and other places to keep clear of clutter
+    double seaY0 = 0, seaY1 = 0;  // a band of open water, when the scene has one
 };
 
 SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height);

@@ -65,7 +65,7 @@ const std::map<std::string, const char*>& decorByTag()
                    "christmas-tree wrapped-gift hot-beverage bell curling-stone ice-hockey"},
         {"station", "luggage backpack briefcase ticket newspaper umbrella closed-umbrella watch locomotive railway-car bus "
                     "automobile taxi bicycle world-map compass camera envelope package postbox"},
-        {"travel", "luggage backpack world-map compass camera ticket passport-control airplane sunglasses"},
+        {"travel", "luggage backpack world-map compass camera ticket airplane sunglasses"},
         {"fashion", "dress t-shirt jeans scarf gloves coat socks womans-hat top-hat billed-cap necktie handbag purse "
                     "clutch-bag shopping-bags high-heeled-shoe mans-shoe running-shoe lipstick ring gem-stone"},
         {"sewing", "thread yarn sewing-needle knot scissors safety-pin ribbon straight-ruler dress t-shirt"},

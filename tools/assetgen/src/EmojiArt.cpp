@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -124,19 +126,23 @@ void EmojiArt::draw(cairo_t* cr, const std::string& icon, double x, double y, do
     Box b = bounds(icon);
     if (!(w > 0.01 && h > 0.01)) return;  // nothing to see
     const double sx = w / b.w, sy = h / b.h;
-    cairo_save(cr);
-    cairo_translate(cr, x - b.x * sx, y - b.y * sy);
-    cairo_scale(cr, sx, sy);
-    RsvgRectangle vp{0, 0, 128, 128};
-    GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(handle, cr, &vp, &err);
-    cairo_restore(cr);
-    if (ok) return;
-    if (err) g_error_free(err);
-    // Some drawings refuse a turned or sheared context: draw them upright into
-    // a picture of the right pixel size, then place that.
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
+    if (m.xy == 0 && m.yx == 0) {
+        // Upright: librsvg draws straight onto the picture.
+        cairo_save(cr);
+        cairo_translate(cr, x - b.x * sx, y - b.y * sy);
+        cairo_scale(cr, sx, sy);
+        RsvgRectangle vp{0, 0, 128, 128};
+        GError* err = nullptr;
+        const bool ok = rsvg_handle_render_document(handle, cr, &vp, &err);
+        cairo_restore(cr);
+        if (ok) return;
+        if (err) g_error_free(err);
+    }
+    // Turned (some drawings make librsvg fail part-way on a turned context,
+    // leaving stray shapes): draw upright into a picture of the right pixel
+    // size, then place that picture with the turn.
     const double ds = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
     const int pw = static_cast<int>(std::ceil(w * ds)) + 2, ph = static_cast<int>(std::ceil(h * ds)) + 2;
     Surface tmp(pw, ph);
@@ -150,6 +156,7 @@ void EmojiArt::draw(cairo_t* cr, const std::string& icon, double x, double y, do
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1 / ds, 1 / ds);
     cairo_set_source_surface(cr, tmp.get(), -1, -1);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
 }

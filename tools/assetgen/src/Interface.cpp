@@ -2,12 +2,14 @@
 // backgrounds, the panel box, the tutorial, the particles and the two small
 // home-screen pictures. One warm style: wood, parchment, gold and cream.
 #include "Captions.h"
+#include "Languages.h"
 #include "Paint.h"
 #include "SpriteSheet.h"
 #include "Tasks.h"
 #include "Text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -120,10 +122,14 @@ void glyph(cairo_t* cr, const std::string& name, double u)
         setColor(cr, kCream);
         cairo_set_line_width(cr, u * 0.12);
         cairo_stroke(cr);
-        double ax = std::cos(-M_PI * 0.3) * u * 0.34, ay = std::sin(-M_PI * 0.3) * u * 0.34;
-        cairo_move_to(cr, ax - u * 0.2, ay - u * 0.12);
-        cairo_line_to(cr, ax + u * 0.16, ay - u * 0.2);
-        cairo_line_to(cr, ax + u * 0.08, ay + u * 0.18);
+        // Arrowhead at the start of the arc, pointing along it (anticlockwise).
+        const double th = -M_PI * 0.3, r = u * 0.34;
+        const double px = std::cos(th) * r, py = std::sin(th) * r;
+        const double dx = std::sin(th), dy = -std::cos(th);  // against the arc's direction
+        const double nx = std::cos(th), ny = std::sin(th);
+        cairo_move_to(cr, px + dx * u * 0.24, py + dy * u * 0.24);
+        cairo_line_to(cr, px + nx * u * 0.2, py + ny * u * 0.2);
+        cairo_line_to(cr, px - nx * u * 0.2, py - ny * u * 0.2);
         cairo_close_path(cr);
         strokeAndFill(true);
     } else if (name == "home") {
@@ -692,8 +698,9 @@ Surface tutorialPicture(const Art& a, int n)
             cairo_rectangle(cr, 180, 90, 664, 410);
             cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.55);
             cairo_fill(cr);
+            const bool rtl = language(a.lang).rightToLeft;
             for (int k = 0; k < 3; ++k) {
-                double x = 215 + k * 210;
+                double x = 215 + (rtl ? 2 - k : k) * 210;  // read in the language's direction
                 roundedRect(cr, x, 160, 180, 230, 20);
                 fillVertical(cr, 160, 390, lighter(kParchment, 0.3), kParchmentDark);
                 if (k == 0) art.drawFit(cr, "teapot", x + 30, 190, 120, 120);
@@ -833,12 +840,23 @@ void buildInterface(const Context& ctx, const Profile& profile, const std::strin
     writeSheet(dir, "choose-map", chooseMap(a), base);
     writeSheet(dir, "in-game", inGame(a), base);
     writeSheet(dir, "pop-window", popWindow(a), base);
-    for (int n = 1; n <= 5; ++n) writeJpeg(tutorialPicture(a, n), dir / "tutorial" / ("tutorial_" + std::to_string(n) + ".jpg"), 88);
+    const char* preview = std::getenv("ASSETGEN_PREVIEW");
+    for (int n = 1; n <= 5; ++n) {
+        Surface pic = tutorialPicture(a, n);
+        writeJpeg(pic, dir / "tutorial" / ("tutorial_" + std::to_string(n) + ".jpg"), 88);
+        if (preview && profile.scale == 1)
+            writePng(pic, std::filesystem::path(preview) / ("tutorial_" + a.lang + "_" + std::to_string(n) + ".png"));
+    }
     writePng(pillButton(a, 170, 64, kGold, false, a.word("skip") + " \u203A"), dir / "tutorial" / "tutorial_skip.png");
     if (!base) return;
     writePng(boxPicture(a), dir / "ui05_box.png");
-    writeJpeg(menuBackground(a, false), dir / "ui01_menu_bg.jpg", 88);
-    writeJpeg(menuBackground(a, true), dir / "ui03_bg.jpg", 88);
+    Surface menu = menuBackground(a, false), levels = menuBackground(a, true);
+    writeJpeg(menu, dir / "ui01_menu_bg.jpg", 88);
+    writeJpeg(levels, dir / "ui03_bg.jpg", 88);
+    if (preview && profile.scale == 1) {
+        writePng(menu, std::filesystem::path(preview) / "ui01_menu_bg.png");
+        writePng(levels, std::filesystem::path(preview) / "ui03_bg.png");
+    }
     writeParticles(a, dir / "particles");
     if (profile.scale == 1) {
         // Fixed-size pictures of the home screen, read from the 1024 folder by path.

@@ -106,6 +106,25 @@ double sharedAlpha(const Surface& a, const Surface& b, int bx, int by)
     return sum;
 }
 
+// Silhouettes read as solid shapes: see-through parts (glass, smoke) become firm.
+void firmAlpha(Surface& s)
+{
+    cairo_surface_flush(s.get());
+    unsigned char* d = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            auto* p = reinterpret_cast<std::uint32_t*>(d + y * stride + x * 4);
+            const unsigned a = *p >> 24;
+            if (!a || a == 255) continue;
+            const unsigned na = std::min(255u, a * 2);
+            const double k = static_cast<double>(na) / a;
+            auto c = [&](unsigned v) { return std::min(na, static_cast<unsigned>(v * k + 0.5)); };
+            *p = (na << 24) | (c((*p >> 16) & 255) << 16) | (c((*p >> 8) & 255) << 8) | c(*p & 255);
+        }
+    cairo_surface_mark_dirty(s.get());
+}
+
 Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, int scale)
 {
     Surface s(box.w * scale, box.h * scale);
@@ -136,19 +155,26 @@ Surface renderInScene(const EmojiArt& art, const Theme& t, const Placed& p, cons
 struct AnimKind {
     const char* icon;
     enum Motion { Flutter, Bob, Sway, Twinkle, Spin } motion;
+    enum Place { Air, Perch, Water } place = Perch;
 };
 
 std::vector<AnimKind> animationPool(const Theme& t)
 {
+    using A = AnimKind;
     if (t.setting == Setting::Indoor) {
-        if (t.time == Time::Night) return {{"candle", AnimKind::Sway}, {"crescent-moon", AnimKind::Twinkle}, {"sparkles", AnimKind::Twinkle}, {"cat", AnimKind::Bob}};
-        return {{"candle", AnimKind::Sway}, {"sparkles", AnimKind::Twinkle}, {"butterfly", AnimKind::Flutter}, {"hourglass-not-done", AnimKind::Sway}, {"cat", AnimKind::Bob}};
+        if (t.time == Time::Night) return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"cat", A::Bob, A::Perch}};
+        return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"butterfly", A::Flutter, A::Air},
+                {"hourglass-not-done", A::Sway, A::Perch}, {"cat", A::Bob, A::Perch}};
     }
-    if (t.time == Time::Night) return {{"sparkles", AnimKind::Twinkle}, {"owl", AnimKind::Bob}, {"bat", AnimKind::Flutter}, {"glowing-star", AnimKind::Twinkle}};
+    if (t.time == Time::Night)
+        return {{"sparkles", A::Twinkle, A::Air}, {"owl", A::Bob, A::Perch}, {"bat", A::Flutter, A::Air}, {"glowing-star", A::Twinkle, A::Air}};
     if (t.ground == Ground::Water || t.ground == Ground::Sand)
-        return {{"dove", AnimKind::Flutter}, {"sailboat", AnimKind::Bob}, {"crab", AnimKind::Sway}, {"tropical-fish", AnimKind::Bob}};
-    if (t.ground == Ground::Snow) return {{"snowflake", AnimKind::Spin}, {"bird", AnimKind::Flutter}, {"sparkles", AnimKind::Twinkle}};
-    return {{"butterfly", AnimKind::Flutter}, {"honeybee", AnimKind::Bob}, {"bird", AnimKind::Flutter}, {"lady-beetle", AnimKind::Sway}, {"sunflower", AnimKind::Sway}};
+        return {{"dove", A::Flutter, A::Air}, {"sailboat", A::Bob, A::Water}, {"crab", A::Sway, A::Perch},
+                {"tropical-fish", A::Bob, A::Water}};
+    if (t.ground == Ground::Snow)
+        return {{"snowflake", A::Spin, A::Air}, {"bird", A::Flutter, A::Air}, {"sparkles", A::Twinkle, A::Air}};
+    return {{"butterfly", A::Flutter, A::Air}, {"honeybee", A::Bob, A::Air}, {"bird", A::Flutter, A::Air},
+            {"lady-beetle", A::Sway, A::Perch}, {"sunflower", A::Sway, A::Perch}};
 }
 
 std::string xmlEscape(const std::string& s)
@@ -244,8 +270,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     clutter.insert(clutter.end(), otherRest.begin(), otherRest.end());
     auto pickClutter = [&]() -> const std::string& {
         double u = rng.uniform();
-        if (u < 0.6) return rng.pick(decor);
-        if (u < 0.88) return rng.pick(themedRest);
+        if (u < 0.62) return rng.pick(decor);
+        if (u < 0.94) return rng.pick(themedRest);
         return otherRest.empty() ? rng.pick(decor) : rng.pick(otherRest);
     };
 
@@ -302,12 +328,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     tint(props, theme.light, 0.12, 0.97);
     {
-        Surface shadow = props.clone();
-        flatten(shadow, {0.1, 0.06, 0.03}, 0.45);
-        blur(shadow, 4 * S);
         Painter cr(scene);
-        cairo_set_source_surface(cr, shadow.get(), 3 * S, 5 * S);
-        cairo_paint(cr);
+        paintShadow(cr, props, {0.1, 0.06, 0.03}, 0.45, 4 * S, 3 * S, 5 * S);
         cairo_set_source_surface(cr, props.get(), 0, 0);
         cairo_paint(cr);
     }
@@ -334,6 +356,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
                 cx = rng.range(30, W - 30);
                 const bool onWall = theme.setting == Setting::Indoor && rng.chance(0.15);
                 cy = onWall ? rng.range(60, layout.floorY) : rng.range(layout.floorY - 20, H - kBarReserve - 20);
+                // Rarely afloat: open water is mostly left to the boats.
+                if (cy > layout.seaY0 && cy < layout.seaY1 && rng.chance(0.8)) continue;
             }
             IntRect box{static_cast<int>(std::lround(cx - bw / 2.0)), static_cast<int>(std::lround(cy - bh / 2.0)), bw, bh};
             if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
@@ -402,12 +426,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     tint(front, theme.light, 0.12, 0.97);
     {
-        Surface shadow = front.clone();
-        flatten(shadow, {0.1, 0.06, 0.03}, 0.4);
-        blur(shadow, 3 * S);
         Painter cr(scene);
-        cairo_set_source_surface(cr, shadow.get(), 2 * S, 4 * S);
-        cairo_paint(cr);
+        paintShadow(cr, front, {0.1, 0.06, 0.03}, 0.4, 3 * S, 2 * S, 4 * S);
         cairo_set_source_surface(cr, front.get(), 0, 0);
         cairo_paint(cr);
     }
@@ -459,6 +479,7 @@ LevelSummary buildLevel(const Context& ctx, int level)
         }
         Surface s2 = p2.clone();
         flatten(s2, hex(0x2a2035));
+        firmAlpha(s2);
         Surface p1 = resized(p2, pw, ph), s1 = resized(s2, pw, ph);
         picture[1].add(id + "_p.png", std::move(p2));
         picture[0].add(id + "_p.png", std::move(p1));
@@ -476,14 +497,27 @@ LevelSummary buildLevel(const Context& ctx, int level)
     const int animCount = rng.between(1, 3);
     int nextObjectId = 1;
     std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};
-    for (int a = 0; a < animCount && a < static_cast<int>(animPool.size()); ++a) {
+    for (int a = 0; a < static_cast<int>(animPool.size()) && (a < animCount || animObjects.empty()); ++a) {
         const AnimKind& kind = animPool[static_cast<std::size_t>(a)];
         if (!art.has(kind.icon)) continue;
         const int fw = 84, fh = 84, frames = 8;
         IntRect box;
         bool found = false;
         for (int attempt = 0; attempt < 300 && !found; ++attempt) {
-            box = {rng.between(20, W - fw - 20), rng.between(30, H - kBarReserve - fh), fw, fh};
+            // Fliers in the air, swimmers on the water, the rest standing on a board.
+            int y = rng.between(30, H - kBarReserve - fh);
+            int x = rng.between(20, W - fw - 20);
+            if (kind.place == AnimKind::Air) {
+                y = rng.between(30, std::max(31, static_cast<int>(layout.floorY) - fh - 20));
+            } else if (kind.place == AnimKind::Water && layout.seaY1 > layout.seaY0 + fh * 0.5) {
+                y = rng.between(static_cast<int>(layout.seaY0), std::max(static_cast<int>(layout.seaY0) + 1, static_cast<int>(layout.seaY1) - fh * 2 / 3));
+            } else if (!layout.shelves.empty()) {
+                const Shelf& sh = layout.shelves[rng.index(layout.shelves.size())];
+                x = rng.between(static_cast<int>(sh.x0), std::max(static_cast<int>(sh.x0) + 1, static_cast<int>(sh.x1) - fw));
+                y = static_cast<int>(sh.y) - fh + 8;
+            }
+            box = {x, y, fw, fh};
+            if (box.x < 0 || box.y < 0 || box.x + fw > W || box.y + fh > H - kBarReserve) continue;
             found = true;
             for (const Hidden& h : hidden)
                 if (overlapArea(box, h.box) > 0) found = false;

@@ -156,6 +156,21 @@ void blur(Surface& s, int radius)
     cairo_surface_mark_dirty(s.get());
 }
 
+void paintShadow(cairo_t* cr, const Surface& shape, Rgb colour, double alpha, int blurRadius, double dx, double dy)
+{
+    const int k = 4;
+    Surface small = resized(shape, std::max(1, shape.width() / k), std::max(1, shape.height() / k));
+    flatten(small, colour, alpha);
+    blur(small, std::max(1, blurRadius / k));
+    cairo_save(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_scale(cr, static_cast<double>(shape.width()) / small.width(), static_cast<double>(shape.height()) / small.height());
+    cairo_set_source_surface(cr, small.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 void tint(Surface& s, Rgb mul, double desaturate, double brightness)
 {
     cairo_surface_flush(s.get());

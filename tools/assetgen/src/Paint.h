@@ -36,6 +36,9 @@ void paintGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double a
 
 // Box-blurs a picture in place, three passes of the given radius.
 void blur(Surface& s, int radius);
+// Paints a soft shadow of a picture's shape (dark, blurred at a quarter of
+// the size for speed) at an offset.
+void paintShadow(cairo_t* cr, const Surface& shape, Rgb colour, double alpha, int blurRadius, double dx, double dy);
 // Multiplies colours by a tint and pulls saturation towards grey (0..1).
 void tint(Surface& s, Rgb multiply, double desaturate, double brightness);
 // Replaces every colour by one colour, keeping the alpha.

@@ -111,7 +111,20 @@ void balance(Audio& a, double targetRms)
     double rms = std::sqrt(sum / std::max<std::size_t>(1, a.samples.size()));
     if (rms < 1e-6) return;
     double g = targetRms / rms;
-    for (float& s : a.samples) s = static_cast<float>(std::tanh(s * g * 1.1) / std::tanh(1.1));
+    // A soft ceiling just under full scale: quiet parts pass unchanged, peaks bend.
+    for (float& s : a.samples) s = static_cast<float>(0.93 * std::tanh(s * g / 0.93));
+}
+
+// Drops the silence after a rendered score's last sound, with a short fade.
+void trimTail(Audio& a, double threshold = 0.002, double fadeSeconds = 0.08)
+{
+    std::size_t end = a.samples.size();
+    while (end > 0 && std::abs(a.samples[end - 1]) < threshold) --end;
+    end = std::min(a.samples.size(), end + static_cast<std::size_t>(0.05 * kRate) * static_cast<std::size_t>(a.channels));
+    end -= end % static_cast<std::size_t>(a.channels);
+    a.samples.resize(end);
+    const std::size_t fade = std::min(end, static_cast<std::size_t>(fadeSeconds * kRate) * static_cast<std::size_t>(a.channels));
+    for (std::size_t i = 0; i < fade; ++i) a.samples[end - fade + i] *= static_cast<float>(1.0 - static_cast<double>(i) / fade);
 }
 
 void encodeMp3(const Audio& a, const std::filesystem::path& work, const std::filesystem::path& out, int kbps)
@@ -244,8 +257,8 @@ Audio render(const Context& ctx, const Score& score, const std::filesystem::path
     return readWav(wav);
 }
 
-// The game's music: a calm, curious waltz in D minor / F major, 16 bars of
-// three beats, looped without a gap.
+// The game's music: a calm, curious waltz in D minor / F major, 32 bars of
+// three beats (the chords twice, a new melody each time), looped without a gap.
 Score composeMusic(std::uint64_t seed, double& loopBeats)
 {
     Random rng(seed, "music");
@@ -264,8 +277,8 @@ Score composeMusic(std::uint64_t seed, double& loopBeats)
     const int scale[] = {62, 64, 65, 67, 69, 70, 72, 74, 76, 77};
     double beat = 0;
     int melodyIdx = 4;
-    for (int bar = 0; bar < 16; ++bar) {
-        const int* c = chords[bar / 2];
+    for (int bar = 0; bar < 32; ++bar) {
+        const int* c = chords[(bar / 2) % 8];
         s.play(3, c[0] - 12, beat, 0.9, 90);
         s.play(3, c[2] - 12, beat + 1, 0.8, 70);
         s.play(3, c[2] - 12, beat + 2, 0.8, 70);
@@ -371,12 +384,14 @@ void buildSounds(const Context& ctx)
     effects.push_back({"popup", synth(0.35, {{note(79), 0.08, 0.25, 0.5, 0.004, 12, 2, 0.5}}, 0.35, 0.2, 0.15, ctx.seed + 1)});
     effects.push_back({"turn_page", synth(0.28, {}, 0.9, 0.26, 0.35, ctx.seed + 2)});
     for (Fx& e : effects) {
-        balance(e.audio, fx);
+        // The button tap comes often: keep it a little softer than the rest.
+        balance(e.audio, std::string(e.name) == "tap_button" ? fx * 0.75 : fx);
         encodeMp3(e.audio, work, dir / (std::string(e.name) + ".mp3"), 96);
     }
 
     for (bool happy : {true, false}) {
         Audio a = render(ctx, jingle(happy), work, happy ? "complete" : "over");
+        trimTail(a);
         balance(a, fx * 0.9);
         encodeMp3(a, work, dir / (happy ? "game_complete.mp3" : "game_over.mp3"), 128);
     }

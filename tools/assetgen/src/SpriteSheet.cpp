@@ -47,13 +47,6 @@ int packShelves(std::vector<int>& xs, std::vector<int>& ys, const std::vector<in
     return y + shelf + kPad;
 }
 
-int nextPow2(int v)
-{
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
-
 std::string escapeXml(const std::string& s)
 {
     std::string o;
@@ -93,7 +86,7 @@ void SpriteSheet::write(const std::filesystem::path& dir, const std::string& bas
         std::vector<int> tx(frames_.size()), ty(frames_.size());
         int h = packShelves(tx, ty, order, sizes, w);
         if (h < 0 || h > 4096) continue;
-        int ph = nextPow2(h);
+        int ph = (h + 3) / 4 * 4;  // the height need not be a power of two
         long long a = static_cast<long long>(w) * ph;
         if (bestArea < 0 || a < bestArea || (a == bestArea && std::abs(w - ph) < std::abs(bestW - bestH))) {
             bestArea = a;

@@ -131,29 +131,39 @@ std::vector<std::uint8_t> straightRgba(const Surface& src)
             o[3] = static_cast<std::uint8_t>(a);
         }
     // Bleed colour into the transparent border, two pixels deep.
+    std::vector<std::uint8_t> coloured(static_cast<std::size_t>(v.w) * v.h);
+    for (std::size_t i = 0; i < coloured.size(); ++i) coloured[i] = out[i * 4 + 3] != 0;
+    struct Update { std::size_t i; std::uint8_t r, g, b; };
+    std::vector<Update> updates;
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::uint8_t> next = out;
-        for (int y = 0; y < v.h; ++y)
+        updates.clear();
+        for (int y = 0; y < v.h; ++y) {
+            const std::uint8_t* row = &coloured[static_cast<std::size_t>(y) * v.w];
+            const std::uint8_t* up = y > 0 ? row - v.w : nullptr;
+            const std::uint8_t* down = y + 1 < v.h ? row + v.w : nullptr;
             for (int x = 0; x < v.w; ++x) {
-                std::size_t i = (static_cast<std::size_t>(y) * v.w + x) * 4;
-                if (out[i + 3] || out[i] || out[i + 1] || out[i + 2]) continue;
+                if (row[x]) continue;
+                bool near = (x > 0 && row[x - 1]) || (x + 1 < v.w && row[x + 1]) || (up && up[x]) || (down && down[x]);
+                if (!near) continue;
                 unsigned sr = 0, sg = 0, sb = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
                         if (nx < 0 || ny < 0 || nx >= v.w || ny >= v.h) continue;
-                        std::size_t j = (static_cast<std::size_t>(ny) * v.w + nx) * 4;
-                        if (out[j + 3] || out[j] || out[j + 1] || out[j + 2]) {
-                            sr += out[j]; sg += out[j + 1]; sb += out[j + 2]; ++n;
-                        }
+                        std::size_t j = static_cast<std::size_t>(ny) * v.w + nx;
+                        if (!coloured[j]) continue;
+                        sr += out[j * 4]; sg += out[j * 4 + 1]; sb += out[j * 4 + 2]; ++n;
                     }
-                if (n) {
-                    next[i] = static_cast<std::uint8_t>(sr / n);
-                    next[i + 1] = static_cast<std::uint8_t>(sg / n);
-                    next[i + 2] = static_cast<std::uint8_t>(sb / n);
-                }
+                updates.push_back({static_cast<std::size_t>(y) * v.w + x, static_cast<std::uint8_t>(sr / n),
+                                   static_cast<std::uint8_t>(sg / n), static_cast<std::uint8_t>(sb / n)});
             }
-        out.swap(next);
+        }
+        for (const Update& u : updates) {
+            out[u.i * 4] = u.r;
+            out[u.i * 4 + 1] = u.g;
+            out[u.i * 4 + 2] = u.b;
+            coloured[u.i] = 1;
+        }
     }
     return out;
 }

@@ -2,11 +2,15 @@
 #include "Options.h"
 #include "Tasks.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -66,8 +70,10 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
             std::size_t i = next++;
             if (i >= tasks.size() || failed) return;
             try {
+                const auto t0 = std::chrono::steady_clock::now();
                 tasks[i].run();
-                progress.done(tasks[i].label);
+                const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                progress.done(tasks[i].label + (std::getenv("ASSETGEN_TIMING") ? " (" + std::to_string(secs) + " s)" : ""));
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errMutex);
                 if (!failed.exchange(true)) firstError = tasks[i].label + ": " + e.what();
@@ -109,7 +115,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zandrel-assetgen: %s exists and was not made by this tool; not touching it\n", out.c_str());
         return 2;
     }
-    const fs::path temp = out.parent_path() / ("." + out.filename().string() + ".partial-" + std::to_string(getpid()));
+    const std::string partialPrefix = "." + out.filename().string() + ".partial-";
+    const fs::path temp = out.parent_path() / (partialPrefix + std::to_string(getpid()));
+    // Half-built trees of runs that were killed: their process is gone.
+    for (const auto& e : fs::directory_iterator(out.parent_path(), ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(partialPrefix, 0) != 0) continue;
+        const long pid = std::strtol(n.c_str() + partialPrefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
     const auto started = std::chrono::steady_clock::now();
     try {
         fs::remove_all(temp);
@@ -141,9 +155,16 @@ int main(int argc, char** argv)
         writeTables(ctx, levels);
         writeCredits(ctx);
         progress.done("tables and credits");
-        for (const LevelSummary& s : levels)
+        double leastVisible = 1;
+        int smallest = 1 << 20;
+        for (const LevelSummary& s : levels) {
             if (s.leastVisible < 0.67 || s.smallestSide < 40)
                 throw std::runtime_error(s.name + ": an object is too hidden or too small");
+            leastVisible = std::min(leastVisible, s.leastVisible);
+            smallest = std::min(smallest, s.smallestSide);
+        }
+        std::fprintf(stderr, "assetgen: every hidden object is at least %.0f%% visible and %d px across\n",
+                     leastVisible * 100, smallest);
         writeFile(temp / marker, std::string("zandrel-assetgen seed ") + std::to_string(opt.seed) + " levels " +
                                      std::to_string(opt.levels) + "\n");
 
