@@ -325,7 +325,12 @@ TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)
             for (const auto& id : wanted) EXPECT_TRUE(have.count(id)) << lang << " lacks " << id;
             auto names = csvRows(L / "maps/L01/DisplayName.csv");
             ASSERT_EQ(names.size(), 33u) << d << " " << lang;
-            for (std::size_t r = 1; r < names.size(); ++r) EXPECT_FALSE(names[r][1].empty()) << lang << " " << names[r][0];
+            std::set<std::string> distinct;
+            for (std::size_t r = 1; r < names.size(); ++r) {
+                EXPECT_FALSE(names[r][1].empty()) << lang << " " << names[r][0];
+                // In the word mode two objects of a level must never read the same.
+                EXPECT_TRUE(distinct.insert(names[r][1]).second) << lang << " names two objects " << names[r][1];
+            }
         }
     // The byte-order mark would hide the first column's name from the game.
     EXPECT_EQ(readFile(root_ / "ui-1024X768/strings/strings.csv").substr(0, 3), "id,");

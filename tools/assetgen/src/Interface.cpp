@@ -861,14 +861,20 @@ void buildInterface(const Context& ctx, const Profile& profile, const std::strin
     if (profile.scale == 1) {
         // Fixed-size pictures of the home screen, read from the 1024 folder by path.
         Art one{ctx, 1, "en", captions, Random(ctx.seed, "ui/home-pictures")};
-        writePng(one.frame(80, 96, [&](cairo_t* cr) {
+        Surface policy = one.frame(80, 96, [&](cairo_t* cr) {
             buttonBody(cr, 4, 8, 72, 72, 36, kTeal, false);
             ctx.art.drawFit(cr, "locked", 20, 22, 40, 40);
-        }), dir / "privacy-policy.png");
-        writePng(one.frame(93, 80, [&](cairo_t* cr) {
+        });
+        Surface more = one.frame(93, 80, [&](cairo_t* cr) {
             buttonBody(cr, 10, 4, 72, 72, 36, kBlue, false);
             ctx.art.drawFit(cr, "video-game", 24, 18, 44, 40);
-        }), dir / "more-apps.png");
+        });
+        // The game names these by "ui-1024X768/..." in both profiles: found from
+        // the resources folder itself, or (the same name) along a search path.
+        for (const auto& d : {dir, dir / profile.folder}) {
+            writePng(policy, d / "privacy-policy.png");
+            writePng(more, d / "more-apps.png");
+        }
     }
 }
 
