@@ -209,9 +209,12 @@ Surface roundButton(const Art& a, int d, Rgb body, bool pressed, const std::stri
     });
 }
 
-// Parchment panel in a wooden frame with a gold line.
-void panel(cairo_t* cr, Random& rng, double x, double y, double w, double h, double radius)
+// A panel in a wooden frame with a gold line: parchment inside, or dark
+// leather for the dialogs, whose message is written in white.
+void panel(cairo_t* cr, Random& rng, double x, double y, double w, double h, double radius, bool dark = false)
 {
+    const Rgb top = dark ? hex(0x5a3a24) : lighter(kParchment, 0.3);
+    const Rgb bottom = dark ? hex(0x2f1c10) : kParchmentDark;
     roundedRect(cr, x + 2, y + 6, w - 4, h - 6, radius);
     setColor(cr, {0, 0, 0}, 0.35);
     cairo_fill(cr);
@@ -219,13 +222,13 @@ void panel(cairo_t* cr, Random& rng, double x, double y, double w, double h, dou
     fillVertical(cr, y, y + h, kWoodLight, kWoodDark);
     const double b = std::max(8.0, std::min(w, h) * 0.04);
     roundedRect(cr, x + b, y + b, w - 2 * b, h - 4 - 2 * b, radius - b * 0.6);
-    fillVertical(cr, y + b, y + h - b, lighter(kParchment, 0.3), kParchmentDark);
+    fillVertical(cr, y + b, y + h - b, top, bottom);
     cairo_save(cr);
     roundedRect(cr, x + b, y + b, w - 2 * b, h - 4 - 2 * b, radius - b * 0.6);
     cairo_clip(cr);
     for (int i = 0; i < 30; ++i) {
         blobPath(cr, rng, x + rng.range(0, w), y + rng.range(0, h), rng.range(20, 90), rng.range(10, 50), 0.3);
-        setColor(cr, darker(kParchmentDark, 0.1), 0.07);
+        setColor(cr, darker(bottom, 0.1), dark ? 0.15 : 0.07);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -339,7 +342,7 @@ SpriteSheet loadHome(Art& a)
     sh.add("ui09_loading.png", textFrame(a, 380, 64, a.word("loading"), 40));
     sh.add("ui10_popup.png", a.frame(600, 340, [&](cairo_t* cr) {
         Random r(a.ctx.seed, "popup");
-        panel(cr, r, 0, 0, 600, 340, 30);
+        panel(cr, r, 0, 0, 600, 340, 30, true);
     }));
     sh.add("ui10_popup_button.png", pillButton(a, 200, 70, kGold, false, ""));
     sh.add("ui10_popup_button_h.png", pillButton(a, 200, 70, kGold, true, ""));
