@@ -15,7 +15,22 @@ Director* g_instance = nullptr;
 // A frame that took longer than this (a stalled machine, a debugger) counts
 // as this long, so that timers do not fire in a burst.
 constexpr double kMaxDelta = 0.25;
+
+std::vector<void (*)()>& resetHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+void runResetHooks() {
+    for (auto* hook : resetHooks()) hook();
+    AutoreleasePool::framePool().drain();
+}
 }  // namespace
+
+void Director::addResetHook(void (*hook)()) {
+    auto& hooks = resetHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 Director& Director::getInstance() {
     if (!g_instance) g_instance = new Director();
@@ -39,6 +54,7 @@ Director::~Director() = default;
 void Director::reset() {
     if (!g_instance) {
         AutoreleasePool::framePool().drain();
+        runResetHooks();
         return;
     }
     Director* d = g_instance;
@@ -52,6 +68,7 @@ void Director::reset() {
     d->dispatcher_->removeAllListeners();
     d->actionManager_->removeAllActions();
     d->scheduler_->unscheduleAll();
+    runResetHooks();
     g_instance = nullptr;
     delete d;
     AutoreleasePool::framePool().drain();

@@ -52,6 +52,10 @@ public:
     // timer, action and listener, drains the pools. The next getInstance()
     // makes a fresh runner. Tests call it between cases.
     static void reset();
+    // Runs `hook` near the end of every later reset(), once the scenes and
+    // pools are gone but while the backend still exists: caches of device
+    // resources (textures) empty themselves there. A hook added twice runs once.
+    static void addResetHook(void (*hook)());
 
     // The platform. The view takes the frame size and dpi from it.
     void setBackend(Backend* backend);

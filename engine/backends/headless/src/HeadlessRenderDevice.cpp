@@ -40,6 +40,7 @@ TextureId HeadlessRenderDevice::createTexture(const Image& image) {
     }
     const TextureId id = nextId_++;
     textures_.emplace(id, image);
+    ++uploads_;
     return id;
 }
 
@@ -51,6 +52,7 @@ bool HeadlessRenderDevice::updateTexture(TextureId id, const Image& image) {
         old.pixels.size() != image.pixels.size())
         return false;
     it->second = image;
+    ++uploads_;
     return true;
 }
 

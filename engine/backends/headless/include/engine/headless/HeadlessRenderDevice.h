@@ -48,6 +48,8 @@ public:
     uint64_t totalDrawCalls() const { return totalCalls_; }
 
     size_t textureCount() const { return textures_.size(); }
+    // Successful createTexture and updateTexture calls so far (uploads).
+    uint64_t textureUploads() const { return uploads_; }
     bool hasTexture(TextureId id) const { return textures_.count(id) != 0; }
     // The pixels of a live texture, or null.
     const Image* texture(TextureId id) const;
@@ -62,6 +64,7 @@ private:
     bool inFrame_ = false;
     uint64_t frames_ = 0;
     uint64_t totalCalls_ = 0;
+    uint64_t uploads_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,117 @@
+// Cost of particle effects per particle: two systems of a few hundred
+// living particles each (the game shows a find effect and a hint effect at
+// once at most), updated and visited into the frame's draw list, as one
+// frame does. Reported as time per particle; "allocs" counts heap
+// allocations per iteration, which must stay 0 in a steady frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/DrawList.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessRunner.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+ParticleConfig sparks(int total, ParticleConfig::EmitterType type) {
+    ParticleConfig c;
+    c.emitterType = type;
+    c.maxParticles = total;
+    c.lifespan = 1.0f;
+    c.lifespanVariance = 0.2f;
+    c.emissionRate = float(total) / 0.8f;  // keeps the system full
+    c.emissionRateGiven = true;
+    c.angleVariance = 180;
+    c.speed = 120;
+    c.speedVariance = 40;
+    c.gravity = {0, -200};
+    c.radialAcceleration = -30;
+    c.tangentialAcceleration = 20;
+    c.startRadius = 0;
+    c.endRadius = 120;
+    c.rotatePerSecond = 90;
+    c.startSize = 24;
+    c.startSizeVariance = 8;
+    c.finishSize = 4;
+    c.startSpin = 0;
+    c.finishSpin = 360;
+    c.startColor = {1, 0.9f, 0.4f, 1};
+    c.finishColor = {1, 0.3f, 0.1f, 0};
+    c.blendDestination = 1;  // additive
+    return c;
+}
+
+Texture* dot() {
+    Image image;
+    image.width = image.height = 16;
+    image.pixels.assign(16 * 16 * 4, 255);
+    return Texture::createWithImage(image);
+}
+
+void BM_UpdateAndVisit(benchmark::State& state) {
+    const int perSystem = int(state.range(0));
+    HeadlessRunner run;
+    Scene* scene = Scene::create();
+    run.runScene(scene);
+    RefPtr<Texture> texture = dot();
+    ParticleSystem* systems[2] = {
+        ParticleSystem::createWithConfig(sparks(perSystem, ParticleConfig::EmitterType::Gravity), texture),
+        ParticleSystem::createWithConfig(sparks(perSystem, ParticleConfig::EmitterType::Radius), texture)};
+    for (ParticleSystem* s : systems) {
+        s->setPosition(512, 384);
+        scene->addChild(s);
+    }
+    run.runFrames(120);  // full, every buffer warmed up
+    DrawList list;
+    list.begin(1, 1, 768);
+    scene->visit(list, AffineTransform::identity());  // the list's buffers grow once, here
+    const float dt = 1.0f / 60.0f;
+    long particles = 0, iterations = 0;
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        for (ParticleSystem* s : systems) {
+            s->update(dt);
+            particles += s->particleCount();
+        }
+        list.begin(1, 1, 768);
+        scene->visit(list, AffineTransform::identity());
+        benchmark::DoNotOptimize(list.vertices().data());
+        ++iterations;
+    }
+    g_counting = false;
+    state.counters["particles"] = double(particles) / double(iterations);
+    state.counters["per_particle"] =
+        benchmark::Counter(double(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs"] = double(g_allocations) / double(iterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateAndVisit)->Arg(200)->Arg(400);
+
+BENCHMARK_MAIN();

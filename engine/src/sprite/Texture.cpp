@@ -1,0 +1,113 @@
+#include "engine/Texture.h"
+
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "sprite/PictureCaches.h"
+
+namespace engine {
+
+// The tie between textures and the device they live on. Every texture made
+// on a device shares its lease; detaching clears the device pointer, after
+// which those textures no longer reach it.
+struct Texture::DeviceLease {
+    RenderDevice* device = nullptr;
+};
+
+namespace {
+struct Leases {
+    std::shared_ptr<Texture::DeviceLease> current;           // of the device in use
+    std::vector<std::weak_ptr<Texture::DeviceLease>> all;    // every lease still held by a texture
+};
+
+// Never destroyed: textures may outlive static destruction order.
+Leases& leases() {
+    static Leases* instance = new Leases();
+    return *instance;
+}
+}  // namespace
+
+Texture* Texture::createWithImage(const Image& image, const std::string& name) {
+    picture::ensureResetHook();
+    const char* label = name.empty() ? "(image)" : name.c_str();
+    Director* director = Director::instanceIfAny();
+    Backend* backend = director ? director->getBackend() : nullptr;
+    if (!backend) {
+        logLine("texture", "Can't make texture %s: there is no render device", label);
+        return nullptr;
+    }
+    if (image.empty()) {
+        logLine("texture", "Can't make texture %s from an empty image", label);
+        return nullptr;
+    }
+    RenderDevice* device = &backend->renderDevice();
+    Leases& l = leases();
+    if (!l.current || l.current->device != device) {
+        // A new device (a new backend): textures of an older one keep theirs.
+        std::erase_if(l.all, [](const std::weak_ptr<DeviceLease>& w) { return w.expired(); });
+        l.current = std::make_shared<DeviceLease>();
+        l.current->device = device;
+        l.all.push_back(l.current);
+    }
+    const TextureId id = device->createTexture(image);
+    if (id == 0) {
+        logLine("texture", "Can't make texture %s: the device refused the %dx%d %s image", label, image.width,
+                image.height, pixelFormatName(image.format));
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->lease_ = l.current;
+    texture->id_ = id;
+    texture->width_ = image.width;
+    texture->height_ = image.height;
+    texture->format_ = image.format;
+    texture->premultiplied_ = image.premultipliedAlpha;
+    texture->contentScale_ = director->getContentScaleFactor();
+    texture->name_ = name;
+    return autoreleased(texture, true);
+}
+
+Texture::~Texture() {
+    if (lease_ && lease_->device && id_ != 0) lease_->device->destroyTexture(id_);
+}
+
+TextureId Texture::id() const { return lease_ && lease_->device ? id_ : 0; }
+
+Size Texture::getContentSize() const {
+    return Size(float(width_) / contentScale_, float(height_) / contentScale_);
+}
+
+size_t Texture::byteSize() const {
+    return size_t(width_) * size_t(height_) * size_t(bytesPerPixel(format_));
+}
+
+bool Texture::updateWithImage(const Image& image) {
+    const char* label = name_.empty() ? "(image)" : name_.c_str();
+    if (!isValid()) {
+        logLine("texture", "Can't update texture %s: it has no device any more", label);
+        return false;
+    }
+    if (image.width != width_ || image.height != height_ || image.format != format_) {
+        logLine("texture", "Can't update the %dx%d %s texture %s with a %dx%d %s image", width_, height_,
+                pixelFormatName(format_), label, image.width, image.height, pixelFormatName(image.format));
+        return false;
+    }
+    if (!lease_->device->updateTexture(id_, image)) {
+        logLine("texture", "Can't update texture %s: the device refused the pixels", label);
+        return false;
+    }
+    premultiplied_ = image.premultipliedAlpha;
+    return true;
+}
+
+void Texture::detachAllFromDevices() {
+    Leases& l = leases();
+    for (auto& weak : l.all)
+        if (auto lease = weak.lock()) lease->device = nullptr;
+    l.all.clear();
+    l.current.reset();
+}
+
+}  // namespace engine

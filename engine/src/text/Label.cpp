@@ -1,0 +1,144 @@
+#include "engine/Label.h"
+
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/DrawList.h"
+#include "engine/FileUtils.h"
+#include "engine/FontCache.h"
+#include "engine/Log.h"
+#include "engine/TextRenderer.h"
+
+namespace engine {
+
+Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlign hAlign, TextVAlign vAlign) {
+    auto* label = new Label();
+    label->initWithFont(text, fontFile, fontSize, dimensions, hAlign, vAlign);  // usable even without its font
+    return autoreleased(label, true);
+}
+
+Label::Label() = default;
+Label::~Label() = default;
+
+bool Label::initWithFont(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                         TextHAlign hAlign, TextVAlign vAlign) {
+    if (!Node::init()) return false;
+    setAnchorPoint({0.5f, 0.5f});
+    text_ = text;
+    fontFile_ = fontFile;
+    fontSize_ = fontSize;
+    style_.dimensions = dimensions;
+    style_.hAlign = hAlign;
+    style_.vAlign = vAlign;
+    loadFont();
+    relayout();
+    return hasFont();
+}
+
+void Label::loadFont() {
+    font_.reset();
+    fontPath_.clear();
+    FileUtils& files = FileUtils::getInstance();
+    if (!files.isFileExist(fontFile_)) {
+        logLine("label", "Can't find font file: %s", fontFile_.c_str());
+        return;
+    }
+    fontPath_ = files.fullPathForFilename(fontFile_);
+    const long pixels = std::lround(fontSize_);
+    if (!(fontSize_ > 0) || pixels < FontCache::kMinPixelSize || pixels > FontCache::kMaxPixelSize) {
+        logLine("label", "Font size %g is out of range for %s", double(fontSize_), fontFile_.c_str());
+        return;
+    }
+    font_ = FontCache::instance().font(fontPath_, int(pixels));  // logs when it fails
+}
+
+bool Label::setFontFile(const std::string& fontFile) {
+    fontFile_ = fontFile;
+    loadFont();
+    relayout();
+    return hasFont();
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    loadFont();
+    relayout();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    if (dimensions == style_.dimensions) return;
+    style_.dimensions = dimensions;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlign align) {
+    if (align == style_.hAlign) return;
+    style_.hAlign = align;
+    relayout();
+}
+
+void Label::setVerticalAlignment(TextVAlign align) {
+    if (align == style_.vAlign) return;
+    style_.vAlign = align;
+    relayout();
+}
+
+void Label::relayout() {
+    style_.language = Application::getInstance().getLanguageCode();
+    if (font_) {
+        layout_ = layoutText(font_, text_, style_);
+    } else {
+        layout_ = TextLayout{};  // measures as empty
+    }
+    setContentSize(layout_.size);
+    stale_ = true;
+}
+
+void Label::renderNow() {
+    stale_ = false;
+    if (!font_ || layout_.empty()) {
+        texture_ = nullptr;
+        return;
+    }
+    const Image image = renderText(layout_);  // white; tinted when drawn
+    ++renderCount_;
+    if (image.empty()) {
+        texture_ = nullptr;
+        return;
+    }
+    if (texture_ && texture_->updateWithImage(image)) return;  // same size: pixels replaced in place
+    texture_ = Texture::createWithImage(image, "label \"" + text_.substr(0, 40) + "\"");
+}
+
+Texture* Label::getTexture() {
+    if (stale_) renderNow();
+    return texture_.get();
+}
+
+void Label::draw(DrawList& list, const AffineTransform& nodeToWorld) {
+    if (!font_ || layout_.empty()) return;
+    const uint8_t opacity = getDisplayedOpacity();
+    const unsigned alpha = unsigned(textColor_.a) * opacity / 255u;
+    if (alpha == 0) return;  // a stale picture can wait until it shows
+    Texture* texture = getTexture();
+    if (!texture) return;
+    const Color3B tint = getDisplayedColor();
+    const Color4B color{uint8_t(unsigned(textColor_.r) * tint.r / 255u), uint8_t(unsigned(textColor_.g) * tint.g / 255u),
+                        uint8_t(unsigned(textColor_.b) * tint.b / 255u), uint8_t(alpha)};
+    // The picture is the layout's size rounded up to whole pixels; its top
+    // edge is the top of the content rectangle.
+    const float w = float(texture->getPixelsWide());
+    const float h = float(texture->getPixelsHigh());
+    const float top = getContentSize().height;
+    list.addQuad(texture->id(), BlendMode::Normal, nodeToWorld, Rect(0, top - h, w, h), TexRect{}, color);
+}
+
+}  // namespace engine
