@@ -71,7 +71,7 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& 
 void SpriteBatchNode::visit(DrawList& list, const AffineTransform& parentToWorld) {
     if (!warned_ && isVisible()) {
         for (const auto& child : getChildren()) {
-            const auto* sprite = dynamic_cast<const Sprite*>(child.get());
+            const auto* sprite = dynamic_cast<const Sprite*>(child);
             if (!sprite || sprite->getTexture() != texture_.get()) {
                 warned_ = true;
                 logLine("sprite", "Sprite batch of texture %s holds a child of another texture; it draws apart",
