@@ -84,10 +84,10 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
                     path.c_str(), info->textureName.c_str());
             return false;
         }
-        if (!files.fullPathForFilename(*byName).empty()) {
+        if (files.isFileExist(*byName)) {
             tex = TextureCache::getInstance().addImage(*byName);
         } else if (auto beside = besideFile(FileUtils::directoryOf(path), info->textureName);
-                   beside && !files.fullPathForFilename(*beside).empty()) {
+                   beside && files.isFileExist(*beside)) {
             tex = TextureCache::getInstance().addImage(*beside);
         } else {
             logLine("sprite", "Sprite sheet %s: can't find its texture %s", path.c_str(), byName->c_str());
