@@ -232,7 +232,8 @@ void Scheduler::fireTimer(Timer& t, double dt) {
         const double due = t.timesFired == 0 && t.delay > 0 ? t.delay : t.interval;
         if (t.elapsed + tolerance(due) < due) break;
         const float since = float(t.elapsed);
-        t.elapsed = std::max(0.0, t.elapsed - due);
+        // Interval 0 fires once a frame: nothing is carried over.
+        t.elapsed = due > 0 ? std::max(0.0, t.elapsed - due) : 0.0;
         ++t.timesFired;
         if (!forever && t.timesFired > t.repeat) {
             t.dead = true;  // before the call, so that it may schedule the key again
