@@ -6,7 +6,8 @@
 //     if (auto* a = engine::AnimationCache::getInstance().getAnimation("hero_walk"))
 //         sprite->runAction(engine::RepeatForever::create(engine::Animate::create(a)));
 //
-// Main thread only.
+// An animation removed or replaced lives on until the end of the frame (and
+// for as long as a running Animate holds it). Main thread only.
 
 #include <cstddef>
 #include <string>

@@ -14,6 +14,9 @@
 //
 // Removing a sheet removes the names it brought in that still show its
 // frames (a name another sheet has taken over since stays), and nothing else.
+// A frame the cache lets go of (removed or replaced) lives on until the end
+// of the frame, so a pointer taken from the cache earlier in the frame stays
+// good; a sprite showing it keeps it for as long as it shows it.
 //
 //     auto& frames = engine::SpriteFrameCache::getInstance();
 //     frames.addSpriteFramesWithFile("in-game.plist");         // texture from the sheet
@@ -24,6 +27,7 @@
 // Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +78,8 @@ private:
     };
     bool loadSheet(const std::string& plist, const std::string& textureFile, Texture* texture);
     std::string sheetKey(const std::string& plist) const;
+    void put(const std::string& name, SpriteFrame* frame);
+    void dropIf(const std::function<bool(const std::string&, const SpriteFrame&)>& test);
     // Whether every name the sheet brought in still shows its frame.
     bool intact(const Sheet& sheet) const;
 

@@ -13,7 +13,8 @@
 // so a caller may keep the raw pointer for the frame even if somebody calls
 // removeUnusedTextures() in between. Removing a texture from the cache never
 // pulls it from under a sprite: whoever holds a count keeps it alive (and
-// drawable); the cache just forgets it.
+// drawable); the cache just forgets it, and what it lets go of lives on
+// until the end of the frame (its device memory goes then).
 //
 //     engine::Texture* bg = engine::TextureCache::getInstance().addImage("ui01_menu_bg.jpg");
 //     if (!bg) return false;  // missing or undecodable, logged

@@ -16,7 +16,10 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
         logLine("sprite", "Can't keep an animation without an animation or a name (\"%s\")", name.c_str());
         return;
     }
-    animations_[name] = animation;
+    RefPtr<Animation>& slot = animations_[name];
+    if (slot.get() == animation) return;
+    picture::releaseLater(slot);
+    slot = animation;
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {
@@ -27,12 +30,12 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
 void AnimationCache::removeAnimation(const std::string& name) {
     auto it = animations_.find(name);
     if (it == animations_.end()) return;
-    RefPtr<Animation> hold = std::move(it->second);
+    picture::releaseLater(it->second);
     animations_.erase(it);
 }
 
 void AnimationCache::removeAllAnimations() {
-    auto old = std::move(animations_);
+    for (auto& entry : animations_) picture::releaseLater(entry.second);
     animations_.clear();
 }
 

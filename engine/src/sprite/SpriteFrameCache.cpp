@@ -100,7 +100,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
 
     Sheet sheet;
     auto add = [&](const std::string& name, SpriteFrame* frame) {
-        frames_[name] = frame;
+        put(name, frame);
         sheet.names.push_back(name);
         sheet.frames.emplace_back(frame);
     };
@@ -130,14 +130,32 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
         logLine("sprite", "Can't add a sprite frame without a frame or a name (\"%s\")", name.c_str());
         return;
     }
-    frames_[name] = frame;
+    put(name, frame);
+}
+
+void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame) {
+    RefPtr<SpriteFrame>& slot = frames_[name];
+    if (slot.get() == frame) return;
+    picture::releaseLater(slot);
+    slot = frame;
+}
+
+void SpriteFrameCache::dropIf(const std::function<bool(const std::string&, const SpriteFrame&)>& test) {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (test(it->first, *it->second)) {
+            picture::releaseLater(it->second);
+            it = frames_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool SpriteFrameCache::addAlias(const std::string& alias, const std::string& name) {
     auto it = frames_.find(name);
     if (it == frames_.end() || alias.empty()) return false;
     RefPtr<SpriteFrame> frame = it->second;
-    frames_[alias] = frame;
+    put(alias, frame.get());
     return true;
 }
 
@@ -146,7 +164,12 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    auto it = frames_.find(name);
+    if (it == frames_.end()) return;
+    picture::releaseLater(it->second);
+    frames_.erase(it);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(sheetKey(plist));
@@ -154,28 +177,30 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     const Sheet& sheet = it->second;
     for (size_t i = 0; i < sheet.names.size(); ++i) {
         auto f = frames_.find(sheet.names[i]);
-        if (f != frames_.end() && sheet.frames[i].refersTo(f->second.get())) frames_.erase(f);
+        if (f != frames_.end() && sheet.frames[i].refersTo(f->second.get())) {
+            picture::releaseLater(f->second);
+            frames_.erase(f);
+        }
     }
     sheets_.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(const Texture* texture) {
     if (!texture) return;
-    std::erase_if(frames_, [texture](const auto& entry) { return entry.second->getTexture() == texture; });
+    dropIf([texture](const std::string&, const SpriteFrame& frame) { return frame.getTexture() == texture; });
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A frame known under several names is held once per name.
     std::unordered_map<const SpriteFrame*, unsigned> names;
     for (const auto& [name, frame] : frames_) ++names[frame.get()];
-    std::erase_if(frames_, [&names](const auto& entry) {
-        return entry.second->referenceCount() == names[entry.second.get()];
+    dropIf([&names](const std::string&, const SpriteFrame& frame) {
+        return frame.referenceCount() == names[&frame];
     });
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    auto old = std::move(frames_);
-    frames_.clear();
+    dropIf([](const std::string&, const SpriteFrame&) { return true; });
     sheets_.clear();
 }
 

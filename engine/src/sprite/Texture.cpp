@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "sprite/PictureCaches.h"
@@ -33,8 +32,8 @@ Texture* Texture::createWithImage(const Image& image, const std::string& name) {
     picture::ensureResetHook();
     const char* label = name.empty() ? "(image)" : name.c_str();
     Director* director = Director::instanceIfAny();
-    Backend* backend = director ? director->getBackend() : nullptr;
-    if (!backend) {
+    RenderDevice* device = director ? director->renderDevice() : nullptr;
+    if (!device) {
         logLine("texture", "Can't make texture %s: there is no render device", label);
         return nullptr;
     }
@@ -42,7 +41,6 @@ Texture* Texture::createWithImage(const Image& image, const std::string& name) {
         logLine("texture", "Can't make texture %s from an empty image", label);
         return nullptr;
     }
-    RenderDevice* device = &backend->renderDevice();
     Leases& l = leases();
     if (!l.current || l.current->device != device) {
         // A new device (a new backend): textures of an older one keep theirs.

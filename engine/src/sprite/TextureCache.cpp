@@ -86,11 +86,9 @@ std::string TextureCache::getKeyForTexture(const Texture* texture) const {
 }
 
 void TextureCache::removeUnusedTextures() {
-    // Collect first: releasing may run destructors that come back here.
-    std::vector<RefPtr<Texture>> dropped;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
-            dropped.push_back(std::move(it->second));
+            picture::releaseLater(it->second);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -102,7 +100,7 @@ void TextureCache::removeTexture(Texture* texture) {
     if (!texture) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
         if (it->second.get() == texture) {
-            RefPtr<Texture> hold = std::move(it->second);
+            picture::releaseLater(it->second);
             textures_.erase(it);
             return;
         }
@@ -111,12 +109,12 @@ void TextureCache::removeTexture(Texture* texture) {
 void TextureCache::removeTextureForKey(const std::string& name) {
     auto it = textures_.find(keyFor(name));
     if (it == textures_.end()) return;
-    RefPtr<Texture> hold = std::move(it->second);
+    picture::releaseLater(it->second);
     textures_.erase(it);
 }
 
 void TextureCache::removeAllTextures() {
-    auto old = std::move(textures_);
+    for (auto& entry : textures_) picture::releaseLater(entry.second);
     textures_.clear();
 }
 

@@ -386,4 +386,37 @@ TEST_F(SpriteFrameCacheTest, RotatedAndTrimmedFramesOfARealSheet) {
     EXPECT_EQ(texture->getPixelsWide(), 512);
 }
 
+// A sheet of another packer (its texture not shipped: ours stands in), which
+// writes a rotated frame's stored area as it lies in the texture: every frame
+// loads inside the 512 x 512 texture and sits where its colour rectangle says.
+TEST_F(SpriteFrameCacheTest, SheetWhoseRotatedFramesGiveTheirStoredArea) {
+    Texture* stand_in = TextureCache::getInstance().addImage(placeImage(512, 512), "lostgarden");
+    const std::string sheet = corpus("spritesheet-plist/glview/lostgarden.plist");
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet, stand_in));
+    auto root = loadPlistFile(sheet);
+    ASSERT_TRUE(root);
+    int count = 0, rotated = 0;
+    for (const auto& [name, entry] : root->at("frames").asDictionary()) {
+        SCOPED_TRACE(name);
+        ++count;
+        const auto colorRect = parseRectString(entry.at("spriteColorRect").asString());
+        const auto source = parseSizeString(entry.at("spriteSourceSize").asString());
+        ASSERT_TRUE(colorRect && source);
+        SpriteFrame* frame = frames.getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr);
+        rotated += frame->isRotated();
+        Sprite* s = Sprite::createWithSpriteFrame(frame);
+        EXPECT_EQ(s->getContentSize(), *source);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(300, 200);
+        const DrawnQuad q = draw(s);
+        EXPECT_FLOAT_EQ(q.minX(), 300 + colorRect->minX());
+        EXPECT_FLOAT_EQ(q.maxX(), 300 + colorRect->maxX());
+        EXPECT_FLOAT_EQ(q.minY(), kFrameH - 200 - source->height + colorRect->minY());
+        EXPECT_FLOAT_EQ(q.maxY(), kFrameH - 200 - source->height + colorRect->maxY());
+    }
+    EXPECT_EQ(count, 17);
+    EXPECT_EQ(rotated, 3);
+}
+
 }  // namespace

@@ -283,3 +283,35 @@ TEST_F(SpriteTest, SubclassesBuildThroughTheVirtualInitSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a content scale factor of 2 (pictures made for twice the design
+// resolution), a texture's points are half its pixels, and so is a sprite.
+TEST(SpriteScale, ContentScaleFactorHalvesPoints) {
+    HeadlessRunner run;
+    run.director().setContentScaleFactor(2);
+    Scene* scene = Scene::create();
+    run.runScene(scene);
+    Texture* t = TextureCache::getInstance().addImage(placeImage(64, 32), "hd");
+    EXPECT_EQ(t->getContentSize(), Size(32, 16));
+    EXPECT_EQ(t->getContentSizeInPixels(), Size(64, 32));
+    Sprite* whole = Sprite::createWithTexture(t);
+    EXPECT_EQ(whole->getContentSize(), Size(32, 16));
+
+    SpriteFrame* f = SpriteFrame::createWithTexture(t, Rect(16, 0, 16, 16), false, {4, 0}, {24, 16});
+    EXPECT_EQ(f->getRect(), Rect(8, 0, 8, 8));
+    EXPECT_EQ(f->getOffset(), Vec2(2, 0));
+    Sprite* s = Sprite::createWithSpriteFrame(f);
+    EXPECT_EQ(s->getContentSize(), Size(12, 8));
+    s->setAnchorPoint({0, 0});
+    scene->addChild(s);
+    run.runFrames(1);
+    const DrawnQuad q = quadAt(run.director().drawList(), 0);
+    EXPECT_FLOAT_EQ(q.minX(), 4);  // (12 - 8) / 2 + 2
+    EXPECT_FLOAT_EQ(q.maxX(), 12);
+    expectCorner(q, {4, 0}, 0.25f, 0.5f);
+    expectCorner(q, {12, 8}, 0.5f, 0.0f);
+}
+
+}  // namespace

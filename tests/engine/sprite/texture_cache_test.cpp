@@ -102,13 +102,20 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsWhatSpritesAndFramesHold) {
     EXPECT_EQ(cache.getTextureForKey("unused.png"), nullptr);
     EXPECT_NE(cache.getTextureForKey("held-by-sprite.png"), nullptr);
     EXPECT_NE(cache.getTextureForKey("held-by-frame.png"), nullptr);
+    run.runFrames(1);
     EXPECT_EQ(run.renderer().textureCount(), 2u);
 
-    // Once the sprite and the frame are gone, so are their textures.
+    // Once the sprite and the frame are gone, so are their textures. What a
+    // cache lets go of lives on to the end of the frame.
     scene->removeAllChildren();
+    SpriteFrame* corner = SpriteFrameCache::getInstance().getSpriteFrameByName("corner");
     SpriteFrameCache::getInstance().removeSpriteFrameByName("corner");
+    EXPECT_EQ(corner->getRectInPixels(), Rect(0, 0, 2, 2));
+    run.runFrames(1);
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.textureCount(), 0u);
+    EXPECT_EQ(run.renderer().textureCount(), 2u);
+    run.runFrames(1);
     EXPECT_EQ(run.renderer().textureCount(), 0u);
     EXPECT_EQ(run.renderer().residentTextureBytes(), 0u);
 }
