@@ -37,6 +37,7 @@ public:
     void update(float t) override {
         if (view_) view_->applyContentOffset(t >= 1 ? target_ : start_ + (target_ - start_) * t);
     }
+    const Vec2& destination() const { return target_; }
 
 private:
     ScrollView* view_ = nullptr;
@@ -55,6 +56,7 @@ public:
         view_ = dynamic_cast<ScrollView*>(node);
         if (view_) start_ = view_->getZoomScale();
     }
+    float destination() const { return target_; }
     void update(float t) override {
         if (!view_) return;
         const float z = t >= 1 ? target_ : start_ + (target_ - start_) * t;
@@ -179,6 +181,19 @@ bool ScrollView::isAnimatingContentOffset() const { return getActionByTag(OFFSET
 void ScrollView::stopAnimatedContentOffset() {
     // Stop every copy (the tag is ours alone).
     while (getActionByTag(OFFSET_TWEEN_TAG)) stopActionByTag(OFFSET_TWEEN_TAG);
+}
+
+void ScrollView::finishAnimations() {
+    if (auto* zoom = dynamic_cast<ScrollViewZoomTween*>(getActionByTag(ZOOM_TWEEN_TAG))) {
+        const float target = zoom->destination();
+        stopActionByTag(ZOOM_TWEEN_TAG);
+        applyZoomScale(target, convertToWorldSpace(Vec2(viewSize_.width / 2, viewSize_.height / 2)));
+    }
+    if (auto* move = dynamic_cast<ScrollViewOffsetTween*>(getActionByTag(OFFSET_TWEEN_TAG))) {
+        const Vec2 target = move->destination();
+        stopAnimatedContentOffset();
+        applyContentOffset(target);
+    }
 }
 
 void ScrollView::applyContentOffset(const Vec2& offset) {
@@ -313,9 +328,10 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (isTracking(touch)) return true;
     if (!isShownOnScreen() || touches_.size() >= 2) return false;
     if (!getViewRect().containsPoint(touch->getLocation())) return false;
-    // The finger catches the content.
+    // The finger catches the content: a glide stops where it is, an
+    // animated move or zoom jumps to its end.
     stopDeceleration();
-    stopAnimatedContentOffset();
+    finishAnimations();
     touches_.emplace_back(touch);
     if (touches_.size() == 1) {
         touchStart_ = lastTouch_ = convertTouchToNodeSpace(touch);

@@ -11,7 +11,11 @@
 #include "engine/Engine.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/MenuItemImage.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "sprite/SpriteTestSupport.h"
 
 using namespace engine;
 using testnodes::Journal;
@@ -209,4 +213,40 @@ TEST(MenuLayout, AlignsItemsThroughItsOrigin) {
     menu->alignItemsHorizontally(10);
     EXPECT_EQ(a->getPosition(), Vec2(-35, 0));  // total width 170
     EXPECT_EQ(b->getPosition(), Vec2(55, 0));
+}
+
+TEST(MenuItemImage, MadeFromFilesOrFrameNames) {
+    HeadlessRunner run;
+    LogCapture log;
+    testsupport::TempDir dir;
+    const std::string normal = dir.file("normal.png"), pressed = dir.file("pressed.png");
+    ASSERT_TRUE(savePng(spritetest::placeImage(40, 20), normal));
+    ASSERT_TRUE(savePng(spritetest::placeImage(40, 20, 9), pressed));
+
+    auto* item = MenuItemImage::create(normal, pressed);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(40, 20));
+    ASSERT_NE(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+
+    // A missing selected picture is left out; a missing normal one fails.
+    auto* partial = MenuItemImage::create(normal, dir.file("absent.png"));
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->getSelectedImage(), nullptr);
+    EXPECT_TRUE(log.contains("absent.png"));
+    EXPECT_EQ(MenuItemImage::create(dir.file("absent.png"), pressed), nullptr);
+    EXPECT_EQ(MenuItemImage::create("", pressed), nullptr);
+
+    Texture* texture = TextureCache::getInstance().addImage(spritetest::placeImage(64, 64), "sheet");
+    ASSERT_NE(texture, nullptr);
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 30, 10)),
+                                                   "btn.png");
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 10, 30, 10)),
+                                                   "btn_h.png");
+    auto* framed = MenuItemImage::createWithFrameNames("btn.png", "btn_h.png", "");
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(framed->getContentSize(), Size(30, 10));
+    EXPECT_NE(framed->getSelectedImage(), nullptr);
+    EXPECT_EQ(framed->getDisabledImage(), nullptr);
+    EXPECT_EQ(MenuItemImage::createWithFrameNames("nope.png", "", ""), nullptr);
 }

@@ -209,6 +209,23 @@ TEST_F(ScrollViewTest, AnimatedOffsetArrivesInFifteenHundredths) {
     expectNear(view->getContentOffset(), Vec2(-100, -100), 0.0f);
 }
 
+TEST_F(ScrollViewTest, ATouchFinishesAnAnimatedMoveAndCatchesAGlide) {
+    view->setContentOffset(Vec2(-812, -184), true);
+    run.runFrames(3);
+    run.touchDown(0, {600, 400});
+    EXPECT_FALSE(view->isAnimatingContentOffset());
+    expectNear(view->getContentOffset(), Vec2(-812, -184), 0.0f);
+    run.touchUp(0, {600, 400});
+    run.drag({{600, 400}, {560, 400}}, 4);
+    run.runFrames(3);
+    ASSERT_TRUE(view->isDecelerating());
+    const Vec2 gliding = view->getContentOffset();
+    run.touchDown(0, {600, 400});
+    EXPECT_FALSE(view->isDecelerating());
+    expectNear(view->getContentOffset(), gliding, 0.0f);
+    run.touchUp(0, {600, 400});
+}
+
 TEST_F(ScrollViewTest, PinchZoomsAboutItsCentreWithinTheLimits) {
     // The pinch centre is the middle of the screen, over content point
     // (1024, 768).

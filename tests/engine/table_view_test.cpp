@@ -254,3 +254,80 @@ TEST_F(TableViewTest, ADataSourceWithoutACellLeavesTheIndexEmpty) {
     EXPECT_TRUE(table->getCellsInUse().empty());
     EXPECT_EQ(table->getContainerSize(), Size(0, 100));
 }
+
+namespace {
+// A pager in the way the game builds one: its handlers override the
+// table's, call them, stop the glide by unscheduling the view's timers and
+// snap to a page with an animated offset.
+struct Pager : TableView {
+    float startX = 0;
+    size_t page = 0;
+    static Pager* create(TableViewDataSource* source, Size size) {
+        auto* p = new Pager();
+        p->setDataSource(source);
+        if (!p->initWithViewSize(size)) {
+            p->release();
+            return nullptr;
+        }
+        p->autorelease();
+        p->setDirection(Direction::Horizontal);
+        return p;
+    }
+    bool onTouchBegan(Touch* t, Event* e) override {
+        if (!TableView::onTouchBegan(t, e)) return false;
+        startX = getContentOffset().x;
+        return true;
+    }
+    void onTouchEnded(Touch* t, Event* e) override {
+        TableView::onTouchEnded(t, e);
+        unscheduleAllCallbacks();
+        const float dx = startX - getContentOffset().x;
+        const float w = getViewSize().width;
+        if (dx >= w / 7 && page + 1 < numberOfCells()) {
+            ++page;
+            setContentOffset(Vec2(-w * float(page), 0), true);
+        } else if (dx <= -w / 7 && page > 0) {
+            --page;
+            setContentOffset(Vec2(-w * float(page), 0), true);
+        } else {
+            setContentOffset(Vec2(startX, 0));
+        }
+    }
+};
+}  // namespace
+
+TEST(TableViewPaging, ASubclassSnapsPagesWithTheAnimatedOffset) {
+    HeadlessRunner run;
+    Scene* scene = Scene::create();
+    run.runScene(scene);
+    Source source;
+    source.count = 4;
+    source.cellSize = Size(560, 300);
+    Pager* pager = Pager::create(&source, Size(560, 300));
+    ASSERT_NE(pager, nullptr);
+    scene->addChild(pager);
+    pager->reloadData();
+    // 79 units (a finger that rests, so nothing glides): back to page 0.
+    run.touchDown(0, {400, 150});
+    run.touchMove(0, {321, 150});
+    EXPECT_EQ(pager->getContentOffset(), Vec2(-79, 0));
+    run.touchUp(0, {321, 150});
+    EXPECT_EQ(pager->getContentOffset(), Vec2(0, 0));
+    EXPECT_EQ(indicesInUse(pager), (std::vector<size_t>{0}));
+    // 80 units, still moving when lifted: one page, in 0.15 s.
+    run.drag({{400, 150}, {320, 150}}, 4);
+    EXPECT_FALSE(pager->isDecelerating());
+    EXPECT_TRUE(pager->isAnimatingContentOffset());
+    run.runFrames(4);
+    EXPECT_EQ(indicesInUse(pager), (std::vector<size_t>{0, 1}));  // both seen while sliding
+    run.runFrames(5);
+    EXPECT_EQ(pager->getContentOffset(), Vec2(-560, 0));
+    EXPECT_EQ(indicesInUse(pager), (std::vector<size_t>{1}));
+    EXPECT_EQ(pager->page, 1u);
+    // A tap turns nothing and touches the page.
+    pager->setDelegate(&source);
+    source.journal.clear();
+    run.tap({100, 100});
+    EXPECT_EQ(source.journal, (Journal{"highlight 1", "unhighlight 1", "touched 1"}));
+    EXPECT_EQ(pager->getContentOffset(), Vec2(-560, 0));
+}

@@ -33,7 +33,9 @@
 //     1/60 s or hits the edge; then the content slides back inside in 0.15 s.
 //     A finger that rested for more than three frames before lifting leaves
 //     no speed.
-//   - A new touch stops the deceleration and any animated offset change.
+//   - A new touch stops the deceleration where it is and finishes an
+//     animated offset or zoom change at once (the content jumps to where it
+//     was going), so that a pager tapped while it slides ends on a page.
 // Subclasses override the four virtual touch handlers and call these.
 //
 // Bounce. A bounceable view (the default) lets a drag pull the content past
@@ -191,6 +193,7 @@ private:
     friend class ScrollViewZoomTween;
 
     void applyContentOffset(const Vec2& offset);
+    void finishAnimations();
     void applyZoomScale(float scale, const Vec2& worldCenter);
     Vec2 limitDrag(const Vec2& offset) const;
     Vec2 maskToDirection(Vec2 delta) const;
