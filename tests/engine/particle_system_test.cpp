@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "engine/Engine.h"
+#include "engine/FileUtils.h"
 #include "engine/ParticleConfig.h"
 #include "engine/ParticleSystem.h"
+#include "engine/TextureCache.h"
 #include "engine/headless/HeadlessRunner.h"
 
 using namespace engine;
@@ -339,6 +342,62 @@ TEST(ParticleCorpus, EveryDescriptionBecomesARunningSystem) {
         EXPECT_EQ(system->getParent() == nullptr, c.finite);
         scene->removeAllChildren();
     }
+}
+
+// A description as the game keeps it, "particles/<name>.plist", with its
+// texture beside it or elsewhere along the search paths.
+TEST(ParticleFiles, TexturesAreFoundBesideTheDescriptionThenAlongTheSearchPaths) {
+    HeadlessRunner run;
+    testsupport::TempDir dir;
+    FileUtils& files = FileUtils::getInstance();
+    struct Restore {  // the process-wide lookup, as it was, however the test ends
+        FileUtils& files;
+        std::string root = files.resourceRoot();
+        std::vector<std::string> paths = files.searchPaths();
+        ~Restore() {
+            files.setResourceRoot(root);
+            files.setSearchPaths(paths);
+        }
+    } restore{files};
+    auto description = [](const std::string& texture) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>maxParticles</key><integer>20</integer>"
+               "<key>particleLifespan</key><real>1</real>"
+               "<key>startParticleSize</key><real>8</real>"
+               "<key>duration</key><real>-1</real>"
+               "<key>textureFileName</key><string>" + texture + "</string></dict></plist>";
+    };
+    dir.write("res/particles/hint.plist", description("particleTexture.png"));
+    dir.write("res/particles/shared.plist", description("common.png"));
+    dir.write("res/particles/lost.plist", description("nowhere.png"));
+    Image dot;
+    dot.width = dot.height = 4;
+    dot.pixels.assign(64, 255);
+    ASSERT_TRUE(savePng(dot, dir.file("res/particles/particleTexture.png")));
+    ASSERT_TRUE(savePng(dot, dir.file("res/common.png")));
+    files.setResourceRoot(dir.file("res"));
+    files.setSearchPaths({""});
+
+    ParticleSystem* hint = ParticleSystem::create("particles/hint.plist");
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(hint->getTexture());
+    EXPECT_EQ(TextureCache::getInstance().getKeyForTexture(hint->getTexture()),
+              dir.file("res/particles/particleTexture.png"));
+    ParticleSystem* shared = ParticleSystem::create("particles/shared.plist");
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->getTexture());
+
+    // No texture anywhere: logged, the system runs and draws nothing.
+    RefPtr<ParticleSystem> lost = ParticleSystem::create("particles/lost.plist");
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(lost->getTexture());
+    EXPECT_TRUE(run.log().contains("can't load the texture \"nowhere.png\""));
+    Scene* scene = Scene::create();
+    run.runScene(scene);
+    scene->addChild(lost);
+    run.runFrames(5);
+    EXPECT_GT(lost->particleCount(), 0);
+    EXPECT_TRUE(run.renderer().lastFrame().empty());
 }
 
 TEST(ParticleFiles, MissingOrForeignDescriptionsGiveNull) {

@@ -292,7 +292,7 @@ void ParticleSystem::finish() {
 }
 
 void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
-    if (!texture_ || count_ == 0) return;
+    if (!texture_ || !texture_->isValid() || count_ == 0) return;
     const uint8_t opacity = getDisplayedOpacity();
     if (opacity == 0) return;
     const Color3B tint = getDisplayedColor();

@@ -114,12 +114,17 @@ void Label::renderNow() {
         texture_ = nullptr;
         return;
     }
-    if (texture_ && texture_->updateWithImage(image)) return;  // same size: pixels replaced in place
-    texture_ = Texture::createWithImage(image, "label \"" + text_.substr(0, 40) + "\"");
+    // Same size: the pixels are replaced in place; else a new texture.
+    if (texture_ && texture_->isValid() && texture_->getPixelsWide() == image.width &&
+        texture_->getPixelsHigh() == image.height && texture_->getPixelFormat() == image.format &&
+        texture_->updateWithImage(image))
+        return;
+    texture_ = Texture::createWithImage(image, "label text");
 }
 
 Texture* Label::getTexture() {
-    if (stale_) renderNow();
+    // A texture cut off from its device (the runner was reset) is made again.
+    if (stale_ || (texture_ && !texture_->isValid())) renderNow();
     return texture_.get();
 }
 
