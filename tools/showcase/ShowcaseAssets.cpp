@@ -142,7 +142,11 @@ engine::Image paintMap() {
                 c = mix(skyTop, horizon, smooth(0, 980, fy) * 0.9f + smooth(700, 980, fy) * 0.1f);
                 if (fy >= far[size_t(x)]) {
                     const float depth = (fy - far[size_t(x)]) / 260.f;
-                    c = mix(farRock, farHaze, std::clamp(depth, 0.f, 1.f) * 0.7f);
+                    // Slopes that face the sun (on the right) are lighter.
+                    const size_t l = size_t(std::max(x - 40, 0)), r = size_t(std::min(x + 40, W - 1));
+                    const float slope = std::clamp((far[r] - far[l]) * 0.004f, -0.12f, 0.12f);
+                    const float fade = 1.f - std::clamp(depth, 0.f, 1.f);
+                    c = shade(mix(farRock, farHaze, std::clamp(depth, 0.f, 1.f) * 0.7f), 1.f - slope * fade);
                     if (fy < 660 + 12 * std::sin(float(x) * 0.05f)) c = mix(snow, c, smooth(0, 18, fy - far[size_t(x)]));
                     if (std::fabs(fy - far[size_t(x)]) < 1.2f) c = mix(c, snow, 0.4f);
                 }
@@ -373,23 +377,28 @@ engine::Image button(const Rgba& top, const Rgba& bottom) {
     return c.toImage();
 }
 
-engine::Image bar(int w, int h, float radius, const Rgba& left, const Rgba& right, bool gloss) {
+// A rounded bar; `rim` > 0 draws an edge of that colour around it.
+engine::Image bar(int w, int h, float radius, const Rgba& left, const Rgba& right, bool gloss, Rgba rim = {0, 0, 0, 0}) {
     Canvas c(w, h);
-    c.fillShape(0, 0, float(w), float(h), roundedBoxSdf(0, 0, float(w), float(h), radius), [=](float x, float y, float) {
+    c.fillShape(0, 0, float(w), float(h), roundedBoxSdf(0, 0, float(w), float(h), radius), [=](float x, float y, float d) {
         Rgba body = mix(left, right, x / float(w));
         if (gloss && y < float(h) * 0.45f) body = mix(body, Rgba{1, 1, 1, 1}, 0.28f);
+        if (rim.a > 0 && d > -1.5f) body = rim;
         return body;
     });
     return c.toImage();
 }
 
-engine::Image ring(int size, const Rgba& from, const Rgba& to) {
+engine::Image ring(int size, const Rgba& from, const Rgba& to, Rgba rim = {0, 0, 0, 0}) {
     Canvas c(size, size);
     const float centre = float(size) / 2;
     c.fillShape(0, 0, float(size), float(size), ringSdf(centre, centre, centre - 2, centre - 18),
-                [=](float x, float y, float) {
-                    const float angle = std::atan2(x - centre, centre - y);  // 0 at the top, clockwise
-                    return mix(from, to, (angle + float(M_PI)) / (2 * float(M_PI)));
+                [=](float x, float y, float d) {
+                    if (rim.a > 0 && d > -1.5f) return rim;
+                    // 0 at twelve o'clock, growing clockwise, as the timer sweeps.
+                    float turn = std::atan2(x - centre, centre - y) / (2 * float(M_PI));
+                    if (turn < 0) turn += 1;
+                    return mix(from, to, turn);
                 });
     return c.toImage();
 }
@@ -427,12 +436,12 @@ std::vector<Picture> sheetPictures() {
     p.push_back({"button.png", button(rgb(84, 146, 236), rgb(40, 84, 180))});
     p.push_back({"button_selected.png", button(rgb(255, 184, 80), rgb(214, 112, 30))});
     p.push_back({"button_disabled.png", button(rgb(150, 154, 166), rgb(104, 108, 120))});
-    p.push_back({"slider_track.png", bar(320, 16, 8, rgb(34, 38, 54), rgb(44, 48, 66), false)});
+    p.push_back({"slider_track.png", bar(320, 16, 8, rgb(20, 22, 32), rgb(24, 26, 38), false, rgb(84, 92, 124))});
     p.push_back({"slider_progress.png", bar(320, 16, 8, rgb(80, 200, 120), rgb(250, 220, 80), true)});
     p.push_back({"slider_thumb.png", thumb()});
-    p.push_back({"bar_back.png", bar(320, 32, 12, rgb(30, 34, 48), rgb(38, 42, 58), false)});
+    p.push_back({"bar_back.png", bar(320, 32, 12, rgb(20, 22, 32), rgb(24, 26, 38), false, rgb(84, 92, 124))});
     p.push_back({"bar_fill.png", bar(320, 32, 12, rgb(70, 190, 255), rgb(40, 110, 230), true)});
-    p.push_back({"radial_back.png", ring(124, rgb(38, 42, 58), rgb(38, 42, 58))});
+    p.push_back({"radial_back.png", ring(124, rgb(20, 22, 32), rgb(24, 26, 38), rgb(84, 92, 124))});
     p.push_back({"radial_fill.png", ring(124, rgb(255, 220, 90), rgb(250, 110, 60))});
     p.push_back({"cell.png", bar(352, 52, 10, rgb(58, 64, 88), rgb(66, 72, 98), false)});
     return p;

@@ -12,8 +12,11 @@
 #include "engine/EventListener.h"
 #include "engine/InstantActions.h"
 #include "engine/Log.h"
+#include "engine/ControlSlider.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/ProgressActions.h"
+#include "engine/ProgressTimer.h"
 #include "engine/SpriteActions.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
@@ -241,7 +244,7 @@ void ShowcaseScene::addMapView() {
     mapView_->setDelegate(static_cast<TableViewDelegate*>(this));
     addChild(mapView_);
     mapView_->setZoomScale(Layout::kInitialZoom);
-    const Vec2 look(1180, 420);  // the coins and the lake
+    const Vec2 look = Layout::kInitialLook;  // the coins, the road and the lake
     mapView_->setContentOffset(mapView_->clampedOffset(
         Vec2(viewW / 2 - look.x * Layout::kInitialZoom, viewH / 2 - look.y * Layout::kInitialZoom)));
 
@@ -269,28 +272,76 @@ void ShowcaseScene::addLabels() {
         TextHAlign align;
     };
     const Line lines[] = {
-        {"Latin", "Café, naïve façade, Zürich", kLatinFont, TextHAlign::Left},
+        {"Latin", "Café, naïve façade", kLatinFont, TextHAlign::Left},
         {"Cyrillic", "Съешь ещё этих булок", kLatinFont, TextHAlign::Left},
         {"Japanese", "こんにちは、世界！", kCjkFont, TextHAlign::Left},
         {"Korean", "안녕하세요, 세계!", kCjkFont, TextHAlign::Left},
         {"Arabic", "مرحبا بالعالم", kArabicFont, TextHAlign::Right},
     };
-    const float rowH = 52, top = visible_.height - Layout::kMargin - 76;
-    const float height = rowH * 5 + 28;
+    const float rowH = kLabelRow, top = labelsTop();
+    const float height = rowH * 5 + 30;
     Node* panel = addPanel(columnX_, top - height, Layout::kColumnWidth, height, "Text in five scripts");
     for (int i = 0; i < 5; ++i) {
-        const float y = height - 30 - rowH * float(i);
+        const float y = height - 28 - rowH * float(i);
         Label* script = textLabel(lines[i].script, kLatinFont, 11, {120, 130, 170, 255}, {0, 1});
         script->setPosition(14, y);
         panel->addChild(script);
-        Label* text = textLabel(lines[i].text, lines[i].font, 26, {255, 255, 255, 255}, {0, 0.5f},
+        Label* text = textLabel(lines[i].text, lines[i].font, 26, {255, 255, 255, 255}, {0, 1},
                                 Size(Layout::kColumnWidth - 28, 0), lines[i].align);
-        text->setPosition(14, y - 26);
+        text->setPosition(14, y - 9);
         panel->addChild(text);
     }
 }
 
-void ShowcaseScene::addProgressTimers() {}
+float ShowcaseScene::labelsTop() const { return visible_.height - Layout::kMargin - 74; }
+
+void ShowcaseScene::addProgressTimers() {
+    const float x = columnX_, y = Layout::kMargin;
+    const float w = Layout::kColumnWidth, h = labelsBottom() - 16 - y;
+    Node* panel = addPanel(x, y, w, h, "Progress timers and a slider");
+
+    // The bar fills from the left in four seconds, rests, and starts again.
+    Sprite* barBack = Sprite::createWithSpriteFrameName("bar_back.png");
+    bar_ = ProgressTimer::create(Sprite::createWithSpriteFrameName("bar_fill.png"));
+    if (barBack && bar_) {
+        barBack->setPosition(w / 2, h - 70);
+        panel->addChild(barBack);
+        bar_->setType(ProgressType::Bar);
+        bar_->setMidpoint({0, 0.5f});
+        bar_->setBarChangeRate({1, 0});
+        bar_->setPosition(w / 2, h - 70);
+        panel->addChild(bar_, 1);
+        bar_->runAction(RepeatForever::create(
+            Sequence::create({ProgressFromTo::create(Layout::kBarSeconds, 0, 100), DelayTime::create(0.5f)})));
+    }
+    Label* barCaption = textLabel("Bar", kLatinFont, 15, {230, 232, 245, 255}, {0, 0});
+    barCaption->setPosition(16, h - 50);
+    panel->addChild(barCaption);
+    barText_ = textLabel("0 %", kLatinFont, 15, {230, 232, 245, 255}, {1, 0});
+    barText_->setPosition(w - 16, h - 50);
+    panel->addChild(barText_);
+
+    // The radial timer sweeps clockwise from twelve o'clock, again and again.
+    const Vec2 centre(16 + 62, h - 166);
+    Sprite* ringBack = Sprite::createWithSpriteFrameName("radial_back.png");
+    radial_ = ProgressTimer::create(Sprite::createWithSpriteFrameName("radial_fill.png"));
+    if (ringBack && radial_) {
+        ringBack->setPosition(centre);
+        panel->addChild(ringBack);
+        radial_->setType(ProgressType::Radial);
+        radial_->setPosition(centre);
+        panel->addChild(radial_, 1);
+        radial_->runAction(RepeatForever::create(ProgressFromTo::create(Layout::kRadialSeconds, 0, 100)));
+    }
+    radialText_ = textLabel("0 %", kLatinFont, 22, {255, 255, 255, 255}, {0.5f, 0.5f});
+    radialText_->setPosition(centre);
+    panel->addChild(radialText_, 2);
+    Label* about = textLabel("The bar grows from its left end; the ring sweeps clockwise from twelve o'clock. "
+                             "Both are one sprite each, cut by a percentage.",
+                             kLatinFont, 13, kCaption, {0, 0.5f}, Size(w - 170, 0));
+    about->setPosition(156, centre.y);
+    panel->addChild(about);
+}
 
 void ShowcaseScene::addMenu() {
     const float panelW = 212, panelH = Layout::kMapViewBottom - 2 * Layout::kMargin;
@@ -324,7 +375,30 @@ void ShowcaseScene::addMenu() {
     panel->addChild(menu);
 }
 
-void ShowcaseScene::addSlider() {}
+void ShowcaseScene::addSlider() {
+    if (!mapView_) return;
+    Node* panel = bar_ ? bar_->getParent() : nullptr;
+    if (!panel) return;
+    const float w = Layout::kColumnWidth;
+    Label* caption = textLabel("Zoom of the picture", kLatinFont, 15, {230, 232, 245, 255}, {0, 0});
+    caption->setPosition(16, 62);
+    panel->addChild(caption);
+    zoomText_ = textLabel("", kLatinFont, 15, {230, 232, 245, 255}, {1, 0});
+    zoomText_->setPosition(w - 16, 62);
+    panel->addChild(zoomText_);
+    slider_ = ControlSlider::create(Sprite::createWithSpriteFrameName("slider_track.png"),
+                                    Sprite::createWithSpriteFrameName("slider_progress.png"),
+                                    Sprite::createWithSpriteFrameName("slider_thumb.png"));
+    if (!slider_) return;
+    slider_->setMinimumValue(mapView_->getMinScale());
+    slider_->setMaximumValue(mapView_->getMaxScale());
+    slider_->setValue(mapView_->getZoomScale());
+    slider_->setPosition(w / 2, 34);
+    slider_->setValueChangedCallback([this](Object*) {
+        if (!updatingSlider_) setZoom(slider_->getValue());
+    });
+    panel->addChild(slider_, 1);
+}
 
 void ShowcaseScene::addTable() {
     const float x = Layout::kMargin + 212 + 16;
@@ -353,7 +427,9 @@ void ShowcaseScene::autoBurst(float) {
     const Vec2 offset = mapView_->getContentOffset();
     const float zoom = mapView_->getZoomScale();
     const Size view = mapView_->getViewSize();
-    const Rect seen(-offset.x / zoom, -offset.y / zoom, view.width / zoom, view.height / zoom);
+    // The middle of the view: a burst there is seen whole.
+    const Rect seen((view.width * 0.15f - offset.x) / zoom, (view.height * 0.15f - offset.y) / zoom,
+                    view.width * 0.7f / zoom, view.height * 0.7f / zoom);
     for (size_t tries = 0; tries < shapes_.size(); ++tries) {
         const HiddenShape& shape = shapes_[nextBurst_++ % shapes_.size()];
         if (seen.containsPoint(shape.position)) {
@@ -376,14 +452,32 @@ void ShowcaseScene::showZoom() {
     const float zoom = mapView_->getZoomScale();
     if (zoomInItem_) zoomInItem_->setEnabled(zoom < mapView_->getMaxScale() - 1e-3f);
     if (zoomOutItem_) zoomOutItem_->setEnabled(zoom > mapView_->getMinScale() + 1e-3f);
+    if (slider_) {
+        updatingSlider_ = true;
+        slider_->setValue(zoom);
+        updatingSlider_ = false;
+    }
+    if (zoomText_) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f\u00d7", double(zoom));
+        zoomText_->setString(text);
+    }
 }
 
 void ShowcaseScene::scrollViewDidZoom(ScrollView* view) {
     if (view == mapView_) showZoom();
 }
 
-void ShowcaseScene::update(float dt) {
-    clock_ += dt;
+void ShowcaseScene::update(float) {
+    auto show = [](ProgressTimer* timer, Label* text, int& shown) {
+        if (!timer || !text) return;
+        const int percent = int(timer->getPercentage());
+        if (percent == shown) return;
+        shown = percent;
+        text->setString(std::to_string(percent) + " %");
+    };
+    show(bar_, barText_, barShown_);
+    show(radial_, radialText_, radialShown_);
 }
 
 // ---- table ----

@@ -33,7 +33,9 @@ struct Layout {
     static constexpr float kMapViewWidth = 600, kMapViewHeight = 450;
     static constexpr float kMapViewBottom = 294;
     static constexpr float kColumnWidth = 352;
-    static constexpr float kInitialZoom = 0.5f;
+    static constexpr float kInitialZoom = 0.42f;
+    static constexpr engine::Vec2 kInitialLook{1100, 640};  // map point in the middle of the view
+    static constexpr float kBarSeconds = 4, kRadialSeconds = 3.5f;
 };
 
 // A shape hidden on the map, as the table lists it.
@@ -79,6 +81,10 @@ private:
     void addMenu();
     void addSlider();
     void addTable();
+    // The labels' panel, from the top of the visible area down.
+    float labelsTop() const;
+    float labelsBottom() const { return labelsTop() - (kLabelRow * 5 + 30); }
+    static constexpr float kLabelRow = 50;
     engine::Node* addPanel(float x, float y, float w, float h, const std::string& caption);
 
     void zoomBy(float factor);
@@ -101,7 +107,6 @@ private:
     engine::Label* barText_ = nullptr;
     engine::Label* radialText_ = nullptr;
     int barShown_ = -1, radialShown_ = -1;
-    double clock_ = 0;
 
     engine::MenuItem* zoomInItem_ = nullptr;
     engine::MenuItem* zoomOutItem_ = nullptr;

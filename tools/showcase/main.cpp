@@ -9,6 +9,7 @@
 #include "ShowcaseAssets.h"
 #include "ShowcaseOptions.h"
 #include "ShowcaseScene.h"
+#include "QuietFramesBackend.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -51,7 +52,10 @@ int runShowcase(const showcase::ShowcaseOptions& options) {
 
     engine::FileUtils::getInstance().setResourceRoot(folder.path());
     engine::Director& director = engine::Director::getInstance();
-    director.setBackend(backend.get());
+    // Offscreen, only the frame of the screenshot is drawn; the ones before
+    // it just move the scene on.
+    showcase::QuietFramesBackend quiet(*backend);
+    director.setBackend(sdl.offscreen ? static_cast<engine::Backend*>(&quiet) : backend.get());
     setDesignSize(director.view());
     director.setClearColor({14, 16, 24, 255});
 
@@ -61,10 +65,14 @@ int runShowcase(const showcase::ShowcaseOptions& options) {
         status = fail("can't build the scene (see the log above)");
     } else if (sdl.offscreen) {
         director.runScene(scene);
-        // Frame N is drawn at N frame intervals of simulated time.
+        // Frame N is drawn at N frame intervals of simulated time; the
+        // screenshot is frame round(after / interval) (at least the first).
         const long frames = std::lround(options.after / director.getAnimationInterval());
-        for (long i = 0; i <= frames && director.mainLoopStep(); ++i) {
+        quiet.setDrawing(false);
+        for (long i = 1; i < frames && director.mainLoopStep(); ++i) {
         }
+        quiet.setDrawing(true);
+        director.mainLoopStep();
         if (!engine::saveScreenshot(backend->renderDevice(), options.screenshot))
             status = fail("can't write the screenshot " + options.screenshot);
         else
