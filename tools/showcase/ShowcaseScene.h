@@ -30,6 +30,7 @@ namespace showcase {
 // Where the scene puts things (the screenshot test reads these too).
 struct Layout {
     static constexpr float kMargin = 24;
+    // The scroll view's size on a 1024 x 768 frame (it takes what room there is).
     static constexpr float kMapViewWidth = 600, kMapViewHeight = 450;
     static constexpr float kMapViewBottom = 294;
     static constexpr float kColumnWidth = 352;
