@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "Sdl2PixelUpload.h"
-#include "Sdl2TriangleClip.h"
 #include "engine/Log.h"
+#include "engine/sdl2/Sdl2SoftwareQuads.h"
 
 namespace engine {
 
@@ -207,7 +207,6 @@ void Sdl2RenderDevice::applyClip(const ClipRect& wanted) {
 
 void Sdl2RenderDevice::beginFrame(Color4B clear) {
     drawCallsThisFrame_ = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     // A clip rectangle would limit the clear too.
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = ClipRect{};
@@ -251,24 +250,11 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
     applyClip(clip);
 
     if (software_) {
-        // See Sdl2TriangleClip.h: the software renderer needs triangles that
-        // stay inside the frame and the clip rectangle.
-        sdl2::ClipBounds bounds{0, 0, float(outputW_), float(outputH_)};
-        if (clip.enabled) {
-            bounds.x0 = std::max(bounds.x0, float(clip.x));
-            bounds.y0 = std::max(bounds.y0, float(clip.y));
-            bounds.x1 = std::min(bounds.x1, float(clip.x + clip.w));
-            bounds.y1 = std::min(bounds.y1, float(clip.y + clip.h));
-        }
-        if (!sdl2::allInside(vertices, vertexCount, bounds)) {
-            sdl2::clipTriangles(vertices, vertexCount, indices, indexCount, bounds, clippedVertices_,
-                                clippedIndices_);
-            if (clippedIndices_.empty()) return;  // nothing of it shows
-            vertices = clippedVertices_.data();
-            vertexCount = int(clippedVertices_.size());
-            indices = clippedIndices_.data();
-            indexCount = int(clippedIndices_.size());
-        }
+        // See Sdl2SoftwareQuads.h: upright quads in the order SDL copies exactly.
+        sdl2::prepareSoftwareQuads(vertices, vertexCount, indices, indexCount, softwareIndices_);
+        if (softwareIndices_.empty()) return;
+        indices = softwareIndices_.data();
+        indexCount = int(softwareIndices_.size());
     }
 
     if (SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,

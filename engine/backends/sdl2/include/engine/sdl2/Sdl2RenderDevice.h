@@ -4,8 +4,8 @@
 // through. Textures hold straight alpha (SDL's "blend" mode); formats the
 // renderer stores natively are uploaded as they are, the others are converted
 // to RGBA8888 on upload. Textures are filtered linearly. On the software
-// renderer, triangles that reach outside the frame or the clip rectangle are
-// cut to it first (Sdl2TriangleClip.h: SDL maps them wrongly otherwise).
+// renderer, the indices of upright quads are handed over in the order SDL
+// copies exactly (Sdl2SoftwareQuads.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -98,9 +98,7 @@ private:
 
     ClipRect clip_;          // clip rectangle last given to SDL
     int drawBlend_ = -1;     // SDL draw blend mode last set (untextured triangles)
-    int outputW_ = 0, outputH_ = 0;            // the frame, as of beginFrame
-    std::vector<Vertex> clippedVertices_;      // software renderer: triangles cut to the frame
-    std::vector<int> clippedIndices_;
+    std::vector<int> softwareIndices_;  // software renderer: see Sdl2SoftwareQuads.h
     int drawCallsThisFrame_ = 0;
     int drawCallsLastFrame_ = 0;
     uint64_t totalDrawCalls_ = 0;
