@@ -55,6 +55,9 @@ public:
     // ---- what the scene is made of (for tests and tools) ----
     engine::ScrollView* mapView() const { return mapView_; }
     engine::TableView* table() const { return table_; }
+    engine::MenuItem* zoomInItem() const { return zoomInItem_; }
+    engine::MenuItem* zoomOutItem() const { return zoomOutItem_; }
+    engine::ControlSlider* slider() const { return slider_; }
     const std::vector<HiddenShape>& shapes() const { return shapes_; }
     // Plays the particle burst at a point of the map.
     void burstAt(const engine::Vec2& mapPoint);
