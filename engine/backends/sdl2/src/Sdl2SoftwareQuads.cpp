@@ -50,9 +50,10 @@ bool upright(const Vertex* const (&c)[4], const int (&ids)[4], Upright& q) {
 
 }  // namespace
 
-void prepareSoftwareQuads(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                          std::vector<int>& outIndices) {
+float prepareSoftwareQuads(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                           std::vector<int>& outIndices) {
     outIndices.clear();
+    float largest = 0;
     const int count = indices ? indexCount : vertexCount - vertexCount % 3;
     auto index = [&](int k) { return indices ? indices[k] : k; };
     auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
@@ -76,8 +77,12 @@ void prepareSoftwareQuads(const Vertex* vertices, int vertexCount, const int* in
             }
         }
         outIndices.insert(outIndices.end(), {a, c1, c2});
+        const Vertex &p = vertices[a], &q = vertices[c1], &r = vertices[c2];
+        largest = std::max({largest, std::max({p.x, q.x, r.x}) - std::min({p.x, q.x, r.x}),
+                            std::max({p.y, q.y, r.y}) - std::min({p.y, q.y, r.y})});
         t += 3;
     }
+    return largest;
 }
 
 }  // namespace engine::sdl2

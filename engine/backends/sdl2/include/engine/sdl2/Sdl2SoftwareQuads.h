@@ -29,7 +29,11 @@ namespace engine::sdl2 {
 // four corners with two distinct x and two distinct y, u following x and v
 // following y, and one colour. `indices` may be null: the vertices then form
 // triangles three by three. Triangles with an index out of range are dropped.
-void prepareSoftwareQuads(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                          std::vector<int>& outIndices);
+//
+// Returns the largest width or height, in pixels, of the triangles that are
+// not upright quads (0 when there are none): those are the ones SDL's general
+// filler draws, and only they can be too large for it.
+float prepareSoftwareQuads(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                           std::vector<int>& outIndices);
 
 }  // namespace engine::sdl2
