@@ -52,12 +52,24 @@ void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform
     const Vec2 p1 = m.apply({r.maxX(), r.minY()});
     const Vec2 p2 = m.apply({r.maxX(), r.maxY()});
     const Vec2 p3 = m.apply({r.minX(), r.maxY()});
-    vertices_.push_back(toFrame(p0.x, p0.y, color, t.u0, t.v1));
-    vertices_.push_back(toFrame(p1.x, p1.y, color, t.u1, t.v1));
-    vertices_.push_back(toFrame(p2.x, p2.y, color, t.u1, t.v0));
-    vertices_.push_back(toFrame(p3.x, p3.y, color, t.u0, t.v0));
-    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    indices_.insert(indices_.end(), quad, quad + 6);
+    // Grown once per quad and written in place: this is the engine's
+    // innermost drawing loop.
+    const size_t v = vertices_.size();
+    vertices_.resize(v + 4);
+    Vertex* out = vertices_.data() + v;
+    out[0] = toFrame(p0.x, p0.y, color, t.u0, t.v1);
+    out[1] = toFrame(p1.x, p1.y, color, t.u1, t.v1);
+    out[2] = toFrame(p2.x, p2.y, color, t.u1, t.v0);
+    out[3] = toFrame(p3.x, p3.y, color, t.u0, t.v0);
+    const size_t i = indices_.size();
+    indices_.resize(i + 6);
+    int* index = indices_.data() + i;
+    index[0] = base;
+    index[1] = base + 1;
+    index[2] = base + 2;
+    index[3] = base;
+    index[4] = base + 2;
+    index[5] = base + 3;
     run.vertexCount += 4;
     run.indexCount += 6;
 }

@@ -86,12 +86,13 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     if (transformDirty_) {
         // T(position [+ anchor when ignored]) * R(clockwise) * S * T(-anchor)
         const Vec2 ap = getAnchorPointInPoints();
-        const double rad = double(rotation_) * std::numbers::pi / 180.0;
-        float cs = 1, sn = 0;
-        if (rotation_ != 0) {
-            cs = float(std::cos(rad));
-            sn = float(std::sin(rad));
+        if (rotation_ != rotationFor_) {
+            const double rad = double(rotation_) * std::numbers::pi / 180.0;
+            rotationCos_ = rotation_ != 0 ? float(std::cos(rad)) : 1.f;
+            rotationSin_ = rotation_ != 0 ? float(std::sin(rad)) : 0.f;
+            rotationFor_ = rotation_;
         }
+        const float cs = rotationCos_, sn = rotationSin_;
         AffineTransform t;
         t.a = cs * scaleX_;
         t.b = -sn * scaleX_;
@@ -138,13 +139,13 @@ Rect Node::getBoundingBox() const {
 
 // ---- look ----
 
-uint8_t Node::getDisplayedOpacity() const {
+uint8_t Node::cascadedOpacity() const {
     unsigned value = opacity_;
     for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) value = value * p->opacity_ / 255;
     return uint8_t(value);
 }
 
-Color3B Node::getDisplayedColor() const {
+Color3B Node::cascadedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
     for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
         r = r * p->color_.r / 255;

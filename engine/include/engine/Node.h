@@ -107,8 +107,12 @@ public:
     void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     // The values drawing uses: own value times what cascades from above.
-    uint8_t getDisplayedOpacity() const;
-    Color3B getDisplayedColor() const;
+    // (Inline for the usual case, a parent that does not cascade: every
+    // drawing node asks once per frame.)
+    uint8_t getDisplayedOpacity() const {
+        return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
+    }
+    Color3B getDisplayedColor() const { return parent_ && parent_->cascadeColor_ ? cascadedColor() : color_; }
 
     // ---- identity ----
     void setTag(int tag) { tag_ = tag; }
@@ -212,6 +216,8 @@ public:
 
 private:
     friend class EventDispatcher;
+    uint8_t cascadedOpacity() const;
+    Color3B cascadedColor() const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
@@ -222,6 +228,9 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    // cos and sin of the rotation, recomputed only when it changes (a node
+    // that moves keeps its angle).
+    mutable float rotationFor_ = 0, rotationCos_ = 1, rotationSin_ = 0;
     bool ignoreAnchor_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform nodeToParent_;

@@ -144,6 +144,8 @@ protected:
 
 private:
     void markQuadDirty() { quadDirty_ = true; }
+    // Tells a batch parent that the texture is about to change.
+    void textureChanging();
     void rebuildQuad() const;
     float textureScale() const;
 

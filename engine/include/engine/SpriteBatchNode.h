@@ -49,12 +49,19 @@ public:
     // Whether `child` may join the batch (logs why not).
     bool accepts(const Node* child) const;
 
+    // A child sprite calls it when its texture changes: the next frame looks
+    // at the children again (they are looked at when their number changes or
+    // after this call, not every frame).
+    void recheckChildren() { recheck_ = true; }
+
     void visit(DrawList& list, const AffineTransform& parentToWorld) override;
 
 private:
     RefPtr<Texture> texture_;
     size_t capacity_ = kDefaultCapacity;
     bool warned_ = false;
+    bool recheck_ = true;
+    size_t checkedCount_ = 0;
 };
 
 }  // namespace engine

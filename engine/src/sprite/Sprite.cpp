@@ -140,6 +140,7 @@ float Sprite::textureScale() const {
 
 void Sprite::setFrameGeometry(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                               const Size& untrimmedSize) {
+    if (texture != texture_.get()) textureChanging();
     texture_ = texture;
     frame_ = nullptr;
     rect_ = rect;
@@ -157,9 +158,14 @@ void Sprite::setTexture(Texture* texture) {
         setFrameGeometry(texture, Rect(0, 0, size.width, size.height), false, Vec2(), size);
         return;
     }
+    textureChanging();
     texture_ = texture;
     frame_ = nullptr;
     markQuadDirty();
+}
+
+void Sprite::textureChanging() {
+    if (SpriteBatchNode* batch = getBatchNode()) batch->recheckChildren();
 }
 
 void Sprite::setTexture(const std::string& file) {

@@ -69,7 +69,12 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& 
 }
 
 void SpriteBatchNode::visit(DrawList& list, const AffineTransform& parentToWorld) {
-    if (!warned_ && isVisible()) {
+    // A dynamic cast per child and frame would cost about as much as drawing
+    // the sprite: the children are looked at when their number changes or a
+    // child's texture did.
+    if (!warned_ && isVisible() && (recheck_ || getChildrenCount() != checkedCount_)) {
+        recheck_ = false;
+        checkedCount_ = getChildrenCount();
         for (const auto& child : getChildren()) {
             const auto* sprite = dynamic_cast<const Sprite*>(child);
             if (!sprite || sprite->getTexture() != texture_.get()) {

@@ -7,6 +7,7 @@
 
 #include "Sdl2PixelUpload.h"
 #include "engine/Log.h"
+#include "engine/sdl2/Sdl2SoftwareQuads.h"
 
 namespace engine {
 
@@ -284,10 +285,17 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
     }
     applyClip(clip);
 
-    if (software_ && textureId != 0 && drawCut(sdlTexture, vertices, vertexCount, indices, indexCount)) {
-        ++drawCallsThisFrame_;
-        ++totalDrawCalls_;
-        return;
+    if (software_) {
+        // See Sdl2SoftwareQuads.h: upright quads in the order SDL copies
+        // exactly; only the other, large triangles are cut into pieces.
+        const float largest =
+            sdl2::prepareSoftwareQuads(vertices, vertexCount, indices, indexCount, softwareIndices_);
+        if (softwareIndices_.empty()) return;
+        indices = softwareIndices_.data();
+        indexCount = int(softwareIndices_.size());
+        if (textureId != 0 && largest > kMaxSoftwareTriangleSide &&
+            drawCut(sdlTexture, vertices, vertexCount, indices, indexCount))
+            return;
     }
 
     if (SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
@@ -319,12 +327,16 @@ bool Sdl2RenderDevice::drawCut(SDL_Texture* texture, const Vertex* vertices, int
     }
     // One triangle per call: handed over together, the software renderer
     // pairs neighbouring pieces into rectangles of its own and loses some.
-    for (size_t i = 0; i + 2 < softwareScratch_.size(); i += 3)
+    // Every call counts, so the draw-call figures stay honest.
+    for (size_t i = 0; i + 2 < softwareScratch_.size(); i += 3) {
         if (SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(&softwareScratch_[i]), 3,
                                nullptr, 0) != 0) {
             logOnce(std::string("Can't draw triangles: ") + SDL_GetError());
             break;
         }
+        ++drawCallsThisFrame_;
+        ++totalDrawCalls_;
+    }
     return true;
 }
 

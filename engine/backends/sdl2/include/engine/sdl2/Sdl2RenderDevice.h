@@ -3,7 +3,9 @@
 // one SDL_RenderGeometry call with the engine's vertex array passed straight
 // through. Textures hold straight alpha (SDL's "blend" mode); formats the
 // renderer stores natively are uploaded as they are, the others are converted
-// to RGBA8888 on upload. Textures are filtered linearly.
+// to RGBA8888 on upload. Textures are filtered linearly. On the software
+// renderer, the indices of upright quads are handed over in the order SDL
+// copies exactly (Sdl2SoftwareQuads.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +101,7 @@ private:
 
     ClipRect clip_;          // clip rectangle last given to SDL
     int drawBlend_ = -1;     // SDL draw blend mode last set (untextured triangles)
+    std::vector<int> softwareIndices_;  // software renderer: see Sdl2SoftwareQuads.h
     int drawCallsThisFrame_ = 0;
     int drawCallsLastFrame_ = 0;
     uint64_t totalDrawCalls_ = 0;
