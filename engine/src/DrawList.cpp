@@ -25,14 +25,8 @@ void DrawList::begin(float scaleX, float scaleY, float frameHeight) {
     }
 }
 
-const ClipRect& DrawList::currentClip() const { return clips_.empty() ? noClip_ : clips_.back(); }
-
-DrawList::Run& DrawList::runFor(TextureId texture, BlendMode blend) {
+DrawList::Run& DrawList::newRun(TextureId texture, BlendMode blend) {
     const ClipRect& clip = currentClip();
-    if (!runs_.empty()) {
-        Run& last = runs_.back();
-        if (last.texture == texture && last.blend == blend && last.clip == clip) return last;
-    }
     Run run;
     run.texture = texture;
     run.blend = blend;

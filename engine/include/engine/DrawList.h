@@ -60,7 +60,7 @@ public:
     // box of its transformed rectangle). Clips nest by intersection.
     void pushClip(const Rect& worldRect);
     void popClip();
-    const ClipRect& currentClip() const;
+    const ClipRect& currentClip() const { return clips_.empty() ? noClip_ : clips_.back(); }
 
     // Sends every run to the device (between its beginFrame and endFrame).
     void submit(RenderDevice& device) const;
@@ -70,7 +70,15 @@ public:
     std::span<const int> indices() const { return {indices_.data(), indexCount_}; }  // relative to the run's first vertex
 
 private:
-    Run& runFor(TextureId texture, BlendMode blend);
+    // The last run when it matches (the usual case), else a new one.
+    Run& runFor(TextureId texture, BlendMode blend) {
+        if (!runs_.empty()) {
+            Run& last = runs_.back();
+            if (last.texture == texture && last.blend == blend && last.clip == currentClip()) return last;
+        }
+        return newRun(texture, blend);
+    }
+    Run& newRun(TextureId texture, BlendMode blend);
     // Room for `n` more vertices (indices) at the end of the frame's list.
     // The buffers only grow (to the largest frame seen); within them the
     // list is the first vertexCount_ (indexCount_) entries.
