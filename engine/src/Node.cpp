@@ -44,11 +44,6 @@ bool Node::init() { return true; }
 
 // ---- transform ----
 
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
     markTransformDirty();

@@ -40,7 +40,10 @@ public:
     virtual bool init();
 
     // ---- transform ----
-    void setPosition(const Vec2& position);
+    void setPosition(const Vec2& position) {  // inline: moving actions call it every frame
+        position_ = position;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
