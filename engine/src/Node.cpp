@@ -448,7 +448,20 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
     const size_t n = children_.size();
     for (; i < n && children_[i]->localZ_ < 0; ++i) children_[i]->visit(list, world);
     draw(list, world);
-    for (; i < n && i < children_.size(); ++i) children_[i]->visit(list, world);
+    for (; i < n && i < children_.size(); ++i) {
+        // Children live apart on the heap and a drawing node spans about
+        // five cache lines: ask for the one after next while this one draws
+        // (a hint only; it never faults, whatever the node's size).
+        if (i + 2 < children_.size()) {
+            const char* next = reinterpret_cast<const char*>(children_[i + 2]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+            __builtin_prefetch(next + 192);
+            __builtin_prefetch(next + 256);
+        }
+        children_[i]->visit(list, world);
+    }
 }
 
 void Node::draw(DrawList&, const AffineTransform&) {}
