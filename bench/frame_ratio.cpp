@@ -132,7 +132,7 @@ struct Captured {
     std::vector<int> scratch;
     void take(const DrawList& list) {
         runs = list.runs();
-        vertices = list.vertices();
+        vertices.assign(list.vertices().begin(), list.vertices().end());
         indices.clear();
         for (DrawList::Run& run : runs) {
             sdl2::prepareSoftwareQuads(list.vertices().data() + run.firstVertex, run.vertexCount,

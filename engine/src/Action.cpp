@@ -10,8 +10,6 @@ bool Action::isDone() const { return true; }
 void Action::step(float) {}
 void Action::update(float) {}
 
-double ActionInterval::timeTolerance(double duration) { return 1e-6 * std::max(1.0, duration); }
-
 bool ActionInterval::initWithDuration(float duration) {
     setDuration(duration);
     return true;

@@ -1,6 +1,7 @@
 #include "engine/CompositeActions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -37,11 +38,14 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    bool ok = collect(actions, s->actions_, "Sequence");
+    std::vector<RefPtr<FiniteTimeAction>> collected;
+    bool ok = collect(actions, collected, "Sequence");
     double total = 0;
-    for (auto& a : s->actions_) {
-        s->starts_.push_back(total);
-        total += a->getDuration();
+    s->steps_.reserve(collected.size());
+    for (auto& a : collected) {
+        const double d = a->getDuration();
+        s->steps_.push_back({std::move(a), total});
+        total += d;
     }
     return autoreleased(s, ok && s->initWithDuration(float(total)));
 }
@@ -53,7 +57,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ >= 0 && !currentFinished_) actions_[size_t(current_)]->stop();
+    if (current_ >= 0 && !currentFinished_) steps_[size_t(current_)].action->stop();
     current_ = -1;
     ActionInterval::stop();
 }
@@ -62,16 +66,17 @@ void Sequence::update(float t) {
     Node* target = target_;
     if (!target) return;
     const double time = t >= 1 ? double(duration_) : double(t) * duration_;
-    const int n = int(actions_.size());
+    const int n = int(steps_.size());
     while (true) {
         if (current_ < 0 || currentFinished_) {
             if (current_ + 1 >= n) return;  // all done
             ++current_;
             currentFinished_ = false;
-            actions_[size_t(current_)]->startWithTarget(target);
+            steps_[size_t(current_)].action->startWithTarget(target);
         }
-        FiniteTimeAction* a = actions_[size_t(current_)].get();
-        const double start = starts_[size_t(current_)];
+        const Step& step = steps_[size_t(current_)];
+        FiniteTimeAction* a = step.action.get();
+        const double start = step.start;
         const double d = a->getDuration();
         const bool last = current_ == n - 1;
         // The last action ends with the sequence; the others when their

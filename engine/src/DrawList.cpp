@@ -16,8 +16,8 @@ void DrawList::begin(float scaleX, float scaleY, float frameHeight) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     frameHeight_ = frameHeight;
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     runs_.clear();
     if (!clips_.empty()) {
         ENGINE_ASSERT_LOG("DrawList: a clip was pushed and never popped");
@@ -25,22 +25,24 @@ void DrawList::begin(float scaleX, float scaleY, float frameHeight) {
     }
 }
 
-const ClipRect& DrawList::currentClip() const { return clips_.empty() ? noClip_ : clips_.back(); }
-
-DrawList::Run& DrawList::runFor(TextureId texture, BlendMode blend) {
+DrawList::Run& DrawList::newRun(TextureId texture, BlendMode blend) {
     const ClipRect& clip = currentClip();
-    if (!runs_.empty()) {
-        Run& last = runs_.back();
-        if (last.texture == texture && last.blend == blend && last.clip == clip) return last;
-    }
     Run run;
     run.texture = texture;
     run.blend = blend;
     run.clip = clip;
-    run.firstVertex = int(vertices_.size());
-    run.firstIndex = int(indices_.size());
+    run.firstVertex = int(vertexCount_);
+    run.firstIndex = int(indexCount_);
     runs_.push_back(run);
     return runs_.back();
+}
+
+void DrawList::growVertices(size_t n) {
+    vertices_.resize(std::max({vertices_.size() * 2, vertexCount_ + n, size_t(256)}));
+}
+
+void DrawList::growIndices(size_t n) {
+    indices_.resize(std::max({indices_.size() * 2, indexCount_ + n, size_t(384)}));
 }
 
 void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r,
@@ -52,18 +54,14 @@ void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform
     const Vec2 p1 = m.apply({r.maxX(), r.minY()});
     const Vec2 p2 = m.apply({r.maxX(), r.maxY()});
     const Vec2 p3 = m.apply({r.minX(), r.maxY()});
-    // Grown once per quad and written in place: this is the engine's
-    // innermost drawing loop.
-    const size_t v = vertices_.size();
-    vertices_.resize(v + 4);
-    Vertex* out = vertices_.data() + v;
+    // Written in place into buffers kept from frame to frame: this is the
+    // engine's innermost drawing loop.
+    Vertex* out = appendVertices(4);
     out[0] = toFrame(p0.x, p0.y, color, t.u0, t.v1);
     out[1] = toFrame(p1.x, p1.y, color, t.u1, t.v1);
     out[2] = toFrame(p2.x, p2.y, color, t.u1, t.v0);
     out[3] = toFrame(p3.x, p3.y, color, t.u0, t.v0);
-    const size_t i = indices_.size();
-    indices_.resize(i + 6);
-    int* index = indices_.data() + i;
+    int* index = appendIndices(6);
     index[0] = base;
     index[1] = base + 1;
     index[2] = base + 2;
@@ -84,11 +82,13 @@ void DrawList::addTriangles(TextureId texture, BlendMode blend, const Vertex* ve
         }
     Run& run = runFor(texture, blend);
     const int base = run.vertexCount;
+    Vertex* out = appendVertices(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        vertices_.push_back(toFrame(v.x, v.y, v.color, v.u, v.v));
+        out[i] = toFrame(v.x, v.y, v.color, v.u, v.v);
     }
-    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    int* index = appendIndices(size_t(indexCount));
+    for (int i = 0; i < indexCount; ++i) index[i] = base + indices[i];
     run.vertexCount += vertexCount;
     run.indexCount += indexCount;
 }

@@ -44,11 +44,6 @@ bool Node::init() { return true; }
 
 // ---- transform ----
 
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
     markTransformDirty();
@@ -82,30 +77,27 @@ void Node::setRotation(float degreesClockwise) {
     markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (transformDirty_) {
-        // T(position [+ anchor when ignored]) * R(clockwise) * S * T(-anchor)
-        const Vec2 ap = getAnchorPointInPoints();
-        if (rotation_ != rotationFor_) {
-            const double rad = double(rotation_) * std::numbers::pi / 180.0;
-            rotationCos_ = rotation_ != 0 ? float(std::cos(rad)) : 1.f;
-            rotationSin_ = rotation_ != 0 ? float(std::sin(rad)) : 0.f;
-            rotationFor_ = rotation_;
-        }
-        const float cs = rotationCos_, sn = rotationSin_;
-        AffineTransform t;
-        t.a = cs * scaleX_;
-        t.b = -sn * scaleX_;
-        t.c = sn * scaleY_;
-        t.d = cs * scaleY_;
-        Vec2 origin = position_;
-        if (ignoreAnchor_) origin += ap;
-        t.tx = origin.x - (t.a * ap.x + t.c * ap.y);
-        t.ty = origin.y - (t.b * ap.x + t.d * ap.y);
-        nodeToParent_ = t;
-        transformDirty_ = false;
+void Node::updateNodeToParentTransform() const {
+    // T(position [+ anchor when ignored]) * R(clockwise) * S * T(-anchor)
+    const Vec2 ap = getAnchorPointInPoints();
+    if (rotation_ != rotationFor_) {
+        const double rad = double(rotation_) * std::numbers::pi / 180.0;
+        rotationCos_ = rotation_ != 0 ? float(std::cos(rad)) : 1.f;
+        rotationSin_ = rotation_ != 0 ? float(std::sin(rad)) : 0.f;
+        rotationFor_ = rotation_;
     }
-    return nodeToParent_;
+    const float cs = rotationCos_, sn = rotationSin_;
+    AffineTransform t;
+    t.a = cs * scaleX_;
+    t.b = -sn * scaleX_;
+    t.c = sn * scaleY_;
+    t.d = cs * scaleY_;
+    Vec2 origin = position_;
+    if (ignoreAnchor_) origin += ap;
+    t.tx = origin.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = origin.y - (t.b * ap.x + t.d * ap.y);
+    nodeToParent_ = t;
+    transformDirty_ = false;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -161,8 +153,7 @@ bool Node::drawsBefore(const Node* a, const Node* b) {
     return a->localZ_ < b->localZ_ || (a->localZ_ == b->localZ_ && a->arrival_ < b->arrival_);
 }
 
-void Node::sortAllChildren() const {
-    if (!childrenDirty_) return;
+void Node::sortChildren() const {
     // Insertion sort: stable, in place (no allocation), and the list is
     // nearly sorted in practice.
     for (size_t i = 1; i < children_.size(); ++i) {
@@ -448,12 +439,29 @@ void Node::resume() {
 void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    if (children_.empty()) {  // the usual case: a leaf
+        draw(list, world);
+        return;
+    }
     sortAllChildren();
     size_t i = 0;
     const size_t n = children_.size();
     for (; i < n && children_[i]->localZ_ < 0; ++i) children_[i]->visit(list, world);
     draw(list, world);
-    for (; i < n && i < children_.size(); ++i) children_[i]->visit(list, world);
+    for (; i < n && i < children_.size(); ++i) {
+        // Children live apart on the heap and a drawing node spans about
+        // five cache lines: ask for the one after next while this one draws
+        // (a hint only; it never faults, whatever the node's size).
+        if (i + 2 < children_.size()) {
+            const char* next = reinterpret_cast<const char*>(children_[i + 2]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+            __builtin_prefetch(next + 192);
+            __builtin_prefetch(next + 256);
+        }
+        children_[i]->visit(list, world);
+    }
 }
 
 void Node::draw(DrawList&, const AffineTransform&) {}

@@ -21,8 +21,6 @@ Object::~Object() {
     }
 }
 
-void Object::retain() { ++refCount_; }
-
 void Object::release() {
     if (refCount_ == 0) {
         ENGINE_ASSERT_LOG("release() of an object whose count is already zero");

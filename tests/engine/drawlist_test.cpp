@@ -189,3 +189,31 @@ TEST_F(DrawTest, TrianglesOutOfRangeAreRefused) {
     ASSERT_EQ(list.runs().size(), 1u);
     EXPECT_EQ(list.vertices()[2].y, 99);
 }
+
+// The buffers are kept between frames: a smaller frame after a large one
+// holds only its own vertices and indices, and growing in the middle of a
+// frame keeps what was written before.
+TEST(DrawMapping, AFrameHoldsOnlyWhatItDrew) {
+    DrawList list;
+    list.begin(1, 1, 100);
+    for (int i = 0; i < 300; ++i) list.addQuad(1, BlendMode::Normal, {}, Rect(float(i), 0, 1, 1), {}, {});
+    ASSERT_EQ(list.vertices().size(), 1200u);
+    ASSERT_EQ(list.indices().size(), 1800u);
+    EXPECT_EQ(list.vertices()[0].x, 0);
+    EXPECT_EQ(list.vertices()[1196].x, 299);
+    EXPECT_EQ(list.indices()[1799], 1199);
+
+    list.begin(1, 1, 100);
+    list.addQuad(2, BlendMode::Normal, {}, Rect(5, 0, 1, 1), {}, {});
+    const Vertex v[3] = {{7, 0, {}, 0, 0}, {8, 0, {}, 0, 0}, {7, 1, {}, 0, 0}};
+    const int tri[3] = {2, 1, 0};
+    list.addTriangles(2, BlendMode::Normal, v, 3, tri, 3);
+    ASSERT_EQ(list.vertices().size(), 7u);
+    ASSERT_EQ(list.indices().size(), 9u);
+    ASSERT_EQ(list.runs().size(), 1u);
+    EXPECT_EQ(list.runs()[0].vertexCount, 7);
+    EXPECT_EQ(list.vertices()[0].x, 5);
+    EXPECT_EQ(list.vertices()[4].x, 7);
+    EXPECT_EQ(list.indices()[6], 6);  // after the quad's four vertices
+    EXPECT_EQ(list.indices()[8], 4);
+}

@@ -68,7 +68,7 @@ public:
 
     // Time comparisons of actions use this tolerance (seconds) so that
     // rounding of float durations never costs a frame.
-    static double timeTolerance(double duration);
+    static double timeTolerance(double duration) { return 1e-6 * (1.0 < duration ? duration : 1.0); }
 
 protected:
     double elapsed_ = 0;

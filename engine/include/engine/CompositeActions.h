@@ -32,9 +32,13 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> starts_;  // start time of each action
-    int current_ = -1;            // the action started last
+    // Each action with its start time, side by side (a step reads both).
+    struct Step {
+        RefPtr<FiniteTimeAction> action;
+        double start = 0;
+    };
+    std::vector<Step> steps_;
+    int current_ = -1;  // the action started last
     bool currentFinished_ = false;
 };
 

@@ -15,6 +15,7 @@
 //     }
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/RenderDevice.h"
@@ -59,17 +60,42 @@ public:
     // box of its transformed rectangle). Clips nest by intersection.
     void pushClip(const Rect& worldRect);
     void popClip();
-    const ClipRect& currentClip() const;
+    const ClipRect& currentClip() const { return clips_.empty() ? noClip_ : clips_.back(); }
 
     // Sends every run to the device (between its beginFrame and endFrame).
     void submit(RenderDevice& device) const;
 
     const std::vector<Run>& runs() const { return runs_; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }  // frame pixels
-    const std::vector<int>& indices() const { return indices_; }      // relative to the run's first vertex
+    std::span<const Vertex> vertices() const { return {vertices_.data(), vertexCount_}; }  // frame pixels
+    std::span<const int> indices() const { return {indices_.data(), indexCount_}; }  // relative to the run's first vertex
 
 private:
-    Run& runFor(TextureId texture, BlendMode blend);
+    // The last run when it matches (the usual case), else a new one.
+    Run& runFor(TextureId texture, BlendMode blend) {
+        if (!runs_.empty()) {
+            Run& last = runs_.back();
+            if (last.texture == texture && last.blend == blend && last.clip == currentClip()) return last;
+        }
+        return newRun(texture, blend);
+    }
+    Run& newRun(TextureId texture, BlendMode blend);
+    // Room for `n` more vertices (indices) at the end of the frame's list.
+    // The buffers only grow (to the largest frame seen); within them the
+    // list is the first vertexCount_ (indexCount_) entries.
+    Vertex* appendVertices(size_t n) {
+        if (vertices_.size() - vertexCount_ < n) growVertices(n);
+        Vertex* out = vertices_.data() + vertexCount_;
+        vertexCount_ += n;
+        return out;
+    }
+    int* appendIndices(size_t n) {
+        if (indices_.size() - indexCount_ < n) growIndices(n);
+        int* out = indices_.data() + indexCount_;
+        indexCount_ += n;
+        return out;
+    }
+    void growVertices(size_t n);
+    void growIndices(size_t n);
     bool clippedAway() const {
         const ClipRect& c = currentClip();
         return c.enabled && (c.w <= 0 || c.h <= 0);
@@ -81,6 +107,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1, frameHeight_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    size_t vertexCount_ = 0, indexCount_ = 0;
     std::vector<Run> runs_;
     std::vector<ClipRect> clips_;
     ClipRect noClip_;

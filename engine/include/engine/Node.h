@@ -40,7 +40,10 @@ public:
     virtual bool init();
 
     // ---- transform ----
-    void setPosition(const Vec2& position);
+    void setPosition(const Vec2& position) {  // inline: moving actions call it every frame
+        position_ = position;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -71,7 +74,10 @@ public:
     float getRotation() const { return rotation_; }
 
     // Maps this node's space into its parent's.
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        if (transformDirty_) updateNodeToParentTransform();
+        return nodeToParent_;
+    }
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     // Maps this node's space into the design space of the screen (through
     // every ancestor up to the root).
@@ -147,7 +153,9 @@ public:
     // Moves the child behind every sibling of a higher z-order and in front
     // of every sibling of the same z-order.
     void reorderChild(Node* child, int localZOrder);
-    void sortAllChildren() const;
+    void sortAllChildren() const {
+        if (childrenDirty_) sortChildren();
+    }
 
     // ---- life cycle on the stage ----
     // Entering: the node and its children become running, their timers,
@@ -216,6 +224,8 @@ public:
 
 private:
     friend class EventDispatcher;
+    void updateNodeToParentTransform() const;
+    void sortChildren() const;
     uint8_t cascadedOpacity() const;
     Color3B cascadedColor() const;
     void insertChild(Node* child, int z);
@@ -223,37 +233,38 @@ private:
     void markTransformDirty() { transformDirty_ = true; }
     static bool drawsBefore(const Node* a, const Node* b);
 
+    // What a frame's visit reads comes first, together (a still node costs
+    // little more than the cache lines it is read from).
+    mutable bool transformDirty_ = true;
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::white();
+    bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+    mutable bool childrenDirty_ = false;
+    mutable AffineTransform nodeToParent_;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;  // each retained
+    int localZ_ = 0;
+    Size contentSize_;
+
     Vec2 position_;
     Vec2 anchor_;
-    Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     // cos and sin of the rotation, recomputed only when it changes (a node
     // that moves keeps its angle).
     mutable float rotationFor_ = 0, rotationCos_ = 1, rotationSin_ = 0;
     bool ignoreAnchor_ = false;
-    mutable bool transformDirty_ = true;
-    mutable AffineTransform nodeToParent_;
-
-    bool visible_ = true;
-    uint8_t opacity_ = 255;
-    Color3B color_ = Color3B::white();
-    bool cascadeOpacity_ = false;
-    bool cascadeColor_ = false;
-
-    int tag_ = INVALID_TAG;
-    std::string name_;
-    RefPtr<Object> userObject_;
-
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;  // each retained
-    mutable bool childrenDirty_ = false;
-    int localZ_ = 0;
-    uint64_t arrival_ = 0;
 
     bool running_ = false;
     bool transitionFinished_ = false;
     bool paused_ = false;
+
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    RefPtr<Object> userObject_;
+    uint64_t arrival_ = 0;
 
     // Scratch of the event dispatcher: the node's place in the last
     // front-to-back walk of the running scene.

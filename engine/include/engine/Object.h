@@ -24,7 +24,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    void retain();
+    void retain() { ++refCount_; }
     // Drops one count; the object is deleted when the count reaches zero.
     void release();
     // Gives one count to the current autorelease pool; returns this.

@@ -149,17 +149,18 @@ private:
     void rebuildQuad() const;
     float textureScale() const;
 
+    // What drawing reads first, together.
     RefPtr<Texture> texture_;
+    mutable SpriteQuad quad_;
+    mutable Size quadForSize_;  // the content size the quad was built for
+    mutable bool quadDirty_ = true;
+    bool hasRect_ = false;
+    BlendMode blend_ = BlendMode::Normal;
+    bool rotated_ = false;
+    bool flipX_ = false, flipY_ = false;
     RefPtr<SpriteFrame> frame_;  // the frame last set, until the area changes otherwise
     Rect rect_;
-    bool rotated_ = false;
-    bool hasRect_ = false;
     Vec2 offset_;
-    bool flipX_ = false, flipY_ = false;
-    BlendMode blend_ = BlendMode::Normal;
-    mutable SpriteQuad quad_;
-    mutable bool quadDirty_ = true;
-    mutable Size quadForSize_;  // the content size the quad was built for
 };
 
 }  // namespace engine

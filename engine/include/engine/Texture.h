@@ -42,7 +42,8 @@ public:
     ~Texture() override;
 
     // The device's id; 0 once the texture is cut off from its device.
-    TextureId id() const;
+    // (Inline: every drawing node asks once per frame.)
+    TextureId id() const { return lease_ && lease_->device ? id_ : 0; }
     bool isValid() const { return id() != 0; }
 
     int getPixelsWide() const { return width_; }
@@ -64,8 +65,11 @@ public:
     // anything on it (the textures still alive turn invalid).
     static void detachAllFromDevices();
 
-    // The tie to a device, shared by the textures made on it (opaque).
-    struct DeviceLease;
+    // The tie to a device, shared by the textures made on it: the device
+    // is forgotten when it goes away.
+    struct DeviceLease {
+        RenderDevice* device = nullptr;
+    };
 
 private:
     Texture() = default;

@@ -11,10 +11,6 @@ namespace engine {
 // The tie between textures and the device they live on. Every texture made
 // on a device shares its lease; detaching clears the device pointer, after
 // which those textures no longer reach it.
-struct Texture::DeviceLease {
-    RenderDevice* device = nullptr;
-};
-
 namespace {
 struct Leases {
     std::shared_ptr<Texture::DeviceLease> current;           // of the device in use
@@ -70,8 +66,6 @@ Texture* Texture::createWithImage(const Image& image, const std::string& name) {
 Texture::~Texture() {
     if (lease_ && lease_->device && id_ != 0) lease_->device->destroyTexture(id_);
 }
-
-TextureId Texture::id() const { return lease_ && lease_->device ? id_ : 0; }
 
 Size Texture::getContentSize() const {
     return Size(float(width_) / contentScale_, float(height_) / contentScale_);
