@@ -16,25 +16,8 @@
 
 #include "BenchScenes.h"
 #include "engine/Director.h"
+#include "engine/headless/AllocationCounter.h"
 
-namespace {
-bool g_counting = false;
-size_t g_allocations = 0;
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -117,17 +100,16 @@ void engineFrames(benchmark::State& state, Build build) {
     for (int i = 0; i < 120; ++i) director.mainLoopStep();  // buffers reach their steady size
 
     size_t frames = 0;
-    g_allocations = 0;
-    g_counting = true;
+    engine::allocations::start();
     for (auto _ : state) {
         director.mainLoopStep();
         ++frames;
     }
-    g_counting = false;
+    const long allocationCount = engine::allocations::stop();
     state.counters["nodes"] = nodes;
     state.counters["ns_per_node"] =
         benchmark::Counter(double(frames) * nodes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = frames ? double(g_allocations) / double(frames) : 0;
+    state.counters["allocs_per_frame"] = frames ? double(allocationCount) / double(frames) : 0;
     state.counters["vertices"] = double(director.drawList().vertices().size());
     Director::reset();
 }

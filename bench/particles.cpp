@@ -12,26 +12,8 @@
 #include "engine/DrawList.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
+#include "engine/headless/AllocationCounter.h"
 #include "engine/headless/HeadlessRunner.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -91,8 +73,7 @@ void BM_UpdateAndVisit(benchmark::State& state) {
     scene->visit(list, AffineTransform::identity());  // the list's buffers grow once, here
     const float dt = 1.0f / 60.0f;
     long particles = 0, iterations = 0;
-    g_allocations = 0;
-    g_counting = true;
+    engine::allocations::start();
     for (auto _ : state) {
         for (ParticleSystem* s : systems) {
             s->update(dt);
@@ -103,11 +84,11 @@ void BM_UpdateAndVisit(benchmark::State& state) {
         benchmark::DoNotOptimize(list.vertices().data());
         ++iterations;
     }
-    g_counting = false;
+    const long allocationCount = engine::allocations::stop();
     state.counters["particles"] = double(particles) / double(iterations);
     state.counters["per_particle"] =
         benchmark::Counter(double(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs"] = double(g_allocations) / double(iterations);
+    state.counters["allocs"] = double(allocationCount) / double(iterations);
 }
 
 }  // namespace

@@ -2,34 +2,9 @@
 // touch the heap: the engine reuses its buffers from frame to frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/Engine.h"
+#include "engine/headless/AllocationCounter.h"
 #include "engine/headless/HeadlessRunner.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free on purpose; the compiler's
-// new/delete pairing check does not apply to them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counting replacements of the global allocation functions (this test binary
-// only). They count only while a test asks for it.
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -63,14 +38,13 @@ TEST(SteadyFrame, AllocatesNothing) {
     run.touchDown(0, {10, 10});
     for (int i = 0; i < 120; ++i) run.touchMove(0, {float(10 + i % 7), 10});  // warm up every buffer
 
-    g_allocations = 0;
-    g_counting = true;
+    engine::allocations::start();
     for (int i = 0; i < 240; ++i) {
         run.backend().pushTouch(InputEvent::Type::TouchMoved, 0, run.designToFrame({float(20 + i % 5), 12}));
         run.director().mainLoopStep();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    const long allocationCount = engine::allocations::stop();
+    EXPECT_EQ(allocationCount, 0);
     EXPECT_EQ(ticks, 6);
     EXPECT_GT(updates, 360);
     EXPECT_EQ(moves, 360);
