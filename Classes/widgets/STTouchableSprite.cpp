@@ -87,11 +87,6 @@ void STTouchableSprite::registerTouchListener() {
     // pauses it and entering again resumes it; a cleanup removes it, and the
     // next entrance makes a new one.
     if (listener_ && listener_->isRegistered()) return;
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_ = TouchListener::createForHandlers(this);
     Director::getInstance().eventDispatcher().addListener(listener_.get(), this);
 }

@@ -124,12 +124,7 @@ void Menu::stopTracking() {
 
 void Menu::registerTouchListener() {
     if (listener_ && listener_->isRegistered()) return;
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_ = TouchListener::createForHandlers(this);
     Director::getInstance().eventDispatcher().addListener(listener_.get(), this);
 }
 

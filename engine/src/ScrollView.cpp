@@ -465,12 +465,7 @@ void ScrollView::decelerate(float dt) {
 
 void ScrollView::registerTouchListener() {
     if (!touchEnabled_ || (listener_ && listener_->isRegistered())) return;
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_ = TouchListener::createForHandlers(this);
     Director::getInstance().eventDispatcher().addListener(listener_.get(), this);
 }
 

@@ -57,6 +57,19 @@ private:
 class TouchListener : public EventListener {
 public:
     static TouchListener* create();
+    // A swallowing listener that hands each phase to the handler's own
+    // onTouchBegan / onTouchMoved / onTouchEnded / onTouchCancelled (virtual
+    // where the handler's class makes them so): the usual set-up of a control.
+    template <class Handler>
+    static TouchListener* createForHandlers(Handler* handler) {
+        TouchListener* listener = create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [handler](Touch* t, Event* e) { return handler->onTouchBegan(t, e); };
+        listener->onTouchMoved = [handler](Touch* t, Event* e) { handler->onTouchMoved(t, e); };
+        listener->onTouchEnded = [handler](Touch* t, Event* e) { handler->onTouchEnded(t, e); };
+        listener->onTouchCancelled = [handler](Touch* t, Event* e) { handler->onTouchCancelled(t, e); };
+        return listener;
+    }
 
     // A claimed touch is not offered to the listeners behind this one.
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
