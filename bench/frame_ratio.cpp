@@ -34,6 +34,19 @@ using namespace engine;
 namespace {
 
 constexpr int kFrameW = 2048, kFrameH = 1536;
+
+// The silent offscreen SDL frame every case draws into; null (and the case
+// skipped) when SDL can't make one.
+std::unique_ptr<Sdl2Backend> offscreenBackend(benchmark::State& state) {
+    Sdl2Options options;
+    options.offscreen = true;
+    options.audio = false;
+    options.width = kFrameW;
+    options.height = kFrameH;
+    std::unique_ptr<Sdl2Backend> sdl = Sdl2Backend::create(options);
+    if (!sdl) state.SkipWithError("no offscreen SDL renderer");
+    return sdl;
+}
 constexpr int kFrames = 200;       // alternations measured
 constexpr int kWarmUpFrames = 30;  // particles fill up, labels render
 constexpr int kCheckEvery = 20;    // frames between pixel comparisons
@@ -185,16 +198,8 @@ int mergeableNeighbours(const std::vector<DrawList::Run>& runs) {
 
 template <class Build>
 void measure(benchmark::State& state, Build build) {
-    Sdl2Options options;
-    options.offscreen = true;
-    options.audio = false;
-    options.width = kFrameW;
-    options.height = kFrameH;
-    std::unique_ptr<Sdl2Backend> sdl = Sdl2Backend::create(options);
-    if (!sdl) {
-        state.SkipWithError("no offscreen SDL renderer");
-        return;
-    }
+    std::unique_ptr<Sdl2Backend> sdl = offscreenBackend(state);
+    if (!sdl) return;
     {
         TwinTextureBackend twins(*sdl);
         Director& director = Director::getInstance();
@@ -300,16 +305,8 @@ int buildInterleavedScene(Scene* scene, Size frame) {
 }  // namespace
 
 void DrawCallsInterleaved(benchmark::State& state) {
-    Sdl2Options options;
-    options.offscreen = true;
-    options.audio = false;
-    options.width = kFrameW;
-    options.height = kFrameH;
-    std::unique_ptr<Sdl2Backend> sdl = Sdl2Backend::create(options);
-    if (!sdl) {
-        state.SkipWithError("no offscreen SDL renderer");
-        return;
-    }
+    std::unique_ptr<Sdl2Backend> sdl = offscreenBackend(state);
+    if (!sdl) return;
     Director& director = Director::getInstance();
     director.setBackend(sdl.get());
     director.view().setDesignResolutionSize(kFrameW, kFrameH, ResolutionPolicy::ExactFit);
