@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "AppGlobal.h"
+#include "DisplayProfile.h"
 #include "Interstitial.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
@@ -30,8 +31,7 @@ void AppDelegate::installInterstitialPoster() {
 }
 
 bool AppDelegate::chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight) {
-    // iPhone, Android and every other platform: always the small profile.
-    return platform == engine::Platform::IPad && (frameWidth > 2000 || frameHeight > 2000);
+    return AppGlobal::chooses2048Profile(platform, frameWidth, frameHeight);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -44,20 +44,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     application.setAnimationInterval(1.0f / 60.0f);
 
     const engine::Size frame = view.getFrameSize();
-    AppGlobal::IS_2048 = chooses2048Profile(application.getPlatform(), frame.width, frame.height);
-    const float designWidth = AppGlobal::IS_2048 ? 2048.f : 1024.f;
-    const float designHeight = AppGlobal::IS_2048 ? 1536.f : 768.f;
+    const bool is2048 = AppGlobal::chooses2048Profile(application.getPlatform(), frame.width, frame.height);
 
     srand48(long(std::time(nullptr)));
 
-    view.setDesignResolutionSize(designWidth, designHeight, engine::ResolutionPolicy::FixedWidth);
-
+    AppGlobal::applyDisplayProfile(is2048);
     engine::FileUtils::getInstance().setSearchPaths(namespaceST::STResManager::getInstance()->getFileSearchPath());
-
-    const engine::Size visible = director.getVisibleSize();
-    const float widthRatio = visible.width / designWidth;
-    const float heightRatio = visible.height / designHeight;
-    AppGlobal::UI_SCALE = heightRatio < widthRatio ? heightRatio : widthRatio;
 
     installInterstitialPoster();
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "AppGlobal.h"
+#include "Catalogue.h"
 #include "STSystemFunction.h"
 #include "widgets/STUILayer.h"
 #include "engine/CompositeActions.h"
@@ -14,7 +15,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "utilities/CSVParse.h"
 #include "utilities/PersistentRecords.h"
 
 namespace {
@@ -121,46 +121,6 @@ bool LoadingLayer::init() {
 
 // ---- the tables ----
 
-bool LoadingLayer::readLevelCatalogue() {
-    AppGlobal::stAllLevelsInformation = AppGlobal::LevelArray::create();
-    auto table = CSVParse::create(kCataloguePath);
-    if (!table) {
-        engine::logLine(kTag, "Can't load CSV file: %s", kCataloguePath);
-        return false;
-    }
-    for (unsigned row = 1; row < table->getRows(); ++row) {
-        AppGlobal::TextDictionary* record = AppGlobal::TextDictionary::create();
-        for (const char* key : {"location", "folderid", "resid", "background", "thumbnail"})
-            record->setValue(key, table->getDatas(row, key));
-        AppGlobal::stAllLevelsInformation->add(record);
-    }
-    return true;
-}
-
-bool LoadingLayer::readMapsConfig() {
-    AppGlobal::stMapsConfig = AppGlobal::TextDictionary::create();
-    auto table = CSVParse::create(kMapsConfigPath);
-    if (!table) {
-        engine::logLine(kTag, "Can't load MapsConfig file: %s", kMapsConfigPath);
-        return false;
-    }
-    AppGlobal::stMapsConfig->setValue("Version", table->getDatas(1, "Version"));
-    AppGlobal::stMapsConfig->setValue("Capacity", table->getDatas(1, "Capacity"));
-    return true;
-}
-
-bool LoadingLayer::readStrings() {
-    AppGlobal::stAllStrings = AppGlobal::TextDictionary::create();
-    auto table = CSVParse::create(kStringsPath);
-    if (!table) {
-        engine::logLine(kTag, "Can't load CSV file: %s", kStringsPath);
-        return false;
-    }
-    for (unsigned row = 1; row < table->getRows(); ++row)
-        AppGlobal::stAllStrings->setValue(table->getDatas(row, "id"), table->getDatas(row, "Name"));
-    return true;
-}
-
 // ---- the steps ----
 
 void LoadingLayer::loadMapInfos() {
@@ -172,12 +132,12 @@ void LoadingLayer::loadMapInfos() {
         bar->runAction(engine::Sequence::create({engine::ProgressTo::create(0.1f, 50), engine::DelayTime::create(100.f)}));
     wait->setTag(kWaitActionTag);
 
-    if (!readLevelCatalogue()) {
-        reportFailure(std::string("can't read ") + kCataloguePath);
+    if (!Catalogue::readLevelCatalogue()) {
+        reportFailure(std::string("can't read ") + Catalogue::kCataloguePath);
         return;
     }
-    if (!readMapsConfig()) {
-        reportFailure(std::string("can't read ") + kMapsConfigPath);
+    if (!Catalogue::readMapsConfig()) {
+        reportFailure(std::string("can't read ") + Catalogue::kMapsConfigPath);
         return;
     }
 
@@ -188,8 +148,8 @@ void LoadingLayer::loadMapInfos() {
 
 void LoadingLayer::load() {
     if (!m_pProgress) return;
-    if (!readStrings()) {
-        reportFailure(std::string("can't read ") + kStringsPath);
+    if (!Catalogue::readStrings()) {
+        reportFailure(std::string("can't read ") + Catalogue::kStringsPath);
         return;
     }
     m_pProgress->runAction(engine::Sequence::create(

@@ -52,19 +52,9 @@ public:
     using FailureObserver = std::function<void(const std::string& reason)>;
     static void setFailureObserver(FailureObserver observer);
 
-    // The tables, read into AppGlobal: false after the log line when the
-    // table can't be read. The catalogue always makes stAllLevelsInformation
-    // (empty on failure); the configuration always makes stMapsConfig.
-    static bool readLevelCatalogue();
-    static bool readMapsConfig();
-    static bool readStrings();
-
     // The bar (for tests and the next screens).
     engine::ProgressTimer* getProgressBar() const { return m_pProgress.get(); }
 
-    static constexpr const char* kCataloguePath = "maps/Description.csv";
-    static constexpr const char* kMapsConfigPath = "maps/MapsConfig.csv";
-    static constexpr const char* kStringsPath = "strings/strings.csv";
     static constexpr const char* kBackgroundPicture = "ui01_menu_bg.jpg";
 
     ~LoadingLayer() override;

@@ -1,6 +1,6 @@
 #include "widgets/STAlertDialog.h"
 
-#include "AppGlobal.h"
+#include "DisplayProfile.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/SpriteFrameCache.h"
@@ -9,10 +9,7 @@
 
 using namespace engine;
 
-namespace {
-// The 2048-profile value first, the 1024 one second.
-float byProfile(float hd, float sd) { return AppGlobal::IS_2048 ? hd : sd; }
-}  // namespace
+using AppGlobal::byProfile;
 
 STAlertDialog::STAlertDialog() {
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();

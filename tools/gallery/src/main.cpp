@@ -21,6 +21,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl2/Sdl2Backend.h"
 #include "engine/sdl2/Sdl2Screenshot.h"
+#include "DisplayProfile.h"
 #include "utilities/STResManager.h"
 
 namespace {
@@ -30,18 +31,11 @@ const char* const kSheets[] = {"choose-map.plist", "in-game.plist", "load-home.p
 // The display profile and the search paths, as the game's launch sets them.
 void setUpProfile(const GalleryOptions& options) {
     engine::Director& director = engine::Director::getInstance();
-    AppGlobal::IS_2048 = options.profile2048;
-    const float designWidth = options.profile2048 ? 2048.f : 1024.f;
-    const float designHeight = options.profile2048 ? 1536.f : 768.f;
     director.setAnimationInterval(1.0 / 60.0);
-    director.view().setDesignResolutionSize(designWidth, designHeight, engine::ResolutionPolicy::FixedWidth);
+    AppGlobal::applyDisplayProfile(options.profile2048);
     const char* suffix = namespaceST::STResManager::languageSuffixFor(options.language);
     engine::FileUtils::getInstance().setSearchPaths(
         namespaceST::STResManager::searchPathFor(options.profile2048, suffix ? suffix : "en"));
-    const engine::Size visible = director.getVisibleSize();
-    const float widthRatio = visible.width / designWidth;
-    const float heightRatio = visible.height / designHeight;
-    AppGlobal::UI_SCALE = heightRatio < widthRatio ? heightRatio : widthRatio;
 }
 
 }  // namespace

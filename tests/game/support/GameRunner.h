@@ -1,0 +1,89 @@
+#pragma once
+// The fixture of every game test: the headless runner with the game's state
+// reset before and after, the display profile applied as the launch applies
+// it, the generated test resources on the search paths, a fresh data folder
+// of the test's own for both stores, and the catalogues read.
+//
+//     gametest::GameRunner run({.profile2048 = true});
+//     run.runScene(HomeLayer::scene(false));
+//     run.runFrames(1);
+//     run.tap({512, 384});
+//
+// Touch helpers take design points (see HeadlessRunner).
+
+#include <string>
+
+#include "../../support/TempDir.h"
+#include "AppGlobal.h"
+#include "Catalogue.h"
+#include "DisplayProfile.h"
+#include "GameState.h"
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "utilities/STResManager.h"
+
+namespace gametest {
+
+struct GameRunnerConfig {
+    bool profile2048 = false;
+    // The frame in pixels; 0 takes the profile's design size.
+    int frameWidth = 0;
+    int frameHeight = 0;
+    std::string language = "en";
+    engine::Platform platform = engine::Platform::Desktop;
+    float dpi = 160;
+    // The resources root: the generated test resources unless a test brings
+    // a tree of its own.
+    std::string resources = TEST_RESOURCES_DIR;
+    // Read the level catalogue, its configuration and the strings.
+    bool loadCatalogues = true;
+};
+
+namespace detail {
+// Resets the game's state when the runner is made and again after it is gone
+// (a base class listed before the runner: built first, destroyed last).
+struct StateReset {
+    StateReset() { GameState::reset(); }
+    ~StateReset() { GameState::reset(); engine::FileUtils::getInstance().setWritablePath(""); }
+};
+
+inline engine::HeadlessConfig headlessConfigFor(const GameRunnerConfig& c) {
+    engine::HeadlessConfig h;
+    h.designWidth = c.profile2048 ? 2048.f : 1024.f;
+    h.designHeight = c.profile2048 ? 1536.f : 768.f;
+    h.frameWidth = c.frameWidth > 0 ? c.frameWidth : int(h.designWidth);
+    h.frameHeight = c.frameHeight > 0 ? c.frameHeight : int(h.designHeight);
+    h.platform = c.platform;
+    h.language = c.language;
+    h.dpi = c.dpi;
+    return h;
+}
+}  // namespace detail
+
+class GameRunner : private detail::StateReset, public engine::HeadlessRunner {
+public:
+    explicit GameRunner(const GameRunnerConfig& config = {})
+        : engine::HeadlessRunner(detail::headlessConfigFor(config)), gameConfig_(config) {
+        AppGlobal::applyDisplayProfile(config.profile2048);
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(config.resources);
+        files.setSearchPaths(namespaceST::STResManager::searchPathFor(
+            config.profile2048, namespaceST::STResManager::languageSuffixFor(config.language)));
+        files.setWritablePath(data_.file("data"));
+        if (config.loadCatalogues) cataloguesLoaded_ = Catalogue::loadAll();
+    }
+
+    const GameRunnerConfig& gameConfig() const { return gameConfig_; }
+    // The writable folder of this runner (both stores live there).
+    std::string dataDir() const { return data_.file("data"); }
+    const testsupport::TempDir& scratch() const { return data_; }
+    bool cataloguesLoaded() const { return cataloguesLoaded_; }
+
+private:
+    GameRunnerConfig gameConfig_;
+    testsupport::TempDir data_;
+    bool cataloguesLoaded_ = false;
+};
+
+}  // namespace gametest
