@@ -35,8 +35,9 @@ class PlistDictionary {
 public:
     using Entry = std::pair<std::string, PlistValue>;
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // Defined below PlistValue: they need the complete Entry type.
+    size_t size() const;
+    bool empty() const;
     const PlistValue* find(std::string_view key) const;  // null when absent
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     void set(std::string key, PlistValue value);
@@ -121,6 +122,9 @@ private:
     };
     std::variant<std::monostate, bool, Integer, double, std::string, Data, PlistDate, Array, PlistDictionary> value_;
 };
+
+inline size_t PlistDictionary::size() const { return entries_.size(); }
+inline bool PlistDictionary::empty() const { return entries_.empty(); }
 
 inline constexpr size_t kMaxPlistBytes = size_t(64) << 20;
 
