@@ -6,6 +6,8 @@ bash "$root/scripts/setup.sh"
 for flavour in plain sanitize; do
   bash "$root/scripts/build.sh" "$flavour"
 done
+# Every source must compile with clang too (the fuzz build uses it).
+bash "$root/scripts/clang-check.sh" "$root/build"
 bash "$root/scripts/test-resources.sh" "$root/build" "$root/build-sanitize"
 for dir in "$root/build" "$root/build-sanitize"; do
   echo "== tests (${dir##*/})"
