@@ -4,7 +4,8 @@
 //
 // Include this header in exactly ONE source file of an executable: it
 // replaces the program's global operator new and delete (a replacement can't
-// be inline, so a second inclusion would define them twice).
+// be inline, so a second inclusion would define them twice). Other sources
+// read the counters through AllocationCount.h.
 //
 //     engine::allocations::start();
 //     runSteadyFrames();
@@ -14,26 +15,17 @@
 #include <cstdlib>
 #include <new>
 
-namespace engine::allocations {
-inline bool counting = false;
-inline long count = 0;
-inline void start() {
-    count = 0;
-    counting = true;
-}
-// Stops counting; the number of allocations since start().
-inline long stop() {
-    counting = false;
-    return count;
-}
-}  // namespace engine::allocations
+#include "engine/headless/AllocationCount.h"
 
 // The replacements pair malloc with free on purpose; the compiler's
 // new/delete pairing check does not apply to them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
-    if (engine::allocations::counting) ++engine::allocations::count;
+    if (engine::allocations::counting) {
+        ++engine::allocations::count;
+        if (n > engine::allocations::largest) engine::allocations::largest = n;
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
