@@ -161,6 +161,9 @@ std::optional<PlistValue> parsePlist(std::span<const uint8_t> bytes, std::string
         else
             error = "binary property list version \"" + std::string(bytes.begin(), bytes.begin() + std::min<size_t>(8, bytes.size())) +
                     "\" is not supported";
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "\x28\xB5\x2F\xFD", 4) == 0) {
+        // Its first byte is '(', which would read as an OpenStep list.
+        error = "it is zstd-compressed data, not a property list";
     } else {
         result = readXmlPlist(bytes, error);
     }

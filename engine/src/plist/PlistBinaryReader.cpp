@@ -1,7 +1,14 @@
 // Binary property lists ("bplist00"), read with libplist.
+//
+// libplist 2.2 aborts the process (an assertion in its string getters) on a
+// string or dictionary key holding U+0000, and silently cuts an ASCII string
+// at a NUL byte. Such files are refused before the library sees them: every
+// object of the offset table is looked at once, which is all the library
+// can ever reach.
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -34,6 +41,49 @@ bool isNegativeInteger(plist_t node) {
     const bool negative = open && open[9] == '-';
     plist_to_xml_free(xml);
     return negative;
+}
+
+uint64_t readBigEndian(const uint8_t* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// True when an ASCII, UTF-8 or UTF-16 string object holds a zero byte or
+// code unit. Objects whose position or length lie outside the file are left
+// to the library, which refuses them.
+bool holdsNulString(std::span<const uint8_t> b) {
+    constexpr size_t kHeader = 8, kTrailer = 32;
+    if (b.size() < kHeader + kTrailer) return false;
+    const uint8_t* trailer = b.data() + b.size() - kTrailer;
+    const size_t offsetSize = trailer[6];
+    const uint64_t objects = readBigEndian(trailer + 8, 8);
+    const uint64_t table = readBigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table >= b.size()) return false;
+    const uint64_t listed = std::min<uint64_t>(objects, (b.size() - table) / offsetSize);
+    for (uint64_t i = 0; i < listed; ++i) {
+        const uint64_t at = readBigEndian(b.data() + table + i * offsetSize, offsetSize);
+        if (at >= b.size()) continue;
+        const uint8_t marker = b[at];
+        const unsigned kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6 && kind != 0x7) continue;
+        uint64_t length = marker & 0x0F;
+        uint64_t data = at + 1;
+        if (length == 0x0F) {  // the length follows as an integer object
+            if (data >= b.size() || (b[data] >> 4) != 0x1 || (b[data] & 0x0F) > 3) continue;
+            const size_t bytes = size_t(1) << (b[data] & 0x0F);
+            if (bytes > b.size() - data - 1) continue;
+            length = readBigEndian(b.data() + data + 1, bytes);
+            data += 1 + bytes;
+        }
+        const uint64_t unit = kind == 0x6 ? 2 : 1;
+        if (length > (b.size() - data) / unit) continue;
+        for (uint64_t k = 0; k < length; ++k) {
+            const uint8_t* u = b.data() + data + k * unit;
+            if (u[0] == 0 && (unit == 1 || u[1] == 0)) return true;
+        }
+    }
+    return false;
 }
 
 std::optional<PlistValue> convert(plist_t node, int depth, std::string& error) {
@@ -128,6 +178,10 @@ std::optional<PlistValue> convert(plist_t node, int depth, std::string& error) {
 }  // namespace
 
 std::optional<PlistValue> readBinaryPlist(std::span<const uint8_t> bytes, std::string& error) {
+    if (holdsNulString(bytes)) {
+        error = "a string or key holds the character U+0000";
+        return std::nullopt;
+    }
     plist_t root = nullptr;
     plist_from_bin(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), &root);
     if (!root) {
