@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,14 +37,33 @@ void errorExit(j_common_ptr cinfo) {
     std::longjmp(job->jump, 1);
 }
 
-// Warnings are dropped, except the one that says the data ended early: a
-// truncated picture is refused rather than shown half grey.
+// Warnings are dropped, except the two that say the data ended early (at
+// the end of the file, or at a marker such as EOI in the middle of a scan):
+// a truncated picture is refused rather than shown with the rest made up.
 void emitMessage(j_common_ptr cinfo, int level) {
     auto* job = static_cast<JpegReadJob*>(cinfo->client_data);
     if (level < 0) {
-        if (cinfo->err->msg_code == JWRN_JPEG_EOF) job->truncated = true;
+        if (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER) job->truncated = true;
         cinfo->err->num_warnings++;
     }
+}
+
+// Huffman-coded scans spend at least one bit on every block they cover, and
+// a valid file has at least one scan that covers a whole component (in a
+// progressive file a DC scan comes first). So the data left after the
+// headers must hold a bit per block of the smallest component; a file that
+// can't is refused before libjpeg allocates for the whole picture.
+// Arithmetic coding has no such floor and is bounded by the pixel limit only.
+const char* implausibleSize(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.arith_code) return nullptr;
+    if (cinfo.progressive_mode && cinfo.Ss != 0) return "its first scan is not a DC scan";
+    uint64_t fewest = UINT64_MAX;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        fewest = std::min(fewest, uint64_t(comp.width_in_blocks) * comp.height_in_blocks);
+    }
+    if (uint64_t(cinfo.src->bytes_in_buffer) * 8 < fewest) return "the file is too short to hold its pixels";
+    return nullptr;
 }
 
 // Adobe writes CMYK inverted; YCCK arrives here already converted to that.
@@ -75,6 +95,11 @@ bool runJpegRead(JpegReadJob& job, std::span<const uint8_t> bytes) {
         cinfo.image_height > JDIMENSION(kMaxImageSide)) {
         std::snprintf(job.message, sizeof job.message, "%ux%u pixels is outside the limit of %d a side",
                       cinfo.image_width, cinfo.image_height, kMaxImageSide);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (const char* why = implausibleSize(cinfo)) {
+        std::snprintf(job.message, sizeof job.message, "%s", why);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

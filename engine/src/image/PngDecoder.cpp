@@ -1,7 +1,9 @@
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +16,14 @@ namespace engine {
 
 namespace {
 
+// Deflate cannot expand data by more than about 1032:1.
+constexpr size_t kMaxDeflateRatio = 1032;
+// No single allocation of libpng's may pass this: chunk buffers are at most
+// the file, decompressed text and profiles at most what deflate can make of
+// it, rows are small.
+constexpr size_t kMaxPngAllocation = size_t(64) << 20;
+constexpr png_uint_32 kMaxAncillaryChunks = 128;
+
 // libpng reports errors by longjmp; everything the jump must find intact
 // lives in this struct, which outlives the setjmp frame.
 struct PngReadJob {
@@ -23,6 +33,7 @@ struct PngReadJob {
     size_t pos = 0;
     Image image;
     std::vector<png_bytep> rows;
+    size_t allocationLimit = 0;
 };
 
 void errorFn(png_structp png, png_const_charp message) {
@@ -31,6 +42,30 @@ void errorFn(png_structp png, png_const_charp message) {
     std::longjmp(job->jump, 1);
 }
 void warningFn(png_structp, png_const_charp) {}
+
+// libpng sizes some buffers from declared chunk lengths and only warns when
+// one is too large, so every allocation it makes is bounded here: a refused
+// one reads as "out of memory" and the chunk or the file is dropped.
+png_voidp mallocFn(png_structp png, png_alloc_size_t size) {
+    auto* job = static_cast<PngReadJob*>(png_get_mem_ptr(png));
+    if (size > job->allocationLimit) return nullptr;
+    return std::malloc(size);
+}
+void freeFn(png_structp, png_voidp p) { std::free(p); }
+
+// The smallest inflated size of the picture's rows (without filter bytes,
+// so also a bound for interlaced files).
+uint64_t leastRawBytes(png_uint_32 width, png_uint_32 height, int bitDepth, int colorType) {
+    int samples = 1;
+    switch (colorType) {
+        case PNG_COLOR_TYPE_GRAY_ALPHA: samples = 2; break;
+        case PNG_COLOR_TYPE_RGB: samples = 3; break;
+        case PNG_COLOR_TYPE_RGB_ALPHA: samples = 4; break;
+        default: break;
+    }
+    const uint64_t rowBits = uint64_t(width) * uint64_t(samples) * uint64_t(bitDepth);
+    return (rowBits + 7) / 8 * height;
+}
 
 void readFn(png_structp png, png_bytep out, png_size_t length) {
     auto* job = static_cast<PngReadJob*>(png_get_io_ptr(png));
@@ -41,7 +76,9 @@ void readFn(png_structp png, png_bytep out, png_size_t length) {
 
 // Returns false with job.message set; job.image holds the result on success.
 bool runPngRead(PngReadJob& job) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, errorFn, warningFn);
+    job.allocationLimit = std::min(kMaxPngAllocation, (size_t(1) << 20) + job.bytes.size() * kMaxDeflateRatio);
+    png_structp png =
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, errorFn, warningFn, &job, mallocFn, freeFn);
     if (!png) {
         std::snprintf(job.message, sizeof job.message, "out of memory");
         return false;
@@ -57,13 +94,17 @@ bool runPngRead(PngReadJob& job) {
         return false;
     }
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-    png_set_chunk_malloc_max(png, 64u << 20);
+    png_set_chunk_malloc_max(png, job.allocationLimit);
+    png_set_chunk_cache_max(png, kMaxAncillaryChunks);
     png_set_read_fn(png, &job, readFn);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    // png_read_info stops at the first IDAT: the compressed rows are at most
+    // what is left of the file, and they can't inflate beyond deflate's ratio.
+    const uint64_t compressed = job.bytes.size() - job.pos;
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -77,6 +118,8 @@ bool runPngRead(PngReadJob& job) {
     const size_t stride = size_t(width) * channels;
     if (stride * height > kMaxImageBytes) png_error(png, "the picture is larger than the pixel limit");
     if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size after expansion");
+    if (leastRawBytes(width, height, bitDepth, colorType) > compressed * kMaxDeflateRatio + 4096)
+        png_error(png, "the file is too short to hold its pixels");
 
     job.image.width = int(width);
     job.image.height = int(height);

@@ -305,9 +305,10 @@ bool parseV2(const uint8_t* h, Parsed& p, const std::string& n) {
         logLine("image", "Can't read %s: the PVR declares %u surfaces", n.c_str(), surfaces);
         return false;
     }
-    if (mipmaps + 1 > maxMipLevels(p.width, p.height)) {
-        logLine("image", "Can't read %s: the PVR declares %u mipmap levels for %ux%u pixels", n.c_str(), mipmaps + 1,
-                p.width, p.height);
+    // In 64 bits: a count of 0xFFFFFFFF must not wrap to no level at all.
+    if (uint64_t(mipmaps) + 1 > maxMipLevels(p.width, p.height)) {
+        logLine("image", "Can't read %s: the PVR declares %llu mipmap levels for %ux%u pixels", n.c_str(),
+                static_cast<unsigned long long>(mipmaps) + 1, p.width, p.height);
         return false;
     }
     p.flip = (flags & 0x10000) != 0;
@@ -456,6 +457,11 @@ std::optional<Image> readPvr(ByteSource& source, std::string_view name) {
     if (bytes > kMaxImageBytes) {
         logLine("image", "Can't read %s: %ux%u pixels need %zu bytes, more than the limit of %zu", n.c_str(), p.width,
                 p.height, bytes, kMaxImageBytes);
+        return std::nullopt;
+    }
+    if (bytes > available - p.dataOffset) {
+        logLine("image", "Can't read %s: %ux%u pixels need %zu bytes, but only %zu follow its header", n.c_str(),
+                p.width, p.height, bytes, available - p.dataOffset);
         return std::nullopt;
     }
     img.pixels.resize(bytes);

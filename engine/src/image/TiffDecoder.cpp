@@ -149,21 +149,24 @@ std::optional<Image> decodeTiff(std::span<const uint8_t> bytes, std::string_view
     const uint64_t strips = (uint64_t(height) + rowsPerStrip - 1) / rowsPerStrip;
     if (offsets.count < strips) return fail("has fewer strips than its rows need");
 
+    // Every strip is checked before the pixels are allocated, so the
+    // allocation is bounded by the data the file really holds.
+    auto stripRows = [&](uint32_t s) { return std::min(rowsPerStrip, height - s * rowsPerStrip); };
+    for (uint32_t s = 0; s < strips; ++s) {
+        const uint32_t declared = valueOf(counts, s);
+        if (declared < stride * stripRows(s)) return fail("strip holds fewer bytes than its rows need");
+        if (!t.has(valueOf(offsets, s), declared)) return fail("strip data is truncated");
+    }
+
     Image img;
     img.width = int(width);
     img.height = int(height);
     img.format = format;
     img.premultipliedAlpha = premultiplied && (format == PixelFormat::RGBA8888 || format == PixelFormat::AI88);
     img.pixels.resize(stride * height);
-    for (uint32_t s = 0; s < strips; ++s) {
-        const uint32_t firstRow = s * rowsPerStrip;
-        const size_t need = stride * std::min(rowsPerStrip, height - firstRow);
-        const uint32_t offset = valueOf(offsets, s);
-        const uint32_t declared = valueOf(counts, s);
-        if (declared < need) return fail("strip holds fewer bytes than its rows need");
-        if (!t.has(offset, declared)) return fail("strip data is truncated");
-        std::memcpy(img.pixels.data() + size_t(firstRow) * stride, t.at(offset), need);
-    }
+    for (uint32_t s = 0; s < strips; ++s)
+        std::memcpy(img.pixels.data() + size_t(s) * rowsPerStrip * stride, t.at(valueOf(offsets, s)),
+                    stride * stripRows(s));
     if (invert)
         for (size_t i = 0; i < img.pixels.size(); i += samples) img.pixels[i] = uint8_t(255 - img.pixels[i]);
     return img;
