@@ -98,9 +98,11 @@ std::optional<std::string> FileUtils::joinInside(const std::string& folder, std:
     int lowest = 0;
     auto segs = foldSegments(name, lowest);
     if (lowest < 0) return std::nullopt;
+    // An empty folder is the current one: the result stays relative (a
+    // leading '/' here would turn "a.png" into "/a.png" at the filesystem root).
     std::string out = stripTrailingSlashes(folder);
     for (auto s : segs) {
-        if (out.empty() || out.back() != '/') out += '/';
+        if (!out.empty() && out.back() != '/') out += '/';
         out += s;
     }
     return out;

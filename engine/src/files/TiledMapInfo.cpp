@@ -1,8 +1,11 @@
 #include "engine/TiledMapInfo.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include <tinyxml2.h>
@@ -19,6 +22,8 @@ constexpr const char* kTag = "tmx";
 // A layer larger than this many tiles is not decoded (64 MiB of ids).
 constexpr std::uint64_t kMaxLayerTiles = 16u * 1024u * 1024u;
 constexpr int kMaxMapDimension = 1 << 20;
+// Deflate cannot expand data by more than about 1032:1.
+constexpr size_t kMaxDeflateRatio = 1032;
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -85,8 +90,10 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
     return out;
 }
 
-// Inflates zlib or gzip data into exactly `expected` bytes.
+// Inflates zlib or gzip data into exactly `expected` bytes. A layer that
+// the compressed bytes can't hold is refused before its buffer is made.
 std::optional<std::vector<std::uint8_t>> inflateExactly(const std::vector<std::uint8_t>& in, size_t expected) {
+    if (expected > in.size() * kMaxDeflateRatio + 64) return std::nullopt;
     std::vector<std::uint8_t> out(expected);
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::nullopt;  // +32: zlib or gzip header
@@ -102,11 +109,20 @@ std::optional<std::vector<std::uint8_t>> inflateExactly(const std::vector<std::u
     return out;
 }
 
-// A file named by the map (a template, a tileset), relative to the folder of
-// the file that names it.
-std::string resolveReference(const std::string& folder, const std::string& ref) {
-    if (!ref.empty() && ref.front() == '/') return FileUtils::normalize(ref);
-    return FileUtils::normalize(folder + ref);
+// A file named by the map (a template, a tileset): `ref` is relative to
+// `within`, a folder inside the map's (the map's own folder, or that of a
+// template). Like file lookup, the result must stay in the map's folder:
+// an absolute name or one that climbs out of it gives nothing.
+std::optional<std::string> resolveReference(const std::string& mapFolder, const std::string& within,
+                                            const std::string& ref) {
+    if (ref.empty() || ref.front() == '/') return std::nullopt;
+    return FileUtils::joinInside(mapFolder, within + ref);
+}
+
+// "templates/a.tx" -> "templates/"
+std::string folderPart(const std::string& ref) {
+    const size_t slash = ref.rfind('/');
+    return slash == std::string::npos ? "" : ref.substr(0, slash + 1);
 }
 
 // Everything one load needs: the folder of the map, the documents of
@@ -115,6 +131,7 @@ struct LoadContext {
     std::string folder;
     std::string label;
     std::map<std::string, std::unique_ptr<XMLDocument>> templates;
+    std::set<std::string> refused;  // references already logged as leaving the folder
 };
 
 }  // namespace
@@ -211,16 +228,22 @@ void TmxReader::readTileset(const XMLElement* e) {
     std::string fullPath;
     if (const char* source = attr(e, "source")) {
         ts.source = source;
-        fullPath = resolveReference(ctx_.folder, source);
-        external = std::make_unique<XMLDocument>();
-        auto text = FileUtils::readFile(fullPath);
-        if (text && external->Parse(text->data(), text->size()) == tinyxml2::XML_SUCCESS &&
-            nameIs(external->RootElement(), "tileset")) {
-            info = external->RootElement();
-        } else {
-            logLine(kTag, "%s: can't read the tileset %s (its tiles are numbered without it)", ctx_.label.c_str(),
-                    source);
+        if (auto resolved = resolveReference(ctx_.folder, "", source); !resolved) {
+            logLine(kTag, "%s: refusing the tileset %s: it leaves the map's folder (its tiles are numbered without it)",
+                    ctx_.label.c_str(), source);
             info = nullptr;
+        } else {
+            fullPath = *resolved;
+            external = std::make_unique<XMLDocument>();
+            auto text = FileUtils::readFile(fullPath);
+            if (text && external->Parse(text->data(), text->size()) == tinyxml2::XML_SUCCESS &&
+                nameIs(external->RootElement(), "tileset")) {
+                info = external->RootElement();
+            } else {
+                logLine(kTag, "%s: can't read the tileset %s (its tiles are numbered without it)", ctx_.label.c_str(),
+                        source);
+                info = nullptr;
+            }
         }
     }
     if (info) {
@@ -229,10 +252,11 @@ void TmxReader::readTileset(const XMLElement* e) {
         ts.tileHeight = int(parseInteger(attr(info, "tileheight")).value_or(0));
         ts.tileCount = int(parseInteger(attr(info, "tilecount")).value_or(0));
         if (ts.tileCount <= 0) {  // old files: count the tiles listed
-            int highest = -1;
+            // In 64 bits and bounded: an id may be anything the file says.
+            long long highest = -1;
             for (const XMLElement* t = info->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile"))
-                highest = std::max(highest, int(parseInteger(attr(t, "id")).value_or(-1)));
-            ts.tileCount = highest + 1;
+                highest = std::max(highest, std::min<long long>(parseInteger(attr(t, "id")).value_or(-1), INT_MAX - 1));
+            ts.tileCount = int(highest + 1);
         }
     }
     map_.tilesets_.push_back(ts);
@@ -266,7 +290,14 @@ std::uint32_t TmxReader::firstGidForTileset(const std::string& fullPath) {
 
 const XMLElement* TmxReader::templateObject(const std::string& file, std::uint32_t* templateFirstGid,
                                             std::string* tilesetPath) {
-    std::string full = resolveReference(ctx_.folder, file);
+    auto resolved = resolveReference(ctx_.folder, "", file);
+    if (!resolved) {
+        if (ctx_.refused.insert(file).second)
+            logLine(kTag, "%s: refusing the object template %s: it leaves the map's folder", ctx_.label.c_str(),
+                    file.c_str());
+        return nullptr;
+    }
+    const std::string& full = *resolved;
     auto it = ctx_.templates.find(full);
     if (it == ctx_.templates.end()) {
         auto doc = std::make_unique<XMLDocument>();
@@ -282,8 +313,15 @@ const XMLElement* TmxReader::templateObject(const std::string& file, std::uint32
     const XMLElement* root = it->second->RootElement();
     if (const XMLElement* ts = root->FirstChildElement("tileset")) {
         *templateFirstGid = std::uint32_t(std::max(1LL, parseInteger(attr(ts, "firstgid")).value_or(1)));
-        if (const char* src = attr(ts, "source"))
-            *tilesetPath = resolveReference(FileUtils::directoryOf(full), src);  // relative to the template
+        if (const char* src = attr(ts, "source")) {
+            // Relative to the template, and still inside the map's folder.
+            if (auto path = resolveReference(ctx_.folder, folderPart(file), src)) {
+                *tilesetPath = *path;
+            } else if (ctx_.refused.insert(file + "\n" + src).second) {
+                logLine(kTag, "%s: refusing the tileset %s of the object template %s: it leaves the map's folder",
+                        ctx_.label.c_str(), src, file.c_str());
+            }
+        }
     }
     return root->FirstChildElement("object");
 }
@@ -347,7 +385,7 @@ void TmxReader::readLayer(const XMLElement* e) {
     readProperties(e, layer.properties);
     if (const XMLElement* data = e->FirstChildElement("data")) {
         layer.hasData = decodeData(data, layer);
-        if (!layer.hasData) layer.gids.clear();
+        if (!layer.hasData) std::vector<std::uint32_t>().swap(layer.gids);  // give the memory back too
     }
     map_.layers_.push_back(std::move(layer));
 }
@@ -374,8 +412,9 @@ bool TmxReader::decodeData(const XMLElement* data, TiledTileLayer& layer) {
         return false;
     };
 
+    // Buffers grow with what the data holds, never from the declared size
+    // alone: a layer may claim millions of tiles and bring one.
     if (!encoding) {  // the old form: one <tile gid="..."/> per cell
-        layer.gids.reserve(size_t(count));
         for (const XMLElement* t = data->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile")) {
             if (layer.gids.size() >= count) return fail("more tiles than the layer holds");
             auto gid = parseInteger(attr(t, "gid"));
@@ -385,7 +424,7 @@ bool TmxReader::decodeData(const XMLElement* data, TiledTileLayer& layer) {
         return true;
     }
     if (std::strcmp(encoding, "csv") == 0) {
-        layer.gids.reserve(size_t(count));
+        layer.gids.reserve(std::min<size_t>(size_t(count), payload.size() / 2 + 1));  // "g," per tile at least
         size_t i = 0;
         while (i < payload.size()) {
             while (i < payload.size() && (payload[i] == ' ' || payload[i] == '\t' || payload[i] == '\r' ||
