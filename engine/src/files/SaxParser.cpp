@@ -4,6 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/XmlRoot.h"
 
 namespace engine {
 
@@ -55,14 +56,10 @@ bool SaxParser::parse(const char* data, std::size_t length) {
         logLine(kTag, "XML parse error: %s", doc.ErrorStr() ? doc.ErrorStr() : "?");
         return false;
     }
-    if (!doc.RootElement()) {
-        logLine(kTag, "XML parse error: no root element");
-        return false;
-    }
-    if (doc.RootElement()->NextSiblingElement()) {
-        logLine(kTag, "XML parse error: a second root element <%s> (line %d)",
-                doc.RootElement()->NextSiblingElement()->Name(),
-                doc.RootElement()->NextSiblingElement()->GetLineNum());
+    // tinyxml2 takes text and elements beside the root; the document is
+    // malformed all the same, and gives no events.
+    if (const std::string problem = xmlRootProblem(doc); !problem.empty()) {
+        logLine(kTag, "XML parse error: %s", problem.c_str());
         return false;
     }
     if (delegate_) {
