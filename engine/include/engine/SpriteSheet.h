@@ -48,7 +48,8 @@
 // Sizes and points in these files are strings "{x,y}" and "{{x,y},{w,h}}"
 // (spaces allowed around every part, numbers may be negative or fractional);
 // anything else is an error. A frame that can't be read is skipped with a
-// log line naming it; the other frames still load.
+// log line naming it; the other frames still load. A sheet that lists
+// frames of which none can be read is refused.
 
 #include <optional>
 #include <string>

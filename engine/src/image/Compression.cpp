@@ -92,7 +92,9 @@ std::optional<std::vector<uint8_t>> inflateAll(std::span<const uint8_t> bytes, i
         return std::nullopt;
     }
     std::vector<uint8_t> out;
-    size_t capacity = std::clamp<size_t>(sizeHint ? sizeHint : bytes.size() * 4, 4096, maxBytes);
+    // A first buffer of at least 4 KiB, but never beyond the caller's limit
+    // (which may be smaller: std::clamp needs its low bound below its high).
+    size_t capacity = std::min(std::max<size_t>(sizeHint ? sizeHint : bytes.size() * 4, 4096), maxBytes);
     out.resize(capacity);
     size_t have = 0;
     std::string error;

@@ -246,6 +246,13 @@ std::optional<SpriteSheetInfo> parseSpriteSheet(const PlistValue& root, std::str
                     name.c_str(), double(t.width), double(t.height));
         info.frames.push_back(std::move(f));
     }
+    // Frames listed but none readable: the sheet gives nothing to draw, and
+    // that is a failure, not an empty success.
+    if (info.frames.empty() && !frames->asDictionary().empty()) {
+        logLine("sprite", "Sprite sheet %s: none of its %zu frames can be read", sheet.c_str(),
+                frames->asDictionary().size());
+        return std::nullopt;
+    }
     return info;
 }
 
