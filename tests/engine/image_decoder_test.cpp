@@ -14,6 +14,7 @@
 #include "engine/Image.h"
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
+#include "engine/headless/AllocationCount.h"
 #include "image_test_support.h"
 
 using engine::Image;
@@ -204,6 +205,34 @@ TEST(PngDecoder, RefusesTruncatedCorruptAndOversizedFiles) {
     EXPECT_TRUE(log.contains("huge.png"));
 }
 
+// Pixels are only allocated when the compressed rows can hold them: a
+// header alone is refused, the flattest picture (near deflate's best
+// ratio) is not.
+TEST(PngDecoder, AllocatesOnlyWhatTheCompressedRowsCanHold) {
+    testsupport::QuietLog quiet;
+    PngPicture flat;
+    flat.width = flat.height = 2048;
+    flat.colorType = PNG_COLOR_TYPE_RGB;
+    flat.rows.assign(2048, std::vector<uint8_t>(2048 * 3, 0));
+    const std::vector<uint8_t> good = writePng(flat);
+    auto img = engine::decodePng(good, "flat.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 2048);
+
+    // The same header with a single tiny IDAT: 12 MiB of pixels from 60 bytes.
+    std::vector<uint8_t> cut(good.begin(), good.begin() + 33);
+    const uint8_t idat[] = {0, 0, 0, 8, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x60, 0, 0, 0, 2};
+    cut.insert(cut.end(), std::begin(idat), std::end(idat));
+    const uLong crc = crc32(0, cut.data() + 37, 12);
+    for (int b = 0; b < 4; ++b) cut.push_back(uint8_t(crc >> (24 - 8 * b)));
+    engine::LogCapture log;
+    engine::allocations::start();
+    EXPECT_FALSE(engine::decodePng(cut, "cut.png"));
+    engine::allocations::stop();
+    EXPECT_TRUE(log.contains("cut.png: PNG error: the file is too short to hold its pixels"));
+    EXPECT_LT(engine::allocations::largest, size_t(1) << 16);
+}
+
 TEST(JpegDecoder, DecodesToRgb888AndRoundTripsThroughSavePng) {
     const int w = 64, h = 48;
     const std::vector<uint8_t> source = smoothRgb(w, h);
@@ -256,6 +285,54 @@ TEST(JpegDecoder, RefusesTruncatedAndCorruptData) {
     std::vector<uint8_t> garbage = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02, 0x12, 0x34, 0x56};
     EXPECT_FALSE(engine::decodeImage(garbage, "garbage.jpg"));
     EXPECT_TRUE(log.contains("garbage.jpg: JPEG error"));
+}
+
+// Huffman data spends at least a bit per block: a file whose data can't
+// hold its picture is refused before anything is allocated for it, while
+// the flattest real picture (the best ratio there is) still reads.
+TEST(JpegDecoder, RefusesDataTooShortForItsPictureBeforeAllocating) {
+    testsupport::QuietLog quiet;
+    const int side = 1024;
+    const std::vector<uint8_t> flat(size_t(side) * side * 3, 0x80);
+    for (bool progressive : {false, true}) {
+        const auto good = writeJpeg(side, side, 3, JCS_RGB, flat, 75, progressive);
+        auto img = engine::decodeJpeg(good, "flat.jpg");
+        ASSERT_TRUE(img) << progressive;
+        EXPECT_EQ(img->width, side);
+
+        // Cut right after the first scan's header.
+        size_t sos = 2;
+        while (sos + 4 < good.size() && !(good[sos] == 0xFF && good[sos + 1] == 0xDA))
+            sos += 2 + size_t(good[sos + 2] << 8 | good[sos + 3]);
+        ASSERT_LT(sos + 4, good.size());
+        const std::vector<uint8_t> headers(good.begin(), good.begin() + long(sos + 2 + (good[sos + 2] << 8 | good[sos + 3])));
+        engine::LogCapture log;
+        engine::allocations::start();
+        EXPECT_FALSE(engine::decodeJpeg(headers, "headers.jpg")) << progressive;
+        engine::allocations::stop();
+        EXPECT_TRUE(log.contains("headers.jpg: JPEG error: the file is too short to hold its pixels")) << progressive;
+        EXPECT_LT(engine::allocations::largest, size_t(1) << 16) << progressive;
+    }
+}
+
+// Data that stops at a marker in the middle of a scan (here the EOI a
+// careless cut leaves) is a truncated picture, not one to fill in.
+TEST(JpegDecoder, AScanCutShortByAMarkerIsRefused) {
+    testsupport::QuietLog quiet;
+    for (bool progressive : {false, true}) {
+        auto cut = writeJpeg(64, 48, 3, JCS_RGB, smoothRgb(64, 48), 95, progressive);
+        // Halfway through the first scan's data (which ends at the next marker).
+        size_t sos = 2;
+        while (!(cut[sos] == 0xFF && cut[sos + 1] == 0xDA)) sos += 2 + size_t(cut[sos + 2] << 8 | cut[sos + 3]);
+        const size_t data = sos + 2 + size_t(cut[sos + 2] << 8 | cut[sos + 3]);
+        size_t end = data;
+        while (!(cut[end] == 0xFF && cut[end + 1] != 0 && (cut[end + 1] < 0xD0 || cut[end + 1] > 0xD7))) ++end;
+        cut.resize(data + (end - data) / 2);
+        cut.insert(cut.end(), {0xFF, 0xD9});
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::decodeJpeg(cut, "cut-eoi.jpg")) << progressive;
+        EXPECT_TRUE(log.contains("cut-eoi.jpg: JPEG error: the data ends before the picture does")) << progressive;
+    }
 }
 
 TEST(JpegDecoder, ReadsARealFile) {

@@ -141,6 +141,9 @@ TEST(FileUtilsPaths, LexicalHelpers) {
     EXPECT_EQ(FileUtils::joinInside("/r", "a/b/../c").value_or("?"), "/r/a/c");
     EXPECT_FALSE(FileUtils::joinInside("/r", "a/../../c").has_value());
     EXPECT_FALSE(FileUtils::joinInside("/r", "/etc/passwd").has_value());
+    // A bare file's folder is "": what is beside it stays relative, not at "/".
+    EXPECT_EQ(FileUtils::joinInside("", "a/b.png").value_or("?"), "a/b.png");
+    EXPECT_EQ(FileUtils::joinInside(FileUtils::directoryOf("fire.plist"), "fire.png").value_or("?"), "fire.png");
 }
 
 // The environment is the process's: put back what a test changed.

@@ -13,6 +13,12 @@ using engine::SaxParser;
 
 namespace {
 
+std::string readText(const std::string& path) {
+    auto text = engine::FileUtils::readFile(path);
+    EXPECT_TRUE(text) << path;
+    return text.value_or("");
+}
+
 // Writes every event as one line of text.
 struct Recorder : engine::SaxDelegate {
     std::vector<std::string> events;
@@ -48,7 +54,7 @@ TEST(SaxParser, EventsComeInDocumentOrder) {
 }
 
 TEST(SaxParser, MalformedInputGivesFalseALogLineAndNoEvents) {
-    const char* bad[] = {
+    const std::string bad[] = {
         "<a><b></a>",         // mismatched
         "<a>",                // never closed
         "<a x=\"1></a>",      // open attribute
@@ -56,13 +62,17 @@ TEST(SaxParser, MalformedInputGivesFalseALogLineAndNoEvents) {
         "   \n",              // nothing but space
         "plain text",         // no element
         "<a></a><b></b>",     // two roots
+        "<a/>tail",           // text after the root
+        "<a/><![CDATA[ ]]>",  // CDATA outside the root
+        readText(std::string(TEST_DATA_DIR) + "/regressions/sax/text-outside-root.min.xml"),  // "x<z/>"
     };
-    for (const char* text : bad) {
+    for (const std::string& text : bad) {
         Recorder r;
         SaxParser parser;
         parser.setDelegate(&r);
         LogCapture log;
         EXPECT_FALSE(parser.parse(text)) << text;
+        EXPECT_EQ(log.lines().size(), 1u) << text;
         EXPECT_TRUE(r.events.empty()) << text;
         EXPECT_TRUE(log.contains("XML parse error")) << text;
     }
