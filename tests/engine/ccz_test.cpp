@@ -157,6 +157,28 @@ TEST(Ccz, GzipWrappedPvrDecodesLikeTheContainer) {
     EXPECT_TRUE(log.contains("inflates to more than 1000 bytes"));
 }
 
+// Limits below the first buffer's 4 KiB (std::clamp's precondition was
+// broken there): output up to the limit reads, one byte more is refused.
+TEST(Ccz, InflateLimitsSmallerThanTheFirstBuffer) {
+    testsupport::QuietLog quiet;
+    std::vector<uint8_t> plain(100);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = uint8_t(i * 7);
+    std::vector<uint8_t> packed(compressBound(uLong(plain.size())));
+    uLongf packedSize = uLongf(packed.size());
+    ASSERT_EQ(compress2(packed.data(), &packedSize, plain.data(), uLong(plain.size()), 9), Z_OK);
+    packed.resize(packedSize);
+    for (size_t limit : {size_t(100), size_t(101), size_t(4095), size_t(5000)}) {
+        auto out = engine::inflateZlib(packed, "small", limit);
+        ASSERT_TRUE(out) << limit;
+        EXPECT_EQ(*out, plain) << limit;
+    }
+    for (size_t limit : {size_t(0), size_t(1), size_t(99)}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::inflateZlib(packed, "small", limit)) << limit;
+        EXPECT_TRUE(log.contains("inflates to more than " + std::to_string(limit) + " bytes")) << limit;
+    }
+}
+
 // A v3 file with metadata (31 bytes, so the pixels start at offset 83) read
 // through the container: the header, the metadata and the pixels come out of
 // the inflating stream in pieces.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -28,7 +29,46 @@ std::string nested(int depth) {
     return s;
 }
 
+// A binary list of the objects given (the first is the root), each
+// reached through a one-byte offset table.
+std::string binaryList(const std::vector<std::string>& objects) {
+    std::string out = "bplist00";
+    std::string table;
+    for (const std::string& o : objects) {
+        table += char(out.size());
+        out += o;
+    }
+    const size_t tableAt = out.size();
+    out += table;
+    std::string trailer(32, '\0');
+    trailer[6] = 1;  // offset size
+    trailer[7] = 1;  // reference size
+    trailer[15] = char(objects.size());
+    trailer[31] = char(tableAt);
+    return out + trailer;
+}
+
 }  // namespace
+
+// libplist aborts the process on a UTF-16 string or key holding U+0000 and
+// cuts an ASCII one at a NUL; such lists are refused instead, while the same
+// strings without the NUL read as written.
+TEST(Plist, BinaryStringsHoldingNulAreRefusedOthersRead) {
+    testsupport::QuietLog quiet;
+    const std::string utf16Nul("\x62\x00\x61\x00\x00", 5);  // "a", U+0000
+    const std::string asciiNul("\x53\x61\x00\x62", 4);       // "a", NUL, "b"
+    const std::string key16Nul = std::string("\xD1\x01\x02", 3);
+    for (const auto& list : {binaryList({utf16Nul}), binaryList({asciiNul}),
+                             binaryList({key16Nul, utf16Nul, std::string("\x09", 1)})}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(parseText(list, "nul.bplist"));
+        EXPECT_TRUE(log.contains("nul.bplist: a string or key holds the character U+0000"));
+    }
+    auto utf16 = parseText(binaryList({std::string("\xD1\x01\x02", 3), std::string("\x62\x00\xE9\x00\x61", 5),
+                                       std::string("\x54\x61\x20\x62\x63", 5)}));
+    ASSERT_TRUE(utf16);
+    EXPECT_EQ(utf16->at("\u00e9a").asString(), "a bc");
+}
 
 TEST(Plist, EveryCorpusFileLoadsOrIsRefusedAsExpected) {
     testsupport::QuietLog quiet;
@@ -198,6 +238,7 @@ TEST(Plist, RefusesMalformedContent) {
         {"binary cycle", std::string("bplist00\xA1\x00\x08\0\0\0\0\0\0\x01\x01", 19) +
                              std::string("\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0A", 24),
          "malformed binary property list"},
+        {"zstd data", std::string("\x28\xB5\x2F\xFD\x00\x58\x51\x00", 8), "it is zstd-compressed data"},
         {"unpaired surrogate", std::string("\xFF\xFE\x3C\x00\x00\xD8\x3E\x00", 8), "unpaired UTF-16 surrogate"},
         {"deep nesting", wrap(nested(300)), "malformed XML"},
     };

@@ -266,6 +266,13 @@ TEST(SpriteSheet, BadFramesAreSkippedAndBadSheetsRefused) {
     EXPECT_FALSE(sheetFromText("<key>metadata</key><dict><key>format</key><integer>7</integer></dict>"
                                "<key>frames</key><dict/>"));
     EXPECT_TRUE(log.contains("format 7 is not supported"));
+    // Frames listed, none of them readable: a failure, not an empty sheet.
+    log.clear();
+    EXPECT_FALSE(sheetFromText(
+        "<key>metadata</key><dict><key>format</key><integer>2</integer></dict><key>frames</key><dict>"
+        "<key>a</key><string>x</string><key>b</key><dict><key>frame</key><string>{{0,0},{2}}</string></dict>"
+        "</dict>"));
+    EXPECT_TRUE(log.contains("none of its 2 frames can be read"));
     EXPECT_FALSE(sheetFromText("<key>nothing</key><true/>"));
     EXPECT_TRUE(log.contains("no \"frames\" dictionary"));
     EXPECT_FALSE(engine::loadSpriteSheetFile(corpus("plist/rust-plist/xml_error.plist")));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "../../support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TiledMapInfo.h"
@@ -214,6 +215,57 @@ TEST(TiledMapInfo, TemplatesGiveTheirValuesAndTheInstanceOverrides) {
     EXPECT_EQ(objects[2].at("width"), "64");  // overridden by the instance
     EXPECT_EQ(objects[1].at("gid"), "45");    // a plain tile object
     EXPECT_EQ(objects[3].at("gid"), "3221225517");
+}
+
+// Tilesets and templates are files the map names; like file lookup, only
+// names inside the map's folder are followed. The others are refused with
+// one line each and the map loads without them.
+TEST(TiledMapInfo, ReferencesOutsideTheMapsFolderAreRefused) {
+    testsupport::TempDir dir;
+    const std::string tileset = "<tileset name=\"%s\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\"/>";
+    auto named = [&](const char* name) {
+        char text[256];
+        std::snprintf(text, sizeof text, tileset.c_str(), name);
+        return std::string(text);
+    };
+    dir.write("outside.tsx", named("outside"));
+    dir.write("outside.tx", "<template><object name=\"secret\" width=\"9\"/></template>");
+    dir.write("maps/inside.tsx", named("inside"));
+    dir.write("maps/sub/climbs.tx",
+              "<template><tileset firstgid=\"1\" source=\"../../outside.tsx\"/><object gid=\"2\" name=\"c\"/></template>");
+    dir.write("maps/sub/stays.tx",
+              "<template><tileset firstgid=\"1\" source=\"../inside.tsx\"/><object gid=\"2\" name=\"s\"/></template>");
+    const std::string map = dir.write(
+        "maps/m.tmx",
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" source=\"../outside.tsx\"/>"
+        "<tileset firstgid=\"5\" source=\"" + dir.file("outside.tsx") + "\"/>"
+        "<tileset firstgid=\"9\" source=\"inside.tsx\"/>"
+        "<objectgroup name=\"o\">"
+        "<object template=\"../outside.tx\" x=\"1\"/><object template=\"../outside.tx\" x=\"2\"/>"
+        "<object template=\"sub/climbs.tx\"/><object template=\"sub/stays.tx\"/>"
+        "</objectgroup></map>");
+    engine::LogCapture log;
+    auto m = TiledMapInfo::load(map);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->tilesets().size(), 3u);
+    EXPECT_EQ(m->tilesets()[0].name, "");  // not read
+    EXPECT_EQ(m->tilesets()[1].name, "");
+    EXPECT_EQ(m->tilesets()[2].name, "inside");
+    const auto& objects = m->objectGroup("o")->objects;
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0].at("name"), "");  // the template was not read
+    EXPECT_EQ(objects[1].at("width"), "0");
+    EXPECT_EQ(objects[2].at("name"), "c");  // its own tileset refused: the gid stays the template's
+    EXPECT_EQ(objects[2].at("gid"), "2");
+    EXPECT_EQ(objects[3].at("gid"), "10");  // "../inside.tsx" from sub/ is the map's inside.tsx
+    EXPECT_TRUE(log.contains("refusing the tileset ../outside.tsx: it leaves the map's folder"));
+    EXPECT_TRUE(log.contains("refusing the tileset " + dir.file("outside.tsx") + ": it leaves the map's folder"));
+    EXPECT_TRUE(log.contains("refusing the tileset ../../outside.tsx of the object template sub/climbs.tx"));
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("object template ../outside.tx") != std::string::npos; }),
+              1);
+    EXPECT_EQ(log.lines().size(), 4u);
 }
 
 TEST(TiledMapInfo, PropertiesInTheirManyForms) {
