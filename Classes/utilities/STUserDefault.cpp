@@ -87,15 +87,7 @@ const std::string& STUserDefault::getXMLFilePath() { return pathSlot(); }
 bool STUserDefault::reset() { return !pathSlot().empty() && removeXMLFile(pathSlot()); }
 
 bool STUserDefault::readValue(const char* key, std::string& text) {
-    if (!key) return false;
-    tinyxml2::XMLElement* root = nullptr;
-    std::unique_ptr<tinyxml2::XMLDocument> document;
-    tinyxml2::XMLElement* node = getXMLNodeForKey(pathSlot(), key, root, document);
-    if (!node) return false;
-    const char* value = node->GetText();
-    if (!value) return false;
-    text = value;
-    return true;
+    return getValueForKey(pathSlot(), key, text);
 }
 
 bool STUserDefault::getBoolForKey(const char* key, bool defaultValue) {
@@ -143,7 +135,7 @@ void STUserDefault::setDoubleForKey(const char* key, double value) {
 }
 
 void STUserDefault::setStringForKey(const char* key, const std::string& value) {
-    setValueForKey(pathSlot(), key, value.c_str());
+    setValueForKey(pathSlot(), key, std::string_view(value));  // all of it, NUL bytes too
 }
 
 }  // namespace namespaceST

@@ -6,6 +6,8 @@
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/XmlRoot.h"
+#include "utilities/STXMLText.h"
 
 namespace namespaceST {
 
@@ -21,6 +23,55 @@ bool isNameChar(unsigned char c) {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// Reads and parses the file. tinyxml2 accepts text and elements beside the
+// root ("<r>...</r>x"), and printing such a document gives a file that no
+// longer parses: it is damaged like one that doesn't parse, and comes back
+// empty with the reason in `problem`.
+std::unique_ptr<tinyxml2::XMLDocument> parseFile(const std::string& path, bool processEntities,
+                                                 std::string* problem) {
+    auto document = std::make_unique<tinyxml2::XMLDocument>(processEntities, tinyxml2::PRESERVE_WHITESPACE);
+    auto bytes = engine::FileUtils::readFile(path);
+    if (!bytes) {
+        engine::logLine(kTag, "can not read xml file");
+        return document;
+    }
+    document->Parse(bytes->data(), bytes->size());
+    if (!document->Error()) {
+        if (std::string why = engine::xmlRootProblem(*document); !why.empty()) {
+            document->Clear();
+            if (problem) *problem = why;
+        }
+    }
+    return document;
+}
+
+// The store's own reading: character data undecoded (STXMLText.h says why).
+tinyxml2::XMLElement* storeNodeForKey(const std::string& path, const char* key, tinyxml2::XMLElement*& root,
+                                      std::unique_ptr<tinyxml2::XMLDocument>& document) {
+    std::string problem;
+    document = parseFile(path, false, &problem);
+    root = document->RootElement();
+    if (!root) {
+        engine::logLine(kTag, "read root node error%s%s", problem.empty() ? "" : ": ", problem.c_str());
+        return nullptr;
+    }
+    return root->FirstChildElement(key);
+}
+
+// The value an element holds: its text and CDATA children in order.
+bool valueOf(const tinyxml2::XMLElement* node, std::string& value) {
+    bool any = false;
+    value.clear();
+    for (const tinyxml2::XMLNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        const tinyxml2::XMLText* text = child->ToText();
+        if (!text) continue;
+        any = true;
+        const std::string_view raw = text->Value() ? text->Value() : "";
+        value += text->CData() ? std::string(raw) : decodeXMLText(raw);
+    }
+    return any;
+}
+
 }  // namespace
 
 bool STXML::isValidKey(const char* key) {
@@ -31,14 +82,7 @@ bool STXML::isValidKey(const char* key) {
 }
 
 std::unique_ptr<tinyxml2::XMLDocument> STXML::loadXMLFile(const std::string& path) {
-    auto document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
-    auto bytes = engine::FileUtils::readFile(path);
-    if (!bytes) {
-        engine::logLine(kTag, "can not read xml file");
-        return document;
-    }
-    document->Parse(bytes->data(), bytes->size());
-    return document;
+    return parseFile(path, true, nullptr);
 }
 
 tinyxml2::XMLElement* STXML::getXMLNodeForKey(const std::string& path, const char* key,
@@ -47,24 +91,38 @@ tinyxml2::XMLElement* STXML::getXMLNodeForKey(const std::string& path, const cha
     root = nullptr;
     document.reset();
     if (!key) return nullptr;
-    document = loadXMLFile(path);
+    std::string problem;
+    document = parseFile(path, true, &problem);
     root = document->RootElement();
     if (!root) {
-        engine::logLine(kTag, "read root node error");
+        engine::logLine(kTag, "read root node error%s%s", problem.empty() ? "" : ": ", problem.c_str());
         return nullptr;
     }
     return root->FirstChildElement(key);
 }
 
+bool STXML::getValueForKey(const std::string& path, const char* key, std::string& value) {
+    if (!key) return false;
+    tinyxml2::XMLElement* root = nullptr;
+    std::unique_ptr<tinyxml2::XMLDocument> document;
+    const tinyxml2::XMLElement* node = storeNodeForKey(path, key, root, document);
+    return node && valueOf(node, value);
+}
+
 bool STXML::setValueForKey(const std::string& path, const char* key, const char* value) {
-    if (!key || !value) return false;
+    if (!value) return false;
+    return setValueForKey(path, key, std::string_view(value));
+}
+
+bool STXML::setValueForKey(const std::string& path, const char* key, std::string_view value) {
+    if (!key) return false;
     if (!isValidKey(key)) {
         engine::logLine(kTag, "Refusing key \"%s\": it can't be an XML element name", key);
         return false;
     }
     tinyxml2::XMLElement* root = nullptr;
     std::unique_ptr<tinyxml2::XMLDocument> document;
-    tinyxml2::XMLElement* node = getXMLNodeForKey(path, key, root, document);
+    tinyxml2::XMLElement* node = storeNodeForKey(path, key, root, document);
     if (!root) {
         // The file doesn't parse or lost its root: keep its bytes aside and
         // start a fresh document, so that this and later values are kept.
@@ -78,14 +136,37 @@ bool STXML::setValueForKey(const std::string& path, const char* key, const char*
         document->InsertEndChild(root);
         node = nullptr;
     }
+    if (document->ProcessEntities()) {
+        // The fresh document of the damaged-file rule: carried over into one
+        // printed without entity processing, like the store's own.
+        auto raw = std::make_unique<tinyxml2::XMLDocument>(false, tinyxml2::PRESERVE_WHITESPACE);
+        document->DeepCopy(raw.get());
+        document = std::move(raw);
+        root = document->RootElement();
+        node = nullptr;
+    }
+    // The document is printed without entity processing: the text goes in
+    // encoded, and the element holds nothing else, so it reads back whole.
     if (node) {
-        node->SetText(value);  // replaces the first text child, or adds one
+        node->DeleteChildren();
     } else {
         node = document->NewElement(key);
-        node->InsertEndChild(document->NewText(value));
         root->InsertEndChild(node);
     }
-    return createXMLFile(path, document.get());
+    node->InsertEndChild(document->NewText(encodeXMLText(value).c_str()));
+    const std::string text = printDocument(*document);
+
+    // Never write a file that we could not read back with this value.
+    tinyxml2::XMLDocument check(false, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* again = nullptr;
+    std::string readBack;
+    if (check.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS && engine::xmlRootProblem(check).empty())
+        again = check.RootElement()->FirstChildElement(key);
+    if (!again || (!valueOf(again, readBack) && !value.empty()) || readBack != value) {
+        engine::logLine(kTag, "Can't save %s: the value of %s would not read back as written", path.c_str(), key);
+        return false;
+    }
+    return engine::writeFileAtomically(path, text);
 }
 
 std::string STXML::printDocument(const tinyxml2::XMLDocument& document) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <tinyxml2.h>
 
@@ -20,7 +21,8 @@ public:
     // A document parsed from the file (entities processed, whitespace kept).
     // A file that can't be read gives an empty document and the log line
     // "can not read xml file". A file that doesn't parse gives a document
-    // whose Error() is set.
+    // whose Error() is set; one that parses but is not exactly one root
+    // element (text or a second element beside it) gives an empty document.
     static std::unique_ptr<tinyxml2::XMLDocument> loadXMLFile(const std::string& path);
 
     // The first child element of the root named `key`, or null. The loaded
@@ -31,13 +33,23 @@ public:
                                                   tinyxml2::XMLElement*& root,
                                                   std::unique_ptr<tinyxml2::XMLDocument>& document);
 
-    // Stores `value` as the text of the key's element (appended under the
-    // root when new) and saves the file. A null key or value does nothing; a
+    // The value of the key's element: its character data with references
+    // decoded (STXMLText.h), CDATA as written. False, leaving `value`
+    // unspecified, when the key is null or missing or its element holds no
+    // text; a damaged file also logs "read root node error: <why>".
+    static bool getValueForKey(const std::string& path, const char* key, std::string& value);
+
+    // Stores `value` as the whole content of the key's element (appended
+    // under the root when new) and saves the file; the value reads back
+    // through getValueForKey exactly, whatever bytes it holds, and the other
+    // keys' text is saved as it was read. A null key or value does nothing; a
     // key that isn't an XML element name is refused with a log line. A file
-    // that doesn't parse or has no root is replaced by a fresh document with
-    // the key (its bytes are kept beside it as "<file>.damaged"). True when
-    // the value is on disk.
+    // that doesn't parse, has no root or is not one root element is replaced
+    // by a fresh document with the key (its bytes are kept beside it as
+    // "<file>.damaged"). A file that would not read back is not written.
+    // True when the value is on disk.
     static bool setValueForKey(const std::string& path, const char* key, const char* value);
+    static bool setValueForKey(const std::string& path, const char* key, std::string_view value);
 
     // Saves the document to `path`; true on success. A null document is a
     // programming error (assertion line "XMLDocument point is NULL!").

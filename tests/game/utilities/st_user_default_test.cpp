@@ -5,7 +5,9 @@
 #include "StoreFixture.h"
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/XmlRoot.h"
 #include "utilities/STUserDefault.h"
+#include "utilities/STXMLText.h"
 
 using engine::LogCapture;
 using namespaceST::STUserDefault;
@@ -133,6 +135,90 @@ TEST_F(STUserDefaultTest, ADamagedFileReadsAsDefaultsAndIsReplacedWithItsBytesKe
     EXPECT_EQ(testsupport::readAll(xmlPath() + ".damaged"), damaged);
     store->setIntegerForKey("key_sound_volume", 1);
     EXPECT_EQ(store->getIntegerForKey("key_complete_flag", 0), 4);
+}
+
+// Every byte a string may hold reads back as written, also after other
+// keys were saved since: all of them in one value, and alone those that the
+// XML form treats specially (white space, line ends, NUL, markup).
+TEST_F(STUserDefaultTest, EveryByteValueRoundTripsThroughAnUnrelatedSave) {
+    STUserDefault* store = STUserDefault::getInstance();
+    ASSERT_NE(store, nullptr);
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all += char(byte);
+    std::vector<std::string> values = {all, "a" + all + "\r\n" + all + "z"};
+    for (char c : std::string("\0\t\n\v\f\r &<>\x80\xff", 13)) values.push_back(std::string(1, c));
+    for (const char* v : {"   ", "\t\n", "\r\n", "&#13;", "&#;", "&amp;", "]]>", "<![CDATA[x]]>"}) values.push_back(v);
+    for (size_t i = 0; i < values.size(); ++i) store->setStringForKey("v" + std::to_string(i), values[i]);
+    store->setIntegerForKey("unrelated", 1);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(store->getStringForKey("v" + std::to_string(i), "default"), values[i]) << i;
+}
+
+// The text form alone, for every single byte: what is encoded decodes back.
+TEST(STXMLText, EncodingDecodesBackForEveryByte) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string v(1, char(byte));
+        EXPECT_EQ(namespaceST::decodeXMLText(namespaceST::encodeXMLText(v)), v) << byte;
+    }
+    // References decode; what only looks like one stays as written.
+    const char decoded[] = "<\u20ac" "A\0&#;&bogus;&#xD800;&#1114112;";
+    EXPECT_EQ(namespaceST::decodeXMLText("&lt;&#x20AC;&#65;&#0;&#;&bogus;&#xD800;&#1114112;"),
+              std::string(decoded, sizeof decoded - 1));
+}
+
+// Files written by hand (or by a fuzzer) whose values a save of another key
+// used to change or lose: each value reads the same before and after.
+TEST_F(STUserDefaultTest, HandWrittenValuesSurviveASaveOfAnotherKey) {
+    ASSERT_NE(STUserDefault::getInstance(), nullptr);
+    const struct {
+        const char* file;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"cr-charref-becomes-lf.xml", "a", "x\ry"},
+        {"nul-charref-value-changes.xml", "a", std::string("\0z", 2)},  // the reference, then the CDATA
+        {"bad-charref-value-lost.min.xml", "e", "&#;"},                   // not a reference: kept as written
+    };
+    for (const auto& c : cases) {
+        dir.write("data/STUserDefault.xml",
+                  testsupport::readAll(std::string(TEST_DATA_DIR) + "/regressions/stuserdefault/" + c.file));
+        STUserDefault* store = STUserDefault::getInstance();
+        EXPECT_EQ(store->getStringForKey(c.key, "default"), c.value) << c.file;
+        store->setIntegerForKey("unrelated", 7);
+        EXPECT_EQ(store->getStringForKey(c.key, "default"), c.value) << c.file;
+        EXPECT_EQ(store->getIntegerForKey("unrelated", 0), 7) << c.file;
+    }
+}
+
+// A file that parses but is not one root element (bare text after it) used
+// to be accepted, and the next save wrote a file that no longer parsed. It
+// is damaged: its bytes are kept aside and the store starts afresh.
+TEST_F(STUserDefaultTest, AFileThatIsNotOneRootElementIsDamaged) {
+    ASSERT_NE(STUserDefault::getInstance(), nullptr);
+    for (const char* file : {"rewrite-unreadable.min.xml", "rewrite-unreadable-readable-form.xml"}) {
+        const std::string original =
+            testsupport::readAll(std::string(TEST_DATA_DIR) + "/regressions/stuserdefault/" + file);
+        std::filesystem::remove_all(dir.file("data"));
+        dir.write("data/STUserDefault.xml", original);
+        STUserDefault* store = STUserDefault::getInstance();
+        {
+            LogCapture log;
+            EXPECT_TRUE(store->getBoolForKey("music", true)) << file;  // the default
+            EXPECT_TRUE(log.contains("read root node error: text outside the root element")) << file;
+            EXPECT_EQ(log.lines().size(), 1u) << file;
+        }
+        store->setIntegerForKey("key_complete_flag", 4);
+        EXPECT_EQ(store->getIntegerForKey("key_complete_flag", 0), 4) << file;
+        // The file now parses as one root element; the old bytes are kept beside it.
+        tinyxml2::XMLDocument again;
+        EXPECT_EQ(again.Parse(xmlText().data(), xmlText().size()), tinyxml2::XML_SUCCESS) << file;
+        EXPECT_EQ(engine::xmlRootProblem(again), "") << file;
+        bool kept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("data")))
+            if (entry.path().filename() != "STUserDefault.xml" && testsupport::readAll(entry.path().string()) == original)
+                kept = true;
+        EXPECT_TRUE(kept) << file;
+    }
 }
 
 TEST_F(STUserDefaultTest, AFailedSaveKeepsThePreviousFile) {
