@@ -241,6 +241,8 @@ TEST(Plist, RefusesMalformedContent) {
         {"zstd data", std::string("\x28\xB5\x2F\xFD\x00\x58\x51\x00", 8), "it is zstd-compressed data"},
         {"unpaired surrogate", std::string("\xFF\xFE\x3C\x00\x00\xD8\x3E\x00", 8), "unpaired UTF-16 surrogate"},
         {"deep nesting", wrap(nested(300)), "malformed XML"},
+        {"text after the root", wrap("<true/>") + "tail<!-- -->", "malformed XML: text outside the root element"},
+        {"second root", wrap("<true/>") + "<plist><false/></plist>", "malformed XML: a second root element <plist>"},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;

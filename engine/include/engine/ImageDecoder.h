@@ -6,7 +6,11 @@
 //            chunk), else RGB888. Palettes, grey, grey+alpha, bit depths 1-16
 //            and interlacing are all expanded to 8 bits per channel.
 //   JPEG  -> RGB888 always (grey and CMYK/YCCK files too). A JPEG never has
-//            alpha, and 3 bytes per pixel keep texture memory honest.
+//            alpha, and 3 bytes per pixel keep texture memory honest. A
+//            scan cut short (the file ends, or a marker such as EOI comes
+//            in the middle of it) is refused; so is Huffman-coded data too
+//            short for a bit per block, before anything is allocated
+//            (arithmetic coding has no such floor: the pixel limit bounds it).
 //   PVR   -> version 2 and version 3 files with uncompressed pixels, in their
 //            own pixel format (RGBA4444 stays 2 bytes per pixel). Channel
 //            orders we don't hold natively (BGRA8888, ARGB4444, ...) are

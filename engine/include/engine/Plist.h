@@ -12,7 +12,8 @@
 // truncated file: the whole list is refused with a log line. XML may come in
 // UTF-8 (with or without a byte-order mark), UTF-16 or UTF-32 (with a mark,
 // or recognised from the "<?xml" byte pattern). The DTD is never fetched.
-// OpenStep text property lists are recognised and refused.
+// OpenStep text property lists and zstd-compressed data are recognised and
+// refused, and so is a binary list with a string or key holding U+0000.
 
 #include <cstddef>
 #include <cstdint>

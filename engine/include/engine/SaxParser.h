@@ -2,8 +2,8 @@
 // Event-style XML reading over tinyxml2: the whole text is parsed first, then
 // a delegate hears, in document order, every element's start (with its
 // attributes in file order), its character data and its end. Malformed XML
-// produces no events at all: a log line with the parser's message and line,
-// and false.
+// (text or a second element beside the root included) produces no events
+// at all: a log line with the parser's message and line, and false.
 //
 // Character data: entities are decoded, whitespace is kept as written, CDATA
 // sections count as text. Text that is only whitespace between elements is

@@ -20,9 +20,12 @@
 // Tile layers (CSV, base64, base64 with zlib or gzip, and the old one element
 // per tile) are decoded into global tile ids with their flip bits kept; a
 // layer that can't be decoded (zstd, infinite-map chunks, a damaged payload)
-// is kept without data after a log line and never stops the load. Malformed
-// XML, a missing file, a missing <map> or size, and any orientation other
-// than orthogonal refuse the map with a log line.
+// is kept without data after a log line and never stops the load; buffers
+// grow with the data, never from a declared size alone. Tileset and
+// template files must lie in the map's folder: others are refused with a
+// log line and the map loads without them. Malformed XML (text beside the
+// root included), a missing file, a missing <map> or size, and any
+// orientation other than orthogonal refuse the map with a log line.
 
 #include <cstdint>
 #include <map>

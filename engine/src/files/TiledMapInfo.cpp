@@ -13,6 +13,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/XmlRoot.h"
 
 namespace engine {
 
@@ -473,6 +474,11 @@ std::optional<TiledMapInfo> TiledMapInfo::loadFromString(std::string_view xml, c
     if (xml.empty() || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
         logLine(kTag, "%s: malformed XML: %s", label.c_str(),
                 xml.empty() ? "empty document" : (doc.ErrorStr() ? doc.ErrorStr() : "?"));
+        return std::nullopt;
+    }
+    // tinyxml2 takes text and elements beside the root; the map is malformed.
+    if (const std::string problem = xmlRootProblem(doc); !problem.empty()) {
+        logLine(kTag, "%s: malformed XML: %s", label.c_str(), problem.c_str());
         return std::nullopt;
     }
     TiledMapInfo map;

@@ -15,6 +15,7 @@
 #include "Base64.h"
 #include "PlistReaders.h"
 #include "TextEncoding.h"
+#include "engine/XmlRoot.h"
 
 namespace engine {
 
@@ -268,6 +269,11 @@ std::optional<PlistValue> readXmlPlist(std::span<const uint8_t> bytes, std::stri
     const XMLElement* root = doc.RootElement();
     if (!root) {
         error = "the document has no element";
+        return std::nullopt;
+    }
+    // tinyxml2 takes text and elements after the root; the list is malformed.
+    if (const std::string problem = xmlRootProblem(doc); !problem.empty()) {
+        error = "malformed XML: " + problem;
         return std::nullopt;
     }
     Reader reader;

@@ -318,6 +318,7 @@ TEST(TiledMapInfo, MissingAndUnreadableMapsAreRefused) {
         "<map orientation=\"orthogonal\" width=\"-2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",
         "<map orientation=\"hexagonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",
         "<map orientation=\"staggered\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>tail<!-- -->",
     };
     for (const char* xml : bad) {
         log.clear();
