@@ -19,10 +19,10 @@ if ! command -v "$clang" >/dev/null; then echo "clang-check: $clang is not insta
 # (\" and \\), put clang in the compiler's place and drop the object file.
 commands="$(mktemp)"
 trap 'rm -f "$commands"' EXIT
-grep '^  "command": "' "$db" |
-  sed -e 's/^  "command": "//' -e 's/",\{0,1\}$//' -e 's/\\"/"/g' -e 's/\\\\/\\/g' \
-      -e 's/ -o [^ ]*//' -e 's/^[^ ]*//' >"$commands"
+sed -n -e '/^[[:space:]]*"command": "/!d' -e 's/^[[:space:]]*"command": "//' -e 's/",\{0,1\}$//' \
+  -e 's/\\"/"/g' -e 's/\\\\/\\/g' -e 's/ -o [^ ]*//' -e 's/^[^ ]*//' -e p "$db" >"$commands"
 count="$(wc -l <"$commands")"
+if [ "$count" -eq 0 ]; then echo "clang-check: no compile commands in $db" >&2; exit 2; fi
 echo "== clang -fsyntax-only over $count sources ($jobs at a time)"
 
 # Each line runs in the build folder, as CMake's commands expect.
