@@ -18,9 +18,10 @@ namespace {
 
 // Deflate cannot expand data by more than about 1032:1.
 constexpr size_t kMaxDeflateRatio = 1032;
-// No single allocation of libpng's may pass this: chunk buffers are at most
-// the file, decompressed text and profiles at most what deflate can make of
-// it, rows are small.
+// No single allocation of libpng's may pass a file's limit: 1 MiB (rows and
+// zlib state are small) plus what deflate can make of the file's bytes
+// (chunk buffers are at most the file, decompressed text and profiles at
+// most that), and never more than this.
 constexpr size_t kMaxPngAllocation = size_t(64) << 20;
 constexpr png_uint_32 kMaxAncillaryChunks = 128;
 
