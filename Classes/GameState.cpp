@@ -2,8 +2,8 @@
 
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "HostServices.h"
-#include "Interstitial.h"
+#include "host/HostServices.h"
+#include "host/Interstitial.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -30,7 +30,7 @@ void reset() {
     LoadingLayer::setNextSceneFactory({});
     LoadingLayer::setFailureObserver({});
     AppDelegate::setGameScenePauser({});
-    Interstitial::setEventPoster({});
+    host::Interstitial::getInstance()->reset();
     host::installHost(nullptr);
 
     engine::AudioEngine::destroyInstance();

@@ -5,7 +5,7 @@
 #include "AppGlobal.h"
 #include "Catalogue.h"
 #include "DisplayProfile.h"
-#include "STSystemFunction.h"
+#include "host/STSystemFunction.h"
 #include "widgets/STUILayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
@@ -164,5 +164,5 @@ void LoadingLayer::onLoadFinish() {
     if (next) engine::Director::getInstance().replaceScene(next);
 
     // The player has played before: the host may show its news.
-    if (!PersistentRecords::isFirstPlayGame()) STSystemFunction().doNewsBlast();
+    if (!PersistentRecords::isFirstPlayGame()) host::STSystemFunction().doNewsBlast();
 }

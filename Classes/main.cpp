@@ -17,7 +17,7 @@
 #include "AppDelegate.h"
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
