@@ -4,7 +4,8 @@
 //
 // Exit status: 0 after a normal end (and after a screenshot was written), 1
 // when something the game needs is missing or fails (the resources folder,
-// the window, the screenshot file), 2 for a bad command line.
+// the window, the screenshot file, a loading screen that can't go on), 2 for
+// a bad command line.
 
 #include <chrono>
 #include <csignal>
@@ -84,10 +85,13 @@ int main(int argc, char** argv) {
     hostSettings.dataFolder = files.getWritablePath();
     host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
 
-    // A loading screen that can't go on says so once, besides its log line.
-    LoadingLayer::setFailureObserver([&options](const std::string& reason) {
+    // A loading screen that can't go on says so once, besides its log line,
+    // and the program ends with status 1 instead of showing a stuck screen.
+    bool startFailed = false;
+    LoadingLayer::setFailureObserver([&options, &startFailed](const std::string& reason) {
         std::fprintf(stderr, "zandrel: the game can't start: %s in the resources at '%s'\n", reason.c_str(),
                      options.resources.c_str());
+        startFailed = true;
     });
 
     std::unique_ptr<engine::Backend> backend;
@@ -135,12 +139,15 @@ int main(int argc, char** argv) {
 
     const double interval = engine::Director::getInstance().getAnimationInterval();
     const long frames = options.hasAfter() ? engine::shell::framesFor(options.after, interval) : -1;
+    const auto stop = [&startFailed] { return g_stopRequested != 0 || startFailed; };
 
     int status = 0;
-    if (!options.screenshot.empty()) {
-        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot)) {
+    if (startFailed) {
+        // The first screen could not even be shown: nothing to run.
+    } else if (!options.screenshot.empty()) {
+        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot, {}, stop)) {
             std::printf("zandrel: wrote %s after %.3g s\n", options.screenshot.c_str(), double(frames) * interval);
-        } else {
+        } else if (!startFailed) {
             std::fprintf(stderr, "zandrel: can't write the screenshot %s (see the log above)\n",
                          options.screenshot.c_str());
             status = 1;
@@ -151,14 +158,13 @@ int main(int argc, char** argv) {
         const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(interval));
         auto due = std::chrono::steady_clock::now();
-        engine::shell::runFrames(
-            frames, [] { return g_stopRequested != 0; },
-            [&](long frame, bool) {
-                if (!paceInRealTime || frame == 0) return;
-                due += step;
-                std::this_thread::sleep_until(due);
-            });
+        engine::shell::runFrames(frames, stop, [&](long frame, bool) {
+            if (!paceInRealTime || frame == 0) return;
+            due += step;
+            std::this_thread::sleep_until(due);
+        });
     }
+    if (startFailed) status = 1;
     application.setDelegate(nullptr);
     shutDown();
     return status;

@@ -64,9 +64,49 @@ TEST_F(ZandrelCommand, AMissingResourcesFolderIsAClearMessageNotACrash) {
 TEST_F(ZandrelCommand, AMissingTableGivesItsLogLineAndSaysTheGameCantStart) {
     std::filesystem::remove(tree.path("ui-1024X768/maps/Description.csv"));
     auto r = run(withTree({"--headless", "--after", "3"}));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);  // the start-up can't go on: status 1, as --help says
     EXPECT_NE(r.err.find("Can't load CSV file: maps/Description.csv"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("zandrel: the game can't start: can't read maps/Description.csv"), std::string::npos) << r.err;
+}
+
+// Whatever stops the loading screen ends the program with status 1 after its
+// one message, in every mode: no run that never ends on a stuck screen, no
+// screenshot of one.
+TEST_F(ZandrelCommand, AStartThatCantGoOnEndsWithStatusOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> remove;  // under the tree
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty resources folder", {"ui-1024X768"}, "can't load the picture ui01_menu_bg.jpg"},
+        {"no loading pictures", {"ui-1024X768/load-home.plist"}, "the loading bar's frames"},
+        {"no strings table", {"ui-1024X768/strings/strings.csv"}, "can't read strings/strings.csv"},
+        {"no configuration table", {"ui-1024X768/maps/MapsConfig.csv"}, "can't read maps/MapsConfig.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir scratch;
+        testsupport::ResourceTree broken{scratch.file("res")};
+        std::filesystem::copy(tree.root(), broken.root(), std::filesystem::copy_options::recursive |
+                                                              std::filesystem::copy_options::overwrite_existing);
+        for (const std::string& gone : c.remove) std::filesystem::remove_all(broken.path(gone));
+        const std::vector<std::string> base{"--resources", broken.root(), "--data-dir", scratch.file("data")};
+
+        std::vector<std::string> headless = base;
+        headless.insert(headless.end(), {"--headless", "--after", "30"});
+        auto r = run(headless);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("zandrel: the game can't start: ") + c.reason), std::string::npos) << r.err;
+
+        std::vector<std::string> shot = base;
+        const std::string png = scratch.file("shot.png");
+        shot.insert(shot.end(), {"--screenshot", png, "--after", "3"});
+        r = run(shot);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(png));
+        EXPECT_EQ(r.err.find("can't write the screenshot"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(ZandrelCommand, RunsHeadlessThroughTheLoadingScreen) {
