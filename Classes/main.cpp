@@ -8,8 +8,11 @@
 // a bad command line.
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +64,21 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(launchUsage().c_str(), stdout);
         return 0;
+    }
+
+    // An explicit data folder that can't be one is a command-line error: a
+    // run that could keep nothing is not started.
+    if (!options.dataDir.empty()) {
+        std::error_code error;
+        if (std::filesystem::exists(options.dataDir, error) && !std::filesystem::is_directory(options.dataDir, error)) {
+            std::fprintf(stderr, "zandrel: --data-dir '%s' is a file, not a folder\n", options.dataDir.c_str());
+            return 2;
+        }
+        if (!engine::FileUtils::createDirectories(options.dataDir)) {
+            std::fprintf(stderr, "zandrel: --data-dir '%s' can't be created (%s)\n", options.dataDir.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
     }
 
     engine::logLine("main", "main(): starting the application");

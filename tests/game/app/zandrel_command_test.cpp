@@ -109,6 +109,40 @@ TEST_F(ZandrelCommand, AStartThatCantGoOnEndsWithStatusOne) {
     }
 }
 
+// An explicit data folder that can't be one stops the program before it
+// starts (one line, status 2); the default folder's failure is said once
+// and the game still runs.
+TEST_F(ZandrelCommand, ADataFolderThatCantBeOneIsACommandLineError) {
+    dir.write("plain-file", "not a folder");
+    const struct {
+        std::string folder;
+        const char* says;
+    } cases[] = {
+        {dir.file("plain-file"), "is a file, not a folder"},
+        {dir.file("plain-file/data"), "can't be created"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto r = run({"--resources", tree.root(), "--data-dir", c.folder, "--headless", "--after", "1"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("zandrel: --data-dir '" + c.folder + "' ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // that line and nothing else
+    }
+}
+
+TEST_F(ZandrelCommand, ADefaultDataFolderThatCantBeMadeIsSaidOnce) {
+    dir.write("xdg", "a file where the data folders should be");
+    auto r = testsupport::runCommand(game, {"--resources", tree.root(), "--headless", "--after", "2.5"}, dir.path(),
+                                     {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C", "XDG_DATA_HOME=" + dir.file("xdg")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "Can't create the writable folder " + dir.file("xdg") + "/zandrel/";
+    const size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings and records will not be kept", first), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << r.err;  // once
+}
+
 TEST_F(ZandrelCommand, RunsHeadlessThroughTheLoadingScreen) {
     auto r = run(withTree({"--headless", "--after", "2.5", "--platform", "ipad", "--frame", "2048x1536"}));
     EXPECT_EQ(r.status, 0) << r.err;
