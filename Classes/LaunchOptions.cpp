@@ -131,7 +131,12 @@ std::string launchUsage() {
            "  --screenshot FILE     draw offscreen and write the screen to FILE (PNG) after\n"
            "                        --after seconds of play, then exit\n"
            "  --after SECONDS       stop after this many seconds of play\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "Exit status: 0 after a normal end; 1 when the game can't start (no resources\n"
+           "folder, a table or picture of the loading screen missing, no window) or the\n"
+           "screenshot can't be written; 2 for a bad command line (a --data-dir that is a\n"
+           "file or can't be created included).\n";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
