@@ -7,6 +7,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "game/map/NamesList.h"
 #include "game/ui/STPageItemGameImage.h"
 #include "game/ui/STPageItemGameLabel.h"
 #include "scenes/GameScene.h"
@@ -22,7 +23,6 @@ Size stripSize() { return {AppGlobal::byProfile(1390.f, 695.f), AppGlobal::byPro
 Vec2 stripPosition() { return {AppGlobal::byProfile(330.f, 165.f), 0.f}; }
 Size pageSize() { return {AppGlobal::byProfile(1180.f, 590.f), AppGlobal::byProfile(170.f, 85.f)}; }
 float arrowY() { return AppGlobal::byProfile(85.f, 42.f); }
-const std::vector<std::string> kNoEntries;
 }  // namespace
 
 STLILayer::STLILayer(GameScene* scene) : scene_(scene) {
@@ -44,9 +44,9 @@ void STLILayer::loadPictures() {
         scene_->getLevelFolder() + "/" + scene_->getResourceId() + (picture ? "_picture.plist" : "_silhouette.plist");
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     if (!cache.addSpriteFramesWithFile(sheet)) logLine("game", "STLILayer: can't load %s", sheet.c_str());
-    const std::vector<std::string>* ids = scene_->getHiddObjs();
+    const NamesList* ids = scene_->getHiddObjs();
     if (!ids) return;
-    for (const std::string& id : *ids) {
+    for (const std::string& id : ids->entries()) {
         SpriteFrame* frame = cache.getSpriteFrameByName(id + (picture ? "_p.png" : "_s.png"));
         // A missing picture ends the array: the entries after it show no
         // picture, as if past the end of the list.
@@ -102,15 +102,14 @@ bool STLILayer::init() {
 unsigned STLILayer::itemsPerPage() const { return isWordMode() ? WORDS_PER_PAGE : PICTURES_PER_PAGE; }
 
 size_t STLILayer::entryCount() const {
-    const std::vector<std::string>* ids = scene_ ? scene_->getHiddObjs() : nullptr;
-    return ids ? ids->size() : 0;
+    const NamesList* ids = scene_ ? scene_->getHiddObjs() : nullptr;
+    return ids ? ids->count() : 0;
 }
 
 STPage* STLILayer::getANewPageAtIndex(unsigned index) {
     const Color4B clear{0, 0, 0, 0};
     if (isWordMode()) {
-        const std::vector<std::string>* ids = scene_->getHiddObjs();
-        return STPageItemGameLabel::create(scene_->getObjectNames(), ids ? ids : &kNoEntries, pageSize(), 2, 3,
+        return STPageItemGameLabel::create(scene_->getObjectNames(), scene_->getHiddObjs(), pageSize(), 2, 3,
                                            index, clear);
     }
     return STPageItemGameImage::create(&pictures_, pageSize(), 1, 5, index, clear);

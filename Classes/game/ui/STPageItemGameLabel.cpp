@@ -6,7 +6,7 @@
 using namespace engine;
 
 STPageItemGameLabel* STPageItemGameLabel::create(const AppGlobal::TextDictionary* names,
-                                                 const std::vector<std::string>* items, const Size& pageSize,
+                                                 const NamesList* items, const Size& pageSize,
                                                  unsigned rows, unsigned columns, unsigned pageIndex,
                                                  const Color4B& color) {
     auto* page = new STPageItemGameLabel(names, items, rows, columns);
@@ -33,7 +33,7 @@ bool STPageItemGameLabel::initWithColor(const Color4B& color, const Size& pageSi
 }
 
 void STPageItemGameLabel::refreshPage(unsigned pageIndex) {
-    const size_t count = items_ ? items_->size() : 0;
+    const size_t count = items_ ? items_->count() : 0;
     for (size_t k = 0; k < cells_.size(); ++k) {
         STGameUILabelTTF* label = cells_[k];
         const size_t entry = size_t(pageIndex) * rows_ * columns_ + k;
@@ -43,7 +43,7 @@ void STPageItemGameLabel::refreshPage(unsigned pageIndex) {
         }
         label->setString("");
         label->setVisible(true);
-        const std::string& id = (*items_)[entry];
+        const std::string& id = items_->at(entry);
         // Without the names table (a level without "DisplayName.csv") the
         // word stays empty rather than showing the raw object ID.
         label->setString(names_ ? names_->valueForKey(id) : std::string());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppGlobal.h"
+#include "game/map/NamesList.h"
 #include "engine/Types.h"
 #include "widgets/STPage.h"
 
@@ -22,7 +23,7 @@ public:
     // `names` (object ID -> display name; may be null: no names) and `items`
     // (the display names list) must outlive the page. Null when a label
     // can't be made.
-    static STPageItemGameLabel* create(const AppGlobal::TextDictionary* names, const std::vector<std::string>* items,
+    static STPageItemGameLabel* create(const AppGlobal::TextDictionary* names, const NamesList* items,
                                        const engine::Size& pageSize, unsigned rows, unsigned columns,
                                        unsigned pageIndex, const engine::Color4B& color);
 
@@ -33,7 +34,7 @@ public:
     const std::vector<STGameUILabelTTF*>& getCells() const { return cells_; }
 
 protected:
-    STPageItemGameLabel(const AppGlobal::TextDictionary* names, const std::vector<std::string>* items,
+    STPageItemGameLabel(const AppGlobal::TextDictionary* names, const NamesList* items,
                         unsigned rows, unsigned columns)
         : rows_(rows), columns_(columns), items_(items), names_(names) {}
 
@@ -41,7 +42,7 @@ private:
     unsigned rows_;
     unsigned columns_;
     engine::Size cellSize_;
-    const std::vector<std::string>* items_;   // not owned
+    const NamesList* items_;   // not owned
     std::vector<STGameUILabelTTF*> cells_;    // children of the background
     const AppGlobal::TextDictionary* names_;  // not owned
 };
