@@ -2,6 +2,7 @@
 
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
 #include "engine/KeyValueStore.h"
 #include "scenes/GameScene.h"
 #include "utilities/STUserDefault.h"
@@ -19,6 +20,7 @@ void reset() {
     GameScene::discardSnapshot();
     GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
     GameScene::s_PlayedLevels = 0;
+    RunSeed::reset();
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
 }
