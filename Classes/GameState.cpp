@@ -1,9 +1,12 @@
 #include "GameState.h"
 
+#include "AnimationPacker/AnimatePacker.h"
 #include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
 #include "engine/KeyValueStore.h"
+#include "game/map/GameMapLayer.h"
+#include "game/map/STMapScrollView.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"
@@ -19,6 +22,9 @@ void reset() {
     AppDelegate::setGameScenePauser({});
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
+    AnimatePacker::destroyInstance();
+    GameMapLayer::resetSharedTouchState();
+    STMapScrollView::resetSharedTouchState();
 }
 
 }  // namespace GameState
