@@ -1,9 +1,12 @@
 #include "GameState.h"
 
+#include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
 #include "RunSeed.h"
 #include "engine/KeyValueStore.h"
+#include "game/map/GameMapLayer.h"
+#include "game/map/STMapScrollView.h"
 #include "scenes/GameScene.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
@@ -23,6 +26,9 @@ void reset() {
     RunSeed::reset();
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
+    AnimatePacker::destroyInstance();
+    GameMapLayer::resetSharedTouchState();
+    STMapScrollView::resetSharedTouchState();
 }
 
 }  // namespace GameState
