@@ -150,13 +150,15 @@ inline bool bringIntoView(gametest::GameRunner& run, GameScene* game, const std:
 
 }  // namespace detail
 
-// Plays level 1 in `mode` from seed `seed` by tapping every listed object
+// Plays level 1 in `mode` from seed `seed` (on a 1024 x 768 desktop, or a
+// 2048 x 1536 iPad) by tapping every listed object
 // (the first one in reach, else the first that a drag of the map brings into
 // reach), waits for the finish and records it all into `scriptPath`. Not
 // completed when an object stays out of reach (try another seed).
-inline RecordedGame recordWholeGame(const std::string& scriptPath, uint64_t seed, SearchMode mode) {
+inline RecordedGame recordWholeGame(const std::string& scriptPath, uint64_t seed, SearchMode mode,
+                                    bool profile2048 = false) {
     RecordedGame result;
-    gametest::GameRunner run;
+    gametest::GameRunner run({.profile2048 = profile2048});
     host::DesktopHostSettings settings;
     settings.dataFolder = run.dataDir();
     host::installHost(std::make_unique<host::DesktopHost>(settings));

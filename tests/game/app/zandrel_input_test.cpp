@@ -14,6 +14,7 @@
 #include "../../support/TempDir.h"
 #include "../support/Command.h"
 #include "../support/ResourceTree.h"
+#include "DirectGame.h"
 #include "ScriptedGame.h"
 #include "engine/ImageDecoder.h"
 
@@ -174,37 +175,52 @@ TEST_F(ZandrelInput, EachEventKindReachesTheGame) {
 // Records a whole game of level 1 in the headless runner from the first
 // seed (from `firstSeed` on) whose objects are all in reach.
 scripttest::RecordedGame recordReachableGame(const std::string& path, uint64_t firstSeed, uint64_t& seed,
-                                             SearchMode mode) {
+                                             SearchMode mode, bool profile2048 = false) {
     scripttest::RecordedGame game;
     for (seed = firstSeed; seed < firstSeed + 20; ++seed) {
-        game = scripttest::recordWholeGame(path, seed, mode);
+        game = scripttest::recordWholeGame(path, seed, mode, profile2048);
         if (game.completed) break;
     }
     return game;
 }
 
-TEST_F(ZandrelInput, ARecordedGameReplaysToTheSameFinishHeadlessAndOffscreen) {
+std::string secondsOf(uint64_t frames, double extra = 0) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", double(frames) / 60.0 + extra);
+    return text;
+}
+
+TEST_F(ZandrelInput, AGameRecordedInEachModeAndProfileReplaysHeadlessToTheSameFinish) {
+    for (const char* mode : {"picture", "silhouette", "word"})
+        for (bool ipad : {false, true}) {
+            const std::string name = std::string(mode) + (ipad ? "-2048" : "-1024");
+            const std::string path = dir.file(name + ".input");
+            SearchMode m = SearchMode::Picture;
+            ASSERT_TRUE(DirectGame::parseMode(mode, m));
+            uint64_t seed = 0;
+            const scripttest::RecordedGame recorded = recordReachableGame(path, 1, seed, m, ipad);
+            ASSERT_TRUE(recorded.completed) << name << ": " << recorded.why;
+            std::vector<std::string> args{"--headless", "--level", "1", "--mode", mode, "--seed", std::to_string(seed),
+                                          "--input", path, "--after", secondsOf(recorded.frames)};
+            if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
+            auto r = run(args, name);
+            ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
+            EXPECT_EQ(scripttest::journalValue(journal(name), "game_competed", "score"), recorded.score) << name;
+            EXPECT_EQ(scripttest::journalValue(journal(name), "game_competed", "time"), recorded.time) << name;
+            EXPECT_EQ(scripttest::journalValue(journal(name), "game_competed", "game_mode"), mode) << name;
+        }
+}
+
+TEST_F(ZandrelInput, ARecordedGameReplaysOffscreenToTheSameFinish) {
     const std::string path = dir.file("game.input");
     uint64_t seed = 0;
     const scripttest::RecordedGame recorded = recordReachableGame(path, 1, seed, SearchMode::Silhouette);
     ASSERT_TRUE(recorded.completed) << recorded.why;
-    char after[32];
-    std::snprintf(after, sizeof after, "%.6f", double(recorded.frames) / 60.0);
-    const std::vector<std::string> common{"--level", "1", "--mode", "silhouette", "--seed", std::to_string(seed),
-                                          "--input", path, "--after", after};
-
-    std::vector<std::string> headless = common;
-    headless.push_back("--headless");
-    auto r = run(headless, "headless");
+    auto r = run({"--level", "1", "--mode", "silhouette", "--seed", std::to_string(seed), "--input", path, "--after",
+                  secondsOf(recorded.frames), "--screenshot", dir.file("finish.png")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scripttest::journalValue(journal("headless"), "game_competed", "score"), recorded.score);
-    EXPECT_EQ(scripttest::journalValue(journal("headless"), "game_competed", "time"), recorded.time);
-
-    std::vector<std::string> offscreen = common;
-    offscreen.insert(offscreen.end(), {"--screenshot", dir.file("finish.png")});
-    r = run(offscreen, "offscreen");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scripttest::journalValue(journal("offscreen"), "game_competed", "score"), recorded.score);
+    EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "score"), recorded.score);
+    EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "time"), recorded.time);
 }
 
 TEST_F(ZandrelInput, TheSameSeedAndInputGiveTheSameFinalScoreAndLastScreenshotTwice) {
@@ -212,8 +228,7 @@ TEST_F(ZandrelInput, TheSameSeedAndInputGiveTheSameFinalScoreAndLastScreenshotTw
     uint64_t seed = 0;
     const scripttest::RecordedGame recorded = recordReachableGame(path, 40, seed, SearchMode::Word);
     ASSERT_TRUE(recorded.completed) << recorded.why;
-    char after[32];
-    std::snprintf(after, sizeof after, "%.6f", double(recorded.frames) / 60.0 + 0.5);  // the panel settled
+    const std::string after = secondsOf(recorded.frames, 0.5);  // the panel settled
     std::string score[2];
     std::string screen[2];
     for (int i = 0; i < 2; ++i) {
