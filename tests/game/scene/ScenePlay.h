@@ -98,8 +98,16 @@ public:
     // How often the effect `path` was played.
     size_t effectCount(const std::string& path) const {
         size_t n = 0;
-        for (const auto& played : const_cast<gametest::GameRunner&>(run).audio().effectsPlayed()) n += played == path;
+        for (const auto& played : const_cast<gametest::GameRunner&>(run).audio().effectsPlayed()) n += endsWith(played, path);
         return n;
+    }
+    // The audio device hears resolved paths.
+    static bool endsWith(const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    bool musicIs(const std::string& path) const {
+        auto& audio = const_cast<gametest::GameRunner&>(run).audio();
+        return audio.isMusicPlaying() && endsWith(audio.currentMusic(), path);
     }
 
     // A new game on stage, its first frame run.
@@ -159,7 +167,9 @@ public:
             run.drag({*from, {from->x + shift.x, from->y + shift.y}}, 12);
             run.runFrames(1);
         }
-        return false;
+        // Objects by the map's edges stop short of the middle: on screen is enough.
+        const engine::Rect box = worldBox(node);
+        return inside(playArea(), {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     }
 
     // A point of `s` that no other live target covers (or null).

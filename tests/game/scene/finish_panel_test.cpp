@@ -228,7 +228,7 @@ TEST(FinishPanel, HomeAndTheBackKeyLeaveWithoutResume) {
         ASSERT_NE(play.home(), nullptr) << backKey;
         EXPECT_FALSE(play.home()->isWithResume());
         EXPECT_FALSE(GameScene::hasSnapshot());
-        EXPECT_EQ(play.run.audio().currentMusic() == "sounds/in_game.mp3" && play.run.audio().isMusicPlaying(), false);
+        EXPECT_FALSE(play.musicIs("sounds/in_game.mp3"));
     }
 }
 

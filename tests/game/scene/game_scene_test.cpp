@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ScenePlay.h"
 #include "../../support/TempDir.h"
@@ -32,7 +32,7 @@ TEST(GameSceneBuild, NewGameLaysOutMapAndBarAndRunsTheClock) {
         EXPECT_EQ(game->getUILayer()->getClockLabel()->getString(), "02:00");
         EXPECT_EQ(game->getObjectNames(), nullptr);  // only the word mode reads names
         EXPECT_EQ(GameScene::s_uSkillBonusIndex, GameScene::NO_SKILL_BONUS);
-        EXPECT_EQ(play.run.audio().currentMusic(), "sounds/in_game.mp3");
+        EXPECT_TRUE(play.musicIs("sounds/in_game.mp3"));
 
         play.run.runSeconds(3.0);
         EXPECT_EQ(game->getScoringSystem()->getLifeTime(), 117);
@@ -84,8 +84,12 @@ TEST(GameSceneBuild, WordModeWithoutNamesTableStillPlays) {
     testsupport::TempDir tree;
     const std::string root = tree.file("res");
     ASSERT_EQ(std::system(("cp -RL '" + std::string(TEST_RESOURCES_DIR) + "' '" + root + "'").c_str()), 0);
-    for (const char* profile : {"ui-1024X768", "ui-2048X1536"})
-        std::remove((root + "/" + profile + "/maps/L01/DisplayName.csv").c_str());
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().filename() == "DisplayName.csv" && entry.path().parent_path().filename() == "L01")
+            tables.push_back(entry.path());
+    ASSERT_FALSE(tables.empty());
+    for (const auto& table : tables) std::filesystem::remove(table);
     ScenePlay play({.resources = root});
     engine::LogCapture log;
     GameScene* game = play.start(0, SearchMode::Word);
@@ -289,9 +293,14 @@ TEST(GameSceneFinish, TimeRunningOutDuringTheLastFadeOutStillCompletes) {
     GameScene* game = play.start(0, SearchMode::Picture);
     ASSERT_NE(game, nullptr);
     while (game->getHiddObjs()->count() > 1) ASSERT_EQ(play.findSome(game, 1), 1);
+    GameMapSprite* last = ScenePlay::target(game, game->getHiddObjs()->at(0));
+    ASSERT_TRUE(play.bringIntoView(last));
+    auto point = play.freePoint(game, last);
+    ASSERT_TRUE(point.has_value());
     ASSERT_TRUE(play.runUntilLifeTime(game, 1));
-    play.run.runSeconds(0.85);
-    ASSERT_EQ(play.findSome(game, 1), 1);
+    play.run.runSeconds(0.9);
+    play.run.tap(*point);  // the last find, a few frames before the last tick
+    ASSERT_TRUE(game->getHiddObjs()->empty());
     ASSERT_FALSE(game->isFinished());
     play.run.runSeconds(0.5);
     ASSERT_NE(play.finishPanel(), nullptr);
