@@ -7,6 +7,7 @@
 #include "game/map/GameMapLayer.h"
 #include "game/map/STMapScrollView.h"
 #include "scenes/GameScene.h"
+#include "scenes/ProjectPage.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"
@@ -17,7 +18,6 @@ void reset() {
     AppGlobal::resetForTests();
     BackStack::purge();
     STButton::s_b_DelayEnable = false;
-    LoadingLayer::setNextSceneFactory({});
     LoadingLayer::setFailureObserver({});
     GameScene::discardSnapshot();
     GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
@@ -27,6 +27,7 @@ void reset() {
     AnimatePacker::destroyInstance();
     GameMapLayer::resetSharedTouchState();
     STMapScrollView::resetSharedTouchState();
+    ProjectPage::reset();
 }
 
 }  // namespace GameState
