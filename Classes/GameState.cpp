@@ -1,9 +1,12 @@
 #include "GameState.h"
 
-#include "AppDelegate.h"
+#include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
 #include "engine/KeyValueStore.h"
+#include "game/map/GameMapLayer.h"
+#include "game/map/STMapScrollView.h"
+#include "scenes/GameScene.h"
 #include "scenes/ProjectPage.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
@@ -16,9 +19,14 @@ void reset() {
     BackStack::purge();
     STButton::s_b_DelayEnable = false;
     LoadingLayer::setFailureObserver({});
-    AppDelegate::setGameScenePauser({});
+    GameScene::discardSnapshot();
+    GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
+    GameScene::s_PlayedLevels = 0;
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
+    AnimatePacker::destroyInstance();
+    GameMapLayer::resetSharedTouchState();
+    STMapScrollView::resetSharedTouchState();
     ProjectPage::reset();
 }
 
