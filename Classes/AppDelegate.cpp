@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <utility>
 
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
@@ -13,16 +12,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "scenes/GameScene.h"
 #include "utilities/STResManager.h"
-
-namespace {
-AppDelegate::GameScenePauser& pauser() {
-    static AppDelegate::GameScenePauser installed;
-    return installed;
-}
-}  // namespace
-
-void AppDelegate::setGameScenePauser(GameScenePauser p) { pauser() = std::move(p); }
 
 void AppDelegate::installInterstitialPoster() {
     Interstitial::setEventPoster([](const std::string& name) {
@@ -63,7 +54,9 @@ void AppDelegate::applicationDidEnterBackground() {
     audio.pauseBackgroundMusic();
     audio.stopAllEffects();
     engine::Scene* running = engine::Director::getInstance().runningScene();
-    if (running && running->getTag() == GAME_SCENE_TAG && pauser()) pauser()(running);
+    if (!running || running->getTag() != GAME_SCENE_TAG) return;
+    // Tag 11 marks a game scene; a scene that only carries the tag is left alone.
+    if (auto* game = dynamic_cast<GameScene*>(running)) game->pauseGame();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -13,13 +13,7 @@
 //     engine::Application::getInstance().setDelegate(&app);
 //     engine::Application::getInstance().run(backend);
 
-#include <functional>
-
 #include "engine/Application.h"
-
-namespace engine {
-class Scene;
-}
 
 class AppDelegate : public engine::ApplicationDelegate {
 public:
@@ -30,17 +24,12 @@ public:
     ~AppDelegate() override = default;
 
     bool applicationDidFinishLaunching() override;
-    // Stops drawing, pauses the music, stops every effect, then asks a
-    // running game scene (tag 11) to pause.
+    // Stops drawing, pauses the music, stops every effect, then pauses a
+    // running game scene (tag 11): its pause panel stays up on coming back.
     void applicationDidEnterBackground() override;
     // Starts drawing and resumes the music; effects stay stopped and a paused
     // game stays paused.
     void applicationWillEnterForeground() override;
-
-    // How a running game scene is asked to pause: the game scene installs its
-    // pauseGame here. Empty (the default) does nothing.
-    using GameScenePauser = std::function<void(engine::Scene* gameScene)>;
-    static void setGameScenePauser(GameScenePauser pauser);
 
     // Sends Interstitial's hand-offs through the engine's custom events. Part
     // of the launch; public for tests that build screens without launching.

@@ -1,9 +1,9 @@
 #include "GameState.h"
 
-#include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
 #include "engine/KeyValueStore.h"
+#include "scenes/GameScene.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"
@@ -16,7 +16,9 @@ void reset() {
     STButton::s_b_DelayEnable = false;
     LoadingLayer::setNextSceneFactory({});
     LoadingLayer::setFailureObserver({});
-    AppDelegate::setGameScenePauser({});
+    GameScene::discardSnapshot();
+    GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
+    GameScene::s_PlayedLevels = 0;
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
 }

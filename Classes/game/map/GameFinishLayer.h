@@ -19,6 +19,7 @@
 namespace engine {
 class CustomEvent;
 class Sprite;
+class SpriteBatchNode;
 }  // namespace engine
 class STButton;
 
@@ -52,11 +53,20 @@ public:
     int getBestScore() const { return bestScore_; }
     engine::Sprite* getBox() const { return box_; }
 
+    ~GameFinishLayer() override;
+
 protected:
     GameFinishLayer(GameScene* scene, ScoringSystem* scoring);
     bool initWithType(GameFinishType type);
 
 private:
+    // The pages: GameComplete and AllLevelFinish share one, GameOver has its
+    // own. Pictures go into `batch`, labels and buttons onto the box.
+    bool buildCompletePage(engine::SpriteBatchNode* batch);
+    bool buildGameOverPage(engine::SpriteBatchNode* batch);
+    bool makeButtons();
+    void spreadTwoButtons(float y);
+
     GameScene* scene_ = nullptr;
     ScoringSystem* scoring_ = nullptr;
     engine::Sprite* box_ = nullptr;
@@ -66,4 +76,6 @@ private:
     bool completedPage_ = true;
     GameFinishType type_ = GameFinishType::GameOver;
     int bestScore_ = 0;
+    // Whether this panel registered the "Game_Interstitial" listener.
+    bool listening_ = false;
 };

@@ -75,5 +75,5 @@ private:
     STButton* homeButton_ = nullptr;
     STButton* settingsButton_ = nullptr;
     engine::Sprite* background_ = nullptr;  // "ui06_pause_bg.png", in the batch node
-    bool fromGame_ = false;
+    [[maybe_unused]] bool fromGame_ = false;  // the scene always passes false
 };

@@ -93,7 +93,6 @@ public:
     engine::ProgressTimer* getChargeOverlay() const { return chargeOverlay_; }
 
     void onEnter() override;
-    void onExit() override;
 
 protected:
     GameUILayer(GameScene* scene, bool charging, float percentage);
@@ -117,5 +116,8 @@ private:
     int hintQuantity_ = 0;
 
     STButton* pauseButton_ = nullptr;  // a child of the bar
+    // The recharge is held by the scene's pause. Entering the stage resumes
+    // every action of the tree, so onEnter holds it again.
+    bool chargePaused_ = false;
     engine::RefPtr<engine::TouchListener> touchListener_;
 };
