@@ -4,6 +4,7 @@
 #include "LoadingLayer.h"
 #include "engine/KeyValueStore.h"
 #include "scenes/GameScene.h"
+#include "scenes/ProjectPage.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"
@@ -14,13 +15,13 @@ void reset() {
     AppGlobal::resetForTests();
     BackStack::purge();
     STButton::s_b_DelayEnable = false;
-    LoadingLayer::setNextSceneFactory({});
     LoadingLayer::setFailureObserver({});
     GameScene::discardSnapshot();
     GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
     GameScene::s_PlayedLevels = 0;
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
+    ProjectPage::reset();
 }
 
 }  // namespace GameState
