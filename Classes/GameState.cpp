@@ -1,8 +1,11 @@
 #include "GameState.h"
 
+#include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
 #include "engine/KeyValueStore.h"
+#include "game/map/GameMapLayer.h"
+#include "game/map/STMapScrollView.h"
 #include "scenes/GameScene.h"
 #include "scenes/ProjectPage.h"
 #include "utilities/STUserDefault.h"
@@ -21,6 +24,9 @@ void reset() {
     GameScene::s_PlayedLevels = 0;
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
+    AnimatePacker::destroyInstance();
+    GameMapLayer::resetSharedTouchState();
+    STMapScrollView::resetSharedTouchState();
     ProjectPage::reset();
 }
 

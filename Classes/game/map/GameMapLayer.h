@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -111,8 +112,9 @@ protected:
 
 private:
     bool loadTiledMap();
+    bool makeErrorTip();
     void registerBackKey();
-    void playFoundEffect(engine::Node* sprite, bool skillHit);
+    void rememberAnimationFile(const std::string& path);
 
     GameScene* scene_ = nullptr;  // not owned
     std::unique_ptr<engine::TiledMapInfo> tiledMap_;  // only while building
@@ -124,4 +126,5 @@ private:
     engine::Sprite* errorTip_ = nullptr;
     engine::RefPtr<NamesList> displayNames_;
     engine::RefPtr<NamesList> removedNames_;
+    std::vector<std::string> loadedAnimationFiles_;  // freed with the layer
 };
