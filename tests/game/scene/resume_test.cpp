@@ -21,11 +21,14 @@ void leaveThroughThePausePanel(ScenePlay& play, GameScene* game) {
     play.run.runFrames(2);
 }
 
-// The home screen's resume: the scene of the snapshot replaces home.
+// The home screen's resume button (tag 104): the scene of the snapshot
+// replaces home.
 GameScene* resume(ScenePlay& play) {
-    GameScene* resumed = GameScene::recovery();
-    if (!resumed) return nullptr;
-    play.run.director().replaceScene(resumed);
+    HomeLayer* home = play.home();
+    if (!home || !home->isWithResume()) return nullptr;
+    engine::Node* button = ScenePlay::findTagged(home, HomeLayer::TAG_RESUME);
+    if (!button) return nullptr;
+    play.tapNode(button);
     play.run.runFrames(2);
     return play.game();
 }
@@ -176,7 +179,7 @@ TEST(Resume, ALevelThatCantBeRebuiltStillUsesUpTheSnapshot) {
                                                 "maps/gone", s_pGameSaveHelper->getScoringSystem(), 0.f, 1);
     GameScene::discardSnapshot();
     s_pGameSaveHelper = broken;
-    EXPECT_EQ(GameScene::recovery(), nullptr);
+    EXPECT_EQ(resume(play), nullptr);
     EXPECT_FALSE(GameScene::hasSnapshot());
     EXPECT_NE(play.home(), nullptr);  // home stays
 }
