@@ -370,3 +370,16 @@ TEST(GameSceneLifecycle, TheInGameSheetGoesWithTheLastGameSceneOnly) {
     play.run.runFrames(2);
     EXPECT_EQ(frames.getSpriteFrameByName("ui05_game_over.png"), nullptr);
 }
+
+TEST(GameSceneLifecycle, WithoutItsPausePanelTheGameGoesOn) {
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName("ui06_pause_bg.png");
+    engine::LogCapture log;
+    game->pauseGame();
+    EXPECT_TRUE(log.contains("Can't create the pause panel!"));
+    EXPECT_FALSE(game->isPaused());
+    play.run.runSeconds(2.0);
+    EXPECT_EQ(game->getScoringSystem()->getLifeTime(), 118);
+}
