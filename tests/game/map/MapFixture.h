@@ -51,6 +51,9 @@ struct LevelSpec {
     bool withBGObjectGroup = true;
     bool withBackgroundPicture = true;
     bool withObjectsGroup = true;
+    // Object pictures twice as big in the 2048 profile (as the generated
+    // levels have them); false keeps the given size in both.
+    bool framesAtProfileScale = true;
     // Map size in 1024 units (the background is drawn at this size).
     int width = 1536, height = 1152;
 };
@@ -137,10 +140,17 @@ public:
             if (std::find(spec.missingFrames.begin(), spec.missingFrames.end(), o.id) != spec.missingFrames.end())
                 continue;
             if (std::any_of(frames.begin(), frames.end(), [&](auto& f) { return f.name == o.id + "_w.png"; })) continue;
-            frames.push_back({o.id + "_w.png", o.width * k_, o.height * k_, {200, 180, 40, 255}});
+            const int k = spec.framesAtProfileScale ? k_ : 1;
+            frames.push_back({o.id + "_w.png", o.width * k, o.height * k, {200, 180, 40, 255}});
         }
         if (frames.empty()) frames.push_back({"unused_w.png", 4, 4, {0, 0, 0, 255}});
         tree_.sheet(dir + spec.folder + "_word", frames);
+        // The item list's pictures (the Picture mode's pages).
+        for (auto& f : frames) {
+            f.name.replace(f.name.size() - 6, 6, "_p.png");
+            f.width = f.height = 30 * k_;
+        }
+        tree_.sheet(dir + spec.folder + "_picture", frames);
 
         levels_.push_back(spec.folder);
         std::string catalogue = "location,folderid,resid,background,thumbnail\n"
