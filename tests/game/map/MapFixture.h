@@ -71,10 +71,11 @@ inline std::vector<ObjectSpec> grid(int n, const std::string& folder) {
 
 class MapGame {
 public:
-    explicit MapGame(bool profile2048 = false, float dpi = 160)
-        : run_(std::make_unique<gametest::GameRunner>(gametest::GameRunnerConfig{.profile2048 = profile2048, .dpi = dpi})),
+    explicit MapGame(bool profile2048 = false) : MapGame(gametest::GameRunnerConfig{.profile2048 = profile2048}) {}
+    explicit MapGame(const gametest::GameRunnerConfig& config)
+        : run_(std::make_unique<gametest::GameRunner>(config)),
           tree_(run_->scratch().file("levels")),
-          k_(profile2048 ? 2 : 1) {
+          k_(config.profile2048 ? 2 : 1) {
         auto& files = engine::FileUtils::getInstance();
         std::vector<std::string> paths = files.searchPaths();
         paths.insert(paths.begin(), tree_.root());
