@@ -44,10 +44,10 @@ enum class AnimationGroup { None, Empty, One };
 
 struct LevelSpec {
     std::string folder = "T01";  // also the resource id
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectSpec> objects{};
     AnimationGroup animations = AnimationGroup::None;
     // IDs whose picture the "_word" sheet leaves out.
-    std::vector<std::string> missingFrames;
+    std::vector<std::string> missingFrames{};
     bool withBGObjectGroup = true;
     bool withBackgroundPicture = true;
     bool withObjectsGroup = true;
