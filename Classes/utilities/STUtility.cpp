@@ -22,6 +22,7 @@ float STUtility::parseFloat(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return 0.f;  // a second sign
     float value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc()) return 0.f;
