@@ -262,3 +262,16 @@ TEST(GameBar, PauseButtonPausesAndReports) {
     // The panel's own notice comes as it enters, before the pause is reported.
     EXPECT_EQ(game.host().names(), (std::vector<std::string>{"ads_rectangle", "game_pause"}));
 }
+
+// A hint tapped while the last object fades out has nothing to point at:
+// it is not spent.
+TEST(GameBar, HintDuringTheLastFadeOutIsNotSpent) {
+    GameFixture game;
+    ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    while (game.names()->count() > 0) ASSERT_TRUE(game.find(0));
+    game.tapNode(game.bar()->getHintButton());
+    EXPECT_EQ(game.bar()->getHintQuantity(), 5);
+    EXPECT_EQ(PersistentRecords::getHintQuantity(), 5);
+    EXPECT_EQ(game.host().count("game_hint"), 0u);
+    EXPECT_FALSE(game.bar()->isCharging());
+}
