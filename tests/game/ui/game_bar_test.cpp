@@ -228,6 +228,13 @@ TEST(GameBar, SavedPercentagesOutsideTheRangeAreClamped) {
 TEST(GameBar, TouchesOnTheBarStopThere) {
     GameFixture game;
     ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    const float barTop = game.bar()->getContentSize().height;
+    // The level map itself: a tap on the bar is no wrong tap.
+    Sprite* errorTip = game.scene->getMapLayer()->getErrorTip();
+    ASSERT_NE(errorTip, nullptr);
+    game.run.tap({250, 10});
+    EXPECT_FALSE(errorTip->isVisible());
+
     int beneath = 0;
     auto* under = Layer::create();
     auto* listener = TouchListener::create();
@@ -240,7 +247,6 @@ TEST(GameBar, TouchesOnTheBarStopThere) {
     game.scene->addChild(under, 3);  // above the map, below the bar
     game.run.runFrames(1);
 
-    const float barTop = game.bar()->getContentSize().height;
     game.run.tap({250, 10});                   // between the pause button and the list
     game.run.tap({1000, 5});                   // the right-hand corner
     game.run.tap({512, barTop - 2});           // the top edge of the bar
