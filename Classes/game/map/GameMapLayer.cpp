@@ -4,6 +4,7 @@
 
 #include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
+#include "RunSeed.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -248,8 +249,10 @@ bool GameMapLayer::makeErrorTip() {
 
 void GameMapLayer::subNamesList() {
     if (!recovery_) {
-        // The game's one random source (seeded at launch, or from the
-        // command line's seed) picks which 16 stay.
+        // The game's one random source picks which 16 stay; it is reseeded
+        // first (from the run seed when a tester gave one), so that two games
+        // of one level differ and a replayed run trims the same way.
+        if (displayNames_->count() > MAX_LISTED_OBJECTS - 1) RunSeed::reseedForTrim();
         while (displayNames_->count() > MAX_LISTED_OBJECTS) {
             const unsigned i = namespaceST::STUtility::getRandom(unsigned(displayNames_->count()));
             displayNames_->fastRemoveAt(i);

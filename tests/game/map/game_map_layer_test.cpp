@@ -7,6 +7,7 @@
 #include <set>
 
 #include "MapFixture.h"
+#include "RunSeed.h"
 #include "engine/ParticleSystem.h"
 #include "game/map/GameFinishLayer.h"
 #include "game/map/GameSaveHelper.h"
@@ -114,6 +115,19 @@ TEST(GameMapLayer, TwentyObjectsListSixteenAndTheOtherFourAreWrongTaps) {
     EXPECT_EQ(scene->getScoringSystem()->getFinalScore(), 500);
     game.run().runSeconds(0.5);
     EXPECT_EQ(game.map()->getErrorTip()->getOpacity(), 0);
+}
+
+TEST(GameMapLayer, TheRunSeedPicksTheSameSixteen) {
+    std::vector<std::string> picked[2];
+    for (auto& list : picked) {
+        MapGame game;
+        RunSeed::choose(42);
+        game.write({.folder = "T24", .objects = grid(24, "T24")});
+        ASSERT_NE(game.start("T24"), nullptr);
+        list = game.listed();
+    }
+    EXPECT_EQ(picked[0].size(), 16u);
+    EXPECT_EQ(picked[0], picked[1]);
 }
 
 TEST(GameMapLayer, SixteenOrFewerObjectsAreAllListedInMapOrder) {
