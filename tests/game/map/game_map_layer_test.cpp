@@ -277,6 +277,8 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     const std::vector<Case> cases = {
         {"no BGObject group", {.folder = "F1", .objects = grid(2, "F1"), .withBGObjectGroup = false},
          "Can't find a group named BGObjects!"},
+        {"an empty BGObject group", {.folder = "F0", .objects = grid(2, "F0"), .emptyBGObjectGroup = true},
+         "The group named BGObject has no objects!"},
         {"no background picture", {.folder = "F2", .objects = grid(2, "F2"), .withBackgroundPicture = false},
          "Can't create background sprite! maps/F2/F2_bg.jpg"},
         {"no Objects group", {.folder = "F3", .objects = grid(2, "F3"), .withObjectsGroup = false},
@@ -296,7 +298,7 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     }
 }
 
-TEST(GameMapLayer, AMissingMapOrErrorTipFrameMakesNoLevel) {
+TEST(GameMapLayer, AMissingMapObjectTextureOrErrorTipFrameMakesNoLevel) {
     {
         MapGame game;
         game.write({.folder = "F6", .objects = grid(2, "F6")});
@@ -304,6 +306,15 @@ TEST(GameMapLayer, AMissingMapOrErrorTipFrameMakesNoLevel) {
         engine::FileUtils::getInstance().purgeCachedEntries();
         EXPECT_EQ(GameScene::create(game.indexOf("F6"), SearchMode::Picture), nullptr);
         EXPECT_TRUE(game.run().log().contains("Can't load the tiled map maps/F6/F6.tmx"));
+    }
+    {
+        // No texture for the object batch.
+        MapGame game;
+        game.write({.folder = "F8", .objects = grid(2, "F8")});
+        std::filesystem::remove(game.tree().path("maps/F8/F8_word.png"));
+        engine::FileUtils::getInstance().purgeCachedEntries();
+        EXPECT_EQ(GameScene::create(game.indexOf("F8"), SearchMode::Picture), nullptr);
+        EXPECT_TRUE(game.run().log().contains("Can't create the object batch over maps/F8/F8_word.png!"));
     }
     {
         // An in-game sheet without "ui04_wrong.png", found before the real one.
@@ -366,6 +377,11 @@ TEST(GameMapLayer, TheBackKeyPausesTheGame) {
     game.run().pressBack();
     EXPECT_TRUE(scene->isPaused());
     EXPECT_NE(scene->getChildByTag(GameScene::PANEL_TAG), nullptr);
+    // With the panel up the key is the panel's: it closes, and the map does
+    // not open it again.
+    game.run().pressBack();
+    game.run().runSeconds(1);
+    EXPECT_EQ(scene->getChildByTag(GameScene::PANEL_TAG), nullptr);
 }
 
 TEST(GameMapLayer, AFindDoesNotSwallowTheNextWrongTap) {
