@@ -369,6 +369,35 @@ TEST(GameMapLayer, TheHintPointsAtTheFirstListedObject) {
     EXPECT_LT(at.y, 768);
 }
 
+TEST(GameMapLayer, TheHintSkipsAFoundObjectOfTheSameId) {
+    MapGame game;
+    game.write({.folder = "TI", .objects = {{"TI_X", 100, 300, 40, 40}, {"TI_X", 900, 600, 40, 40}}});
+    GameScene* scene = game.start("TI");
+    ASSERT_NE(scene, nullptr);
+    game.run().tap(game.screenPointOfPicture({120, 320}));
+    game.run().runSeconds(0.5);
+    ASSERT_EQ(game.listed(), std::vector<std::string>{"TI_X"});
+    // The first TI_X of the map is found and hidden: the hint shows the other.
+    scene->onTips();
+    auto hints = particles(game.map(), GameMapLayer::HINT_PARTICLE_Z_ORDER);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0]->getPosition(), Vec2(920, 620));
+}
+
+TEST(GameMapLayer, ObjectsAreFoundInTheZoomedPicture) {
+    MapGame game;
+    game.write({.folder = "TZ", .objects = {{"TZ_01", 400, 300, 40, 40}, {"TZ_02", 600, 500, 40, 40}}});
+    ASSERT_NE(game.start("TZ"), nullptr);
+    game.run().pinch({512, 400}, 100, 300);
+    ASSERT_FLOAT_EQ(game.map()->getScrollView()->getZoomScale(), 1.5f);
+    // Just inside the zoomed picture's edge (20 of 40 units from the centre
+    // is 30 points on the screen): found.
+    const Vec2 centre = MapGame::screenPointOf(game.sprite("TZ_02"));
+    game.run().tap(centre + Vec2(28, 0));
+    EXPECT_EQ(game.listed(), std::vector<std::string>{"TZ_01"});
+    EXPECT_EQ(game.soundCount("sounds/tap_error.mp3"), 0u);
+}
+
 TEST(GameMapLayer, TheBackKeyPausesTheGame) {
     MapGame game;
     game.write({.folder = "TB", .objects = grid(3, "TB")});
