@@ -12,6 +12,7 @@
 #include "game/map/GameMapLayer.h"
 #include "game/map/STMapScrollView.h"
 #include "scenes/GameScene.h"
+#include "scenes/ProjectPage.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
@@ -38,9 +39,9 @@ void reset() {
     AnimatePacker::destroyInstance();
     GameMapLayer::resetSharedTouchState();
     STMapScrollView::resetSharedTouchState();
+    ProjectPage::reset();
 
     // The launch hooks.
-    LoadingLayer::setNextSceneFactory({});
     LoadingLayer::setFailureObserver({});
     Interstitial::setEventPoster({});
     host::installHost(nullptr);

@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
 
     host::DesktopHostSettings hostSettings;
     hostSettings.dataFolder = files.getWritablePath();
+    // The privacy page shipped with the resources, in the player's language.
+    hostSettings.policyPage = [] { return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html"); };
     host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
 
     // A loading screen that can't go on says so once, besides its log line.

@@ -10,15 +10,12 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
+#include "scenes/GameScene.h"
 #include "scenes/LevelMapLayer.h"
 #include "utilities/AudioHelper.h"
 #include "widgets/STButton.h"
 #include "widgets/STUILayer.h"
 
-#if __has_include("scenes/GameScene.h")
-#include "scenes/GameScene.h"
-#define CHOOSE_MODE_HAS_GAME 1
-#endif
 
 using namespace engine;
 
@@ -29,15 +26,15 @@ constexpr size_t kBatchCapacity = 29;
 
 struct ModeButton {
     int tag;
-    int mode;
+    SearchMode mode;
     float x2048, x1024;
     const char* icon;
 };
 // Bottom-centre anchored, on one row.
 constexpr ModeButton kModeButtons[] = {
-    {ChooseModeLayer::PICTURE_TAG, 0, 490, 245, "ui02_picture.png"},
-    {ChooseModeLayer::SILHOUETTE_TAG, 1, 1024, 512, "ui02_silhouette.png"},
-    {ChooseModeLayer::WORD_TAG, 2, 1553, 776, "ui02_word.png"},
+    {ChooseModeLayer::PICTURE_TAG, SearchMode::Picture, 490, 245, "ui02_picture.png"},
+    {ChooseModeLayer::SILHOUETTE_TAG, SearchMode::Silhouette, 1024, 512, "ui02_silhouette.png"},
+    {ChooseModeLayer::WORD_TAG, SearchMode::Word, 1553, 776, "ui02_word.png"},
 };
 constexpr float kButtonY2048 = 260, kButtonY1024 = 130;
 }  // namespace
@@ -93,7 +90,9 @@ bool ChooseModeLayer::init() {
         icon->setAnchorPoint({0, 0});
         icon->setPosition(0, 0);
         button->addChild(icon);
-        (m.mode == 0 ? pictureButton_ : m.mode == 1 ? silhouetteButton_ : wordButton_) = button;
+        (m.mode == SearchMode::Picture      ? pictureButton_
+         : m.mode == SearchMode::Silhouette ? silhouetteButton_
+                                            : wordButton_) = button;
     }
 
     Sprite* title = Sprite::createWithSpriteFrameName("ui02_choose_mode.png");
@@ -131,29 +130,25 @@ void ChooseModeLayer::onClicked(Node* sender) {
     for (const ModeButton& m : kModeButtons) {
         if (m.tag != tag) continue;
         static const char* const kLogNames[] = {"Picture", "Silhouette", "Word"};
-        logLine(kTag, "%s", kLogNames[m.mode]);
+        logLine(kTag, "%s", kLogNames[int(m.mode)]);
         mode_ = m.mode;
         STSystemFunction().sendEvent(AnalyticsEvent::PLAY_MODE_SELECT,
-                                     AnalyticsEvent::userChoice(AnalyticsEvent::modeName(m.mode)));
+                                     AnalyticsEvent::userChoice(AnalyticsEvent::modeName(int(m.mode))));
         // The hand-off runs onInterstitial before show() returns.
         Interstitial::getInstance()->show(Interstitial::MODE_INTERSTITIAL);
         return;
     }
-    mode_ = 2;
+    mode_ = SearchMode::Word;
 }
 
 void ChooseModeLayer::onInterstitial(CustomEvent*) {
-#ifdef CHOOSE_MODE_HAS_GAME
-    Scene* game = GameScene::create(level_, SearchMode(mode_));
+    Scene* game = GameScene::create(level_, mode_);
     if (!game) {
         // The player stays here and may choose again.
         logLine(kTag, "The game of level %u can't be made", level_);
         return;
     }
     Director::getInstance().replaceScene(game);
-#else
-    logLine(kTag, "GameScene: not yet built");
-#endif
     SpriteFrameCache::getInstance().removeSpriteFramesFromFile(LevelMapLayer::SHEET);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "scenes/GameScene.h"
 
 class STButton;
 
@@ -47,9 +48,8 @@ public:
     void onBackClicked(engine::Node* sender);
 
     unsigned getLevel() const { return level_; }
-    // The chosen search mode (0 picture, 1 silhouette, 2 word); 2 until a
-    // button is tapped.
-    int getMode() const { return mode_; }
+    // The chosen search mode; Word until a button is tapped.
+    SearchMode getMode() const { return mode_; }
     STButton* getModeButton(int tag) const;
 
 protected:
@@ -60,7 +60,7 @@ private:
     STButton* pictureButton_ = nullptr;     // children of the batch node
     STButton* silhouetteButton_ = nullptr;
     STButton* wordButton_ = nullptr;
-    int mode_ = 2;
+    SearchMode mode_ = SearchMode::Word;
     unsigned level_;
     engine::RefPtr<engine::CustomEventListener> interstitialListener_;
 };

@@ -66,6 +66,9 @@ protected:
     bool init() override;
 
 private:
+    // The logo and the variant's main buttons into the UI layer, then the
+    // corner pair.
+    bool buildVariant(bool withResume);
     // The more-apps and privacy-policy buttons, each in its own menu on the
     // screen; `doubleSizeOn2048` is the plain variant's larger pair.
     bool addCornerButtons(bool doubleSizeOn2048);

@@ -3,20 +3,16 @@
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "scenes/ChooseModeLayer.h"
+#include "scenes/HomeLayer.h"
 #include "scenes/LevelMapItem.h"
 #include "scenes/LevelMapPage.h"
 #include "utilities/AudioHelper.h"
 #include "widgets/STAlertDialog.h"
 #include "widgets/STButton.h"
 
-#if __has_include("scenes/HomeLayer.h")
-#include "scenes/HomeLayer.h"
-#define LEVEL_MAP_HAS_HOME 1
-#endif
 
 using namespace engine;
 
@@ -113,9 +109,5 @@ void LevelMapLayer::onTurnPage(unsigned) {}
 
 void LevelMapLayer::onBackClicked(Node*) {
     AudioHelper::getInstance()->playSound("sounds/tap_button.mp3");
-#ifdef LEVEL_MAP_HAS_HOME
     Director::getInstance().replaceScene(HomeLayer::scene(false));
-#else
-    logLine("LevelMapLayer", "HomeLayer: not yet built");
-#endif
 }

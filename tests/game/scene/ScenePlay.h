@@ -1,6 +1,7 @@
 #pragma once
 // A player's hands on a real game: the game fixture with the desktop host
-// writing its analytics journal into the test's data folder, and helpers that
+// writing its analytics journal into the test's data folder and the shared
+// sheets loaded as after the loading screen, and helpers that
 // find hidden objects the way a player does (drag the map until the object is
 // on screen, tap it where no other target covers it), tap the bare map, and
 // press the bar's and the panels' buttons through real touches.
@@ -24,6 +25,7 @@
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
 #include "HostServices.h"
+#include "LoadingLayer.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -83,6 +85,8 @@ public:
         settings.dataFolder = run.dataDir();
         host::installHost(std::make_unique<host::DesktopHost>(settings));
         AppDelegate::installInterstitialPoster();
+        // What the loading screen leaves in the frame cache for home and the dialogs.
+        LoadingLayer::loadSharedSheets();
     }
     ~ScenePlay() { host::installHost(nullptr); }
 
@@ -98,8 +102,16 @@ public:
     // How often the effect `path` was played.
     size_t effectCount(const std::string& path) const {
         size_t n = 0;
-        for (const auto& played : const_cast<gametest::GameRunner&>(run).audio().effectsPlayed()) n += played == path;
+        for (const auto& played : const_cast<gametest::GameRunner&>(run).audio().effectsPlayed()) n += endsWith(played, path);
         return n;
+    }
+    // The audio device hears resolved paths.
+    static bool endsWith(const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    bool musicIs(const std::string& path) const {
+        auto& audio = const_cast<gametest::GameRunner&>(run).audio();
+        return audio.isMusicPlaying() && endsWith(audio.currentMusic(), path);
     }
 
     // A new game on stage, its first frame run.
@@ -159,7 +171,9 @@ public:
             run.drag({*from, {from->x + shift.x, from->y + shift.y}}, 12);
             run.runFrames(1);
         }
-        return false;
+        // Objects by the map's edges stop short of the middle: on screen is enough.
+        const engine::Rect box = worldBox(node);
+        return inside(playArea(), {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     }
 
     // A point of `s` that no other live target covers (or null).
@@ -253,6 +267,16 @@ public:
         if (!scene || scene->getTag() != HomeLayer::SCENE_TAG) return nullptr;
         for (engine::Node* child : scene->getChildren())
             if (auto* layer = dynamic_cast<HomeLayer*>(child)) return layer;
+        return nullptr;
+    }
+
+    // The first node tagged `tag` under `node`, depth first.
+    static engine::Node* findTagged(engine::Node* node, int tag) {
+        if (!node) return nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getTag() == tag) return child;
+            if (engine::Node* found = findTagged(child, tag)) return found;
+        }
         return nullptr;
     }
 

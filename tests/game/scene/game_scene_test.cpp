@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ScenePlay.h"
 #include "../../support/TempDir.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "utilities/PersistentRecords.h"
 
 using scenetest::Journal;
@@ -32,7 +33,7 @@ TEST(GameSceneBuild, NewGameLaysOutMapAndBarAndRunsTheClock) {
         EXPECT_EQ(game->getUILayer()->getClockLabel()->getString(), "02:00");
         EXPECT_EQ(game->getObjectNames(), nullptr);  // only the word mode reads names
         EXPECT_EQ(GameScene::s_uSkillBonusIndex, GameScene::NO_SKILL_BONUS);
-        EXPECT_EQ(play.run.audio().currentMusic(), "sounds/in_game.mp3");
+        EXPECT_TRUE(play.musicIs("sounds/in_game.mp3"));
 
         play.run.runSeconds(3.0);
         EXPECT_EQ(game->getScoringSystem()->getLifeTime(), 117);
@@ -84,8 +85,12 @@ TEST(GameSceneBuild, WordModeWithoutNamesTableStillPlays) {
     testsupport::TempDir tree;
     const std::string root = tree.file("res");
     ASSERT_EQ(std::system(("cp -RL '" + std::string(TEST_RESOURCES_DIR) + "' '" + root + "'").c_str()), 0);
-    for (const char* profile : {"ui-1024X768", "ui-2048X1536"})
-        std::remove((root + "/" + profile + "/maps/L01/DisplayName.csv").c_str());
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().filename() == "DisplayName.csv" && entry.path().parent_path().filename() == "L01")
+            tables.push_back(entry.path());
+    ASSERT_FALSE(tables.empty());
+    for (const auto& table : tables) std::filesystem::remove(table);
     ScenePlay play({.resources = root});
     engine::LogCapture log;
     GameScene* game = play.start(0, SearchMode::Word);
@@ -289,9 +294,14 @@ TEST(GameSceneFinish, TimeRunningOutDuringTheLastFadeOutStillCompletes) {
     GameScene* game = play.start(0, SearchMode::Picture);
     ASSERT_NE(game, nullptr);
     while (game->getHiddObjs()->count() > 1) ASSERT_EQ(play.findSome(game, 1), 1);
+    GameMapSprite* last = ScenePlay::target(game, game->getHiddObjs()->at(0));
+    ASSERT_TRUE(play.bringIntoView(last));
+    auto point = play.freePoint(game, last);
+    ASSERT_TRUE(point.has_value());
     ASSERT_TRUE(play.runUntilLifeTime(game, 1));
-    play.run.runSeconds(0.85);
-    ASSERT_EQ(play.findSome(game, 1), 1);
+    play.run.runSeconds(0.9);
+    play.run.tap(*point);  // the last find, a few frames before the last tick
+    ASSERT_TRUE(game->getHiddObjs()->empty());
     ASSERT_FALSE(game->isFinished());
     play.run.runSeconds(0.5);
     ASSERT_NE(play.finishPanel(), nullptr);
@@ -340,4 +350,36 @@ TEST(GameSceneLifecycle, TheHintButtonAsksTheMapAndTheRechargeStopsWithThePause)
     game->resumeGame();
     play.run.runSeconds(15.5);
     EXPECT_FALSE(game->getUILayer()->isCharging());
+}
+
+TEST(GameSceneLifecycle, TheInGameSheetGoesWithTheLastGameSceneOnly) {
+    ScenePlay play;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    GameScene* first = play.start(0, SearchMode::Picture);
+    ASSERT_NE(first, nullptr);
+    // A game that replaces a game: the old one goes after the new one is built.
+    GameScene* second = play.start(1, SearchMode::Picture);
+    ASSERT_NE(second, nullptr);
+    play.run.runFrames(2);
+    EXPECT_NE(frames.getSpriteFrameByName("ui05_game_over.png"), nullptr);
+    ASSERT_TRUE(play.runUntilLifeTime(second, 1));
+    play.run.runSeconds(1.0);
+    EXPECT_NE(play.finishPanel(), nullptr);  // its pictures were still there
+
+    second->returnToHome();
+    play.run.runFrames(2);
+    EXPECT_EQ(frames.getSpriteFrameByName("ui05_game_over.png"), nullptr);
+}
+
+TEST(GameSceneLifecycle, WithoutItsPausePanelTheGameGoesOn) {
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName("ui06_pause_bg.png");
+    engine::LogCapture log;
+    game->pauseGame();
+    EXPECT_TRUE(log.contains("Can't create the pause panel!"));
+    EXPECT_FALSE(game->isPaused());
+    play.run.runSeconds(2.0);
+    EXPECT_EQ(game->getScoringSystem()->getLifeTime(), 118);
 }
