@@ -1,13 +1,18 @@
 #include "GameState.h"
 
-#include "AppDelegate.h"
+#include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
 #include "host/HostServices.h"
 #include "host/Interstitial.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "game/map/GameMapLayer.h"
+#include "game/map/STMapScrollView.h"
+#include "scenes/GameScene.h"
+#include "scenes/ProjectPage.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
@@ -26,10 +31,18 @@ void reset() {
     namespaceST::STUserDefault::destroy();
     namespaceST::STResManager::destroy();
 
+    // The game scene's class-wide values and the map's shared pieces.
+    GameScene::discardSnapshot();
+    GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
+    GameScene::s_PlayedLevels = 0;
+    RunSeed::reset();
+    AnimatePacker::destroyInstance();
+    GameMapLayer::resetSharedTouchState();
+    STMapScrollView::resetSharedTouchState();
+    ProjectPage::reset();
+
     // The launch hooks.
-    LoadingLayer::setNextSceneFactory({});
     LoadingLayer::setFailureObserver({});
-    AppDelegate::setGameScenePauser({});
     host::Interstitial::getInstance()->reset();
     host::installHost(nullptr);
 

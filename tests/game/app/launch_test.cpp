@@ -154,7 +154,9 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame) {
+// The game scene's own pause on going to the background is tested with the
+// real scene (tests/game/scene); here a scene that only carries tag 11.
+TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicAndStopsEffects) {
     gametest::GameRunner run(sounds());
     AppDelegate app;
     engine::Application::getInstance().setDelegate(&app);
@@ -168,26 +170,18 @@ TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame
     run.runFrames(1);
     run.audio().clearCalls();
 
-    int pauses = 0;
-    std::vector<engine::AudioCall::Kind> heardBeforePause;
-    bool drawingWhenPaused = true;
-    AppDelegate::setGameScenePauser([&](engine::Scene* scene) {
-        EXPECT_EQ(scene, game);
-        ++pauses;
-        for (const auto& call : run.audio().calls()) heardBeforePause.push_back(call.kind);
-        drawingWhenPaused = run.director().isAnimating();
-    });
-
     const uint64_t drawn = run.renderer().framesDrawn();
     run.enterBackground();
     EXPECT_FALSE(run.director().isAnimating());
-    EXPECT_EQ(pauses, 1);
-    EXPECT_FALSE(drawingWhenPaused);
-    EXPECT_EQ(heardBeforePause,
-              (std::vector{engine::AudioCall::Kind::PauseMusic, engine::AudioCall::Kind::StopAllEffects}));
+    std::vector<engine::AudioCall::Kind> heard;
+    for (const auto& call : run.audio().calls()) heard.push_back(call.kind);
+    EXPECT_EQ(heard, (std::vector{engine::AudioCall::Kind::PauseMusic, engine::AudioCall::Kind::StopAllEffects}));
     EXPECT_TRUE(run.audio().isMusicPaused());
     run.runFrames(5);
     EXPECT_EQ(run.renderer().framesDrawn(), drawn);  // nothing drawn in the background
+    // Tag 11 on a scene that is no game scene: left alone.
+    EXPECT_EQ(run.runningScene(), game);
+    EXPECT_EQ(game->getChildrenCount(), 0u);
 
     run.audio().clearCalls();
     run.enterForeground();
@@ -195,31 +189,8 @@ TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame
     EXPECT_TRUE(run.audio().isMusicPlaying());
     EXPECT_EQ(run.audio().count(engine::AudioCall::Kind::ResumeMusic), 1u);
     EXPECT_EQ(run.audio().count(engine::AudioCall::Kind::ResumeAllEffects), 0u);  // effects stay stopped
-    EXPECT_EQ(pauses, 1);  // the game is not resumed either
     run.runFrames(1);
     EXPECT_GT(run.renderer().framesDrawn(), drawn);
-}
-
-TEST_F(Lifecycle, OnlyAGameSceneIsAskedToPause) {
-    gametest::GameRunner run(sounds());
-    AppDelegate app;
-    engine::Application::getInstance().setDelegate(&app);
-    run.runScene(engine::Scene::create());  // a menu: no tag 11
-    int pauses = 0;
-    AppDelegate::setGameScenePauser([&](engine::Scene*) { ++pauses; });
-    run.enterBackground();
-    run.enterForeground();
-    EXPECT_EQ(pauses, 0);
-
-    // With no pauser installed a game scene just stays as it is.
-    AppDelegate::setGameScenePauser(nullptr);
-    engine::Scene* game = engine::Scene::create();
-    game->setTag(AppDelegate::GAME_SCENE_TAG);
-    run.director().replaceScene(game);
-    run.runFrames(1);
-    run.enterBackground();
-    EXPECT_FALSE(run.director().isAnimating());
-    run.enterForeground();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The loading screen on small resource trees made here: what the catalogues
-// hold, the failures that stop it at 50 percent, the hand-over after about
-// 2.1 s through the next-scene factory, and the news pop-up.
+// hold, the failures that stop it at 50 percent, the hand-over to the home
+// screen after about 2.1 s, and the news pop-up.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "../support/GameRunner.h"
+#include "scenes/HomeLayer.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/STUILayer.h"
@@ -75,13 +76,6 @@ protected:
         run = std::make_unique<gametest::GameRunner>(
             gametest::GameRunnerConfig{.resources = tree.root(), .launched = false});
         host::installHost(std::make_unique<CountingHost>(news));
-        LoadingLayer::setNextSceneFactory([this] {
-            ++handOvers;
-            handOverFrame = run ? run->frame() : 0;
-            engine::Scene* next = engine::Scene::create();
-            next->setName("next");
-            return next;
-        });
         LoadingLayer::setFailureObserver([this](const std::string& reason) { failures.push_back(reason); });
     }
 
@@ -96,14 +90,27 @@ protected:
         return dynamic_cast<LoadingLayer*>(scene->getChildren()[0]);
     }
     bool logged(const std::string& text) const { return run->log().contains(text); }
+    // Whether the home screen's scene node (tag 10) runs; the tree here has
+    // none of the home screen's pictures, so the node comes up empty.
+    bool homeIsRunning() const {
+        engine::Scene* scene = run->runningScene();
+        return scene && scene->getTag() == HomeLayer::SCENE_TAG && !layer();
+    }
+    // Runs frame by frame until the home screen runs (at most `seconds`);
+    // the frame of the hand-over, or 0.
+    uint64_t runUntilHome(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            run->runFrames(1);
+            if (homeIsRunning()) return run->frame();
+        }
+        return 0;
+    }
 
     testsupport::TempDir dir;
     testsupport::ResourceTree tree{dir.file("res")};
     AppDelegate app;
     std::unique_ptr<gametest::GameRunner> run;
     int news = 0;
-    int handOvers = 0;
-    uint64_t handOverFrame = 0;
     std::vector<std::string> failures;
 };
 
@@ -177,24 +184,14 @@ TEST_F(LoadingScreen, ReadsTheCataloguesAndHandsOverAfterAboutTwoSeconds) {
     EXPECT_EQ(AppGlobal::getString("button_yes"), "Yes!");  // the later row wins
     EXPECT_EQ(AppGlobal::getString("tips_not_play_pre"), "");
 
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_FALSE(homeIsRunning());
     run->runSeconds(0.2);  // 2.0 s
-    EXPECT_EQ(handOvers, 0);
-    run->runSeconds(0.2);
-    EXPECT_EQ(handOvers, 1);
-    EXPECT_NEAR(double(handOverFrame) / 60.0, 2.1, 0.02);
-    run->runFrames(1);
-    EXPECT_EQ(run->runningScene()->getName(), "next");
+    EXPECT_FALSE(homeIsRunning());
+    const uint64_t handOverFrame = runUntilHome(0.3);
+    ASSERT_NE(handOverFrame, 0u);
+    EXPECT_NEAR(double(handOverFrame) / 60.0, 2.1, 0.03);
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(news, 0);  // the first run: no news pop-up
-}
-
-TEST_F(LoadingScreen, WithoutAFactoryItHandsOverToAPlainPlaceholder) {
-    LoadingLayer::setNextSceneFactory(nullptr);
-    launch();
-    run->runSeconds(2.2);
-    ASSERT_NE(run->runningScene(), nullptr);
-    EXPECT_EQ(run->runningScene()->getName(), "placeholder");
 }
 
 TEST_F(LoadingScreen, AsksForTheNewsOnlyOnceThePlayerHasPlayed) {
@@ -203,7 +200,7 @@ TEST_F(LoadingScreen, AsksForTheNewsOnlyOnceThePlayerHasPlayed) {
     run->runSeconds(2.0);
     EXPECT_EQ(news, 0);
     run->runSeconds(0.2);
-    EXPECT_EQ(handOvers, 1);
+    EXPECT_TRUE(homeIsRunning());
     EXPECT_EQ(news, 1);
     run->runSeconds(1);
     EXPECT_EQ(news, 1);
@@ -228,12 +225,11 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         const std::string saved = testsupport::readAll(tree.path(c.missing));
         std::filesystem::remove(tree.path(c.missing));
         failures.clear();
-        handOvers = 0;
         fresh();
         launch();
         run->runSeconds(3);
         EXPECT_TRUE(logged(c.line));
-        EXPECT_EQ(handOvers, 0);
+        EXPECT_FALSE(homeIsRunning());
         ASSERT_NE(layer(), nullptr);  // the loading screen stays up
         EXPECT_FLOAT_EQ(layer()->getProgressBar()->getPercentage(), 50);
         ASSERT_TRUE(AppGlobal::stAllLevelsInformation);
@@ -256,7 +252,7 @@ TEST_F(LoadingScreen, WithoutItsBackgroundTheFirstSceneStaysEmpty) {
     EXPECT_TRUE(logged("Can't load the picture ui01_menu_bg.jpg"));
     EXPECT_FALSE(AppGlobal::stAllLevelsInformation);  // nothing was read
     run->runSeconds(3);
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_NE(run->runningScene()->getTag(), HomeLayer::SCENE_TAG);
     EXPECT_EQ(failures.size(), 1u);
 }
 
@@ -266,7 +262,7 @@ TEST_F(LoadingScreen, WithoutTheBarsFramesTheFirstSceneStaysEmptyToo) {
     EXPECT_EQ(run->runningScene()->getChildrenCount(), 0u);
     EXPECT_TRUE(logged("frames of load-home.plist are missing"));
     run->runSeconds(3);
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_NE(run->runningScene()->getTag(), HomeLayer::SCENE_TAG);
 }
 
 TEST_F(LoadingScreen, TheStringsOfThePlayersLanguageWinWhenThereAreAny) {
