@@ -12,7 +12,10 @@
 //
 //     if (GameScene::hasSnapshot()) scene = GameScene::recovery();   // home's resume
 //
-// Main thread only: the clock and the windows are engine timers on the scene.
+// The clock ticks once a second of unpaused play; the 120th ends the game as
+// time-out, unless the last object was found and is still fading out, which
+// is a completed game. Main thread only: the clock and the windows are engine
+// timers on the scene.
 
 #include <cstdint>
 #include <string>
@@ -109,8 +112,7 @@ public:
     bool _pauseInternal();
     bool _resumeInternal();
 
-    // Reports from the map layer. The clock's last tick during the last
-    // fade-out ends the game as complete: everything was found in time.
+    // Reports from the map layer.
     void updateSkillBonus(bool hit);
     void refreshUIContent(unsigned index);
     void interruptByError();
