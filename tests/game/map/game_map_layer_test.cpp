@@ -506,6 +506,26 @@ TEST(GameMapLayer, AResumedGameKeepsItsListsAndLeavesOutWhatWasFound) {
     EXPECT_TRUE(resumed->isPaused());
 }
 
+TEST(GameMapLayer, LeavingDuringTheLastFadeOutResumesIntoTheFinish) {
+    MapGame game;
+    game.write({.folder = "TL", .objects = grid(2, "TL")});
+    GameScene* scene = game.start("TL");
+    ASSERT_NE(scene, nullptr);
+    game.tapObject("TL_01");
+    game.tapObject("TL_02");
+    // Home before the fade-outs end: the map goes with its scene, the fades
+    // with it.
+    scene->returnToHome();
+    game.run().runSeconds(1.0);
+    ASSERT_TRUE(GameScene::hasSnapshot());
+    GameScene* resumed = GameScene::recovery();
+    ASSERT_NE(resumed, nullptr);
+    game.run().runScene(resumed);
+    game.run().runFrames(1);
+    EXPECT_TRUE(game.sprites().empty());
+    EXPECT_TRUE(resumed->isFinished());
+}
+
 TEST(GameMapLayer, AResumedLevelWithTwoObjectsOfOneIdStaysFinishable) {
     MapGame game;
     game.write({.folder = "TT",
