@@ -22,7 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-std::vector<std::string> idsOf(const std::vector<maptest::ObjectSpec>& objects) {
+std::vector<std::string> idsOf(const std::vector<maptest::MapObject>& objects) {
     std::vector<std::string> out;
     for (auto& o : objects) out.push_back(o.id);
     return out;
@@ -288,7 +288,7 @@ TEST(GameMapLayer, DecorationsLoopTheirAnimationAtTheirMapPosition) {
 TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     struct Case {
         const char* what;
-        maptest::LevelSpec spec;
+        maptest::LevelData level;
         const char* line;
     };
     const std::vector<Case> cases = {
@@ -307,9 +307,9 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MapGame game;
-        game.write(c.spec);
+        game.write(c.level);
         game.run().log().clear();
-        EXPECT_EQ(GameScene::create(game.indexOf(c.spec.folder), SearchMode::Picture), nullptr);
+        EXPECT_EQ(GameScene::create(game.indexOf(c.level.folder), SearchMode::Picture), nullptr);
         EXPECT_TRUE(game.run().log().contains(c.line));
         game.run().runFrames(1);
     }
