@@ -3,6 +3,7 @@
 #include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
 #include "engine/KeyValueStore.h"
 #include "game/map/GameMapLayer.h"
 #include "game/map/STMapScrollView.h"
@@ -22,6 +23,7 @@ void reset() {
     GameScene::discardSnapshot();
     GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
     GameScene::s_PlayedLevels = 0;
+    RunSeed::reset();
     namespaceST::STUserDefault::resetPathForTests();
     engine::KeyValueStore::destroyInstance();
     AnimatePacker::destroyInstance();
