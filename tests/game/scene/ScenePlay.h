@@ -23,6 +23,7 @@
 
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
+#include "engine/SpriteFrameCache.h"
 #include "HostServices.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Director.h"
@@ -83,6 +84,10 @@ public:
         settings.dataFolder = run.dataDir();
         host::installHost(std::make_unique<host::DesktopHost>(settings));
         AppDelegate::installInterstitialPoster();
+        // The loading screen leaves these in the cache: the home screen a
+        // game goes back to draws from them.
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("load-home.plist");
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("pop-window.plist");
     }
     ~ScenePlay() { host::installHost(nullptr); }
 
