@@ -8,6 +8,7 @@
 #include "DisplayProfile.h"
 #include "Interstitial.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -37,14 +38,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size frame = view.getFrameSize();
     const bool is2048 = AppGlobal::chooses2048Profile(application.getPlatform(), frame.width, frame.height);
 
-    srand48(long(std::time(nullptr)));
+    RunSeed::seedAtLaunch();  // the time, or the tester's --seed
 
     AppGlobal::applyDisplayProfile(is2048);
     engine::FileUtils::getInstance().setSearchPaths(namespaceST::STResManager::getInstance()->getFileSearchPath());
 
     installInterstitialPoster();
 
-    director.runScene(LoadingLayer::scene());
+    engine::Scene* first = firstScene_ ? firstScene_() : LoadingLayer::scene();
+    if (!first) return false;
+    director.runScene(first);
     return true;
 }
 

@@ -51,13 +51,16 @@ LoadingLayer* LoadingLayer::create() {
 
 LoadingLayer::~LoadingLayer() = default;
 
-bool LoadingLayer::init() {
-    if (!engine::Layer::init()) return false;
-
-    // The sheets of the home screen and the dialogs stay loaded for good.
+void LoadingLayer::loadSharedSheets() {
     auto& frames = engine::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("load-home.plist");
     frames.addSpriteFramesWithFile("pop-window.plist");
+}
+
+bool LoadingLayer::init() {
+    if (!engine::Layer::init()) return false;
+
+    loadSharedSheets();
 
     engine::Director& director = engine::Director::getInstance();
     const engine::Size visible = director.getVisibleSize();

@@ -32,6 +32,11 @@ public:
     // background picture or the bar's frames can't be loaded).
     static LoadingLayer* create();
 
+    // The sprite sheets that stay loaded for good once the game has loaded
+    // (the home screen's and the dialogs'). The layer's creation loads them;
+    // so does a start that skips the loading screen.
+    static void loadSharedSheets();
+
     // The loading steps, in this order (each starts the next).
     void loadMapInfos();
     void load();
