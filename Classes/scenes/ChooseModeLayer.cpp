@@ -142,8 +142,7 @@ void ChooseModeLayer::onClicked(Node* sender) {
 }
 
 void ChooseModeLayer::onInterstitial(CustomEvent*) {
-    Scene* game = nullptr;  // GameScene::create(level_, mode_) once the game scene has its body
-    logLine(kTag, "GameScene: not yet built");
+    Scene* game = GameScene::create(level_, mode_);
     if (!game) {
         // The player stays here and may choose again.
         logLine(kTag, "The game of level %u can't be made", level_);

@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "scenes/ChooseModeLayer.h"
+#include "scenes/HomeLayer.h"
 #include "scenes/LevelMapItem.h"
 #include "scenes/LevelMapLayer.h"
 #include "scenes/LevelMapPage.h"
@@ -248,6 +249,24 @@ TEST(LevelMapLayer, TapsOutsideEveryFrameAndTheBackKeyDoNothing) {
     EXPECT_EQ(s.scene(), before);
     EXPECT_EQ(s.tapSounds(), 0u);
     EXPECT_EQ(Screens::dialogOn(layer), nullptr);
+}
+
+TEST(LevelMapLayer, TheBackButtonGoesHomeWithoutTheResumeVariant) {
+    LevelMap s;
+    s.useCatalogue(screentest::levels(3));
+    LevelMapLayer* layer = s.open();
+    ASSERT_NE(layer, nullptr);
+    STButton* back = nullptr;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* b = dynamic_cast<STButton*>(child)) back = b;
+    ASSERT_NE(back, nullptr);
+    s.run.tap(Screens::centreOf(back));
+    s.run.runFrames(1);
+    auto* home = s.screen<HomeLayer>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->isWithResume());
+    EXPECT_EQ(s.scene()->getTag(), HomeLayer::SCENE_TAG);
+    EXPECT_EQ(s.tapSounds(), 1u);
 }
 
 TEST(LevelMapLayer, LayoutOfBothProfiles) {
