@@ -56,6 +56,12 @@ TEST_P(GameBarLayout, ElementsStandWhereTheBarPutsThem) {
     EXPECT_EQ(bar->getHintQuantity(), 5);
     EXPECT_EQ(game.list()->getPosition(), Vec2(c.is2048 ? 330 : 165, 0));
     EXPECT_EQ(game.list()->getContentSize(), Size(c.is2048 ? 1390 : 695, c.is2048 ? 170 : 85));
+    EXPECT_EQ(game.list()->getPager()->getPosition(), Vec2(c.is2048 ? 105 : 52.5f, 0));
+    EXPECT_EQ(game.list()->getPageSize(), Size(c.is2048 ? 1180 : 590, c.is2048 ? 170 : 85));
+    EXPECT_EQ(game.list()->getPreviousArrow()->getPosition(), Vec2(0, c.is2048 ? 85 : 42));
+    EXPECT_EQ(game.list()->getPreviousArrow()->getAnchorPoint(), Vec2(0, 0.5f));
+    EXPECT_EQ(game.list()->getNextArrow()->getPosition(), Vec2(c.is2048 ? 1390 : 695, c.is2048 ? 85 : 42));
+    EXPECT_EQ(game.list()->getNextArrow()->getAnchorPoint(), Vec2(1, 0.5f));
 
     bar->updateGameTime("01:59");
     EXPECT_EQ(bar->getClockLabel()->getString(), "01:59");
