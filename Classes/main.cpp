@@ -27,7 +27,7 @@
 #include "engine/ScaledBackend.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl2/Sdl2Backend.h"
-#include "engine/sdl2/Sdl2Screenshot.h"
+#include "engine/shell/FrameRun.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/STUserDefault.h"
 
@@ -35,29 +35,6 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) { g_stopRequested = 1; }
-
-// Whole frames for a span of play time (at least one, so something is drawn).
-long framesFor(double seconds, double interval) {
-    long frames = long(seconds / interval + 0.5);
-    return frames < 1 ? 1 : frames;
-}
-
-// Runs the loop: `frames` frames (as fast as the backend allows), or with
-// frames < 0 until the loop ends or the process is asked to stop. Headless
-// runs without a frame count are paced in real time.
-void runLoop(long frames, bool paceInRealTime) {
-    engine::Director& director = engine::Director::getInstance();
-    const auto interval = std::chrono::duration<double>(director.getAnimationInterval());
-    auto due = std::chrono::steady_clock::now();
-    for (long i = 0; frames < 0 || i < frames; ++i) {
-        if (g_stopRequested) break;
-        if (!director.mainLoopStep()) break;
-        if (paceInRealTime) {
-            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
-            std::this_thread::sleep_until(due);
-        }
-    }
-}
 
 // Everything that holds textures or sounds goes before the backend does.
 void shutDown() {
@@ -159,18 +136,30 @@ int main(int argc, char** argv) {
     }
 
     const double interval = engine::Director::getInstance().getAnimationInterval();
-    const long frames = options.hasAfter() ? framesFor(options.after, interval) : -1;
-    runLoop(frames, options.headless && frames < 0);
+    const long frames = options.hasAfter() ? engine::shell::framesFor(options.after, interval) : -1;
 
     int status = 0;
     if (!options.screenshot.empty()) {
-        if (engine::saveScreenshot(*screenshotDevice, options.screenshot)) {
+        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot)) {
             std::printf("zandrel: wrote %s after %.3g s\n", options.screenshot.c_str(), double(frames) * interval);
         } else {
             std::fprintf(stderr, "zandrel: can't write the screenshot %s (see the log above)\n",
                          options.screenshot.c_str());
             status = 1;
         }
+    } else {
+        // Headless without a frame count: real time, until asked to stop.
+        const bool paceInRealTime = options.headless && frames < 0;
+        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(interval));
+        auto due = std::chrono::steady_clock::now();
+        engine::shell::runFrames(
+            frames, [] { return g_stopRequested != 0; },
+            [&](long frame, bool) {
+                if (!paceInRealTime || frame == 0) return;
+                due += step;
+                std::this_thread::sleep_until(due);
+            });
     }
     application.setDelegate(nullptr);
     shutDown();

@@ -5,6 +5,7 @@
 
 #include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
+#include "RunSeed.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -251,8 +252,11 @@ bool GameMapLayer::makeErrorTip() {
 
 void GameMapLayer::subNamesList() {
     if (!recovery_) {
-        // The game's one random source (seeded at launch, or from the
-        // command line's seed) picks which 16 stay.
+        // A long list is trimmed after a fresh seeding of the game's one
+        // random source: from the processor time, or from the run's chosen
+        // seed (RunSeed.h), so a tester's --seed trims the same way again.
+        // A list of exactly 16 is reseeded too, and keeps all its entries.
+        if (displayNames_->count() >= MAX_LISTED_OBJECTS) RunSeed::reseedForTrim();
         while (displayNames_->count() > MAX_LISTED_OBJECTS) {
             const unsigned i = namespaceST::STUtility::getRandom(unsigned(displayNames_->count()));
             displayNames_->fastRemoveAt(i);

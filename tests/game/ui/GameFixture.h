@@ -11,6 +11,7 @@
 #include "UiFixture.h"
 #include "engine/Engine.h"
 #include "game/map/GameMapLayer.h"
+#include "game/map/GameMapSprite.h"
 #include "game/map/NamesList.h"
 #include "game/ui/GameUILayer.h"
 #include "game/ui/STLILayer.h"
@@ -32,6 +33,16 @@ inline const char* modeName(SearchMode mode) {
     return "?";
 }
 
+// Whether the last effect played is `name` (the audio engine hands the
+// resolved path to the device).
+inline bool lastEffectIs(engine::HeadlessRunner& run, const std::string& name) {
+    const auto& played = run.audio().effectsPlayed();
+    if (played.empty()) return false;
+    const std::string& last = played.back();
+    return last.size() >= name.size() + 1 && last.compare(last.size() - name.size(), name.size(), name) == 0 &&
+           last[last.size() - name.size() - 1] == '/';
+}
+
 // The centre of a node's content, in design space: where a finger taps it.
 inline engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size& s = node->getContentSize();
@@ -48,6 +59,10 @@ struct GameFixture {
 
     // Starts level `level` in `mode` and runs its first frame.
     GameScene* start(SearchMode mode, unsigned level = 0) {
+        // The sheets the loading screen leaves in the cache for every screen
+        // after it (the dialogs' and the settings panel's pictures).
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("load-home.plist");
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("pop-window.plist");
         scene = GameScene::create(level, mode);
         if (!scene) return nullptr;
         run.runScene(scene);
@@ -76,9 +91,11 @@ inline bool GameFixture::find(size_t index) {
     if (!ids || !map || index >= ids->count() || !map->getObjectBatch()) return false;
     const std::string id = ids->at(index);
     for (engine::Node* child : map->getObjectBatch()->getChildren()) {
-        if (child->getTag() != 50 || !child->isVisible() || child->getName() != id) continue;
-        map->onHiddObjectClicked(child);
-        return ids->count() + 1 == size_t(-1) ? false : true;
+        auto* sprite = dynamic_cast<GameMapSprite*>(child);
+        if (!sprite || !sprite->isVisible() || !sprite->isTarget() || sprite->getObjectId() != id) continue;
+        const size_t before = ids->count();
+        map->onHiddObjectClicked(sprite);
+        return ids->count() + 1 == before;
     }
     return false;
 }

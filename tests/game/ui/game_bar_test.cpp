@@ -80,7 +80,7 @@ TEST(GameBar, HintButtonThroughItsThreeStates) {
     game.list()->getPager()->turnToPage(2);
     game.run.runSeconds(0.2);
     game.tapNode(hint);
-    EXPECT_EQ(game.run.audio().effectsPlayed().back(), "sounds/hint.mp3");
+    EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/hint.mp3"));
     EXPECT_EQ(game.host().count("game_hint"), 1u);
     EXPECT_TRUE(bar->isCharging());
     EXPECT_FALSE(hint->isEnabled());
@@ -121,7 +121,7 @@ TEST(GameBar, HintButtonThroughItsThreeStates) {
     EXPECT_NE(dynamic_cast<GamePauseLayer*>(game.scene->getChildByTag(20)), nullptr);
     EXPECT_EQ(game.host().count("game_hint_invalid"), 1u);
     EXPECT_EQ(game.host().count("game_hint"), 2u);
-    EXPECT_EQ(game.run.audio().effectsPlayed().back(), "sounds/tap_button.mp3");
+    EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/tap_button.mp3"));
     EXPECT_EQ(PersistentRecords::getHintQuantity(), 0);
 }
 
@@ -258,7 +258,7 @@ TEST(GameBar, PauseButtonPausesAndReports) {
     auto* panel = dynamic_cast<GamePauseLayer*>(game.scene->getChildByTag(20));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getLocalZOrder(), 2147483647);
-    EXPECT_EQ(game.run.audio().effectsPlayed().back(), "sounds/tap_button.mp3");
+    EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/tap_button.mp3"));
     // The panel's own notice comes as it enters, before the pause is reported.
     EXPECT_EQ(game.host().names(), (std::vector<std::string>{"ads_rectangle", "game_pause"}));
 }

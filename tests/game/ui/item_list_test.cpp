@@ -139,7 +139,7 @@ TEST(ItemList, ArrowsTurnPagesAndStopAtTheEnds) {
     game.tapNode(next);
     game.run.runSeconds(0.2);
     EXPECT_EQ(pager->getFocusPageIndex(), 3u);
-    EXPECT_EQ(game.run.audio().effectsPlayed().back(), "sounds/tap_button.mp3");
+    EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/tap_button.mp3"));
 
     game.tapNode(previous);
     game.run.runSeconds(0.2);

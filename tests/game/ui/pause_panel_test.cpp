@@ -72,7 +72,7 @@ TEST(PausePanel, PlayAndBackKeyResume) {
         EXPECT_FALSE(game.scene->isPaused());
         EXPECT_EQ(game.scene->getChildByTag(20), nullptr);
         EXPECT_EQ(game.host().rectHidden, hidden + 1);  // leaving the stage hides the rectangle
-        EXPECT_EQ(game.run.audio().effectsPlayed().back(), "sounds/tap_button.mp3");
+        EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/tap_button.mp3"));
         // The clock goes on.
         const std::string clock = game.bar()->getClockLabel()->getString();
         game.run.runSeconds(1.1);
@@ -196,5 +196,5 @@ TEST(PausePanel, HomeLeavesAResumableGame) {
     game.run.runFrames(2);
     EXPECT_TRUE(GameScene::hasSnapshot());
     EXPECT_NE(Director::getInstance().runningScene(), game.scene);
-    EXPECT_EQ(game.run.audio().effectsPlayed().back(), "sounds/tap_button.mp3");
+    EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/tap_button.mp3"));
 }
