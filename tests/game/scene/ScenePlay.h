@@ -1,6 +1,7 @@
 #pragma once
 // A player's hands on a real game: the game fixture with the desktop host
-// writing its analytics journal into the test's data folder, and helpers that
+// writing its analytics journal into the test's data folder and the shared
+// sheets loaded as after the loading screen, and helpers that
 // find hidden objects the way a player does (drag the map until the object is
 // on screen, tap it where no other target covers it), tap the bare map, and
 // press the bar's and the panels' buttons through real touches.
@@ -25,6 +26,7 @@
 #include "AppDelegate.h"
 #include "engine/SpriteFrameCache.h"
 #include "HostServices.h"
+#include "LoadingLayer.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -84,10 +86,8 @@ public:
         settings.dataFolder = run.dataDir();
         host::installHost(std::make_unique<host::DesktopHost>(settings));
         AppDelegate::installInterstitialPoster();
-        // The loading screen leaves these in the cache: the home screen a
-        // game goes back to draws from them.
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("load-home.plist");
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("pop-window.plist");
+        // What the loading screen leaves in the frame cache for home and the dialogs.
+        LoadingLayer::loadSharedSheets();
     }
     ~ScenePlay() { host::installHost(nullptr); }
 
@@ -268,6 +268,16 @@ public:
         if (!scene || scene->getTag() != HomeLayer::SCENE_TAG) return nullptr;
         for (engine::Node* child : scene->getChildren())
             if (auto* layer = dynamic_cast<HomeLayer*>(child)) return layer;
+        return nullptr;
+    }
+
+    // The first node tagged `tag` under `node`, depth first.
+    static engine::Node* findTagged(engine::Node* node, int tag) {
+        if (!node) return nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getTag() == tag) return child;
+            if (engine::Node* found = findTagged(child, tag)) return found;
+        }
         return nullptr;
     }
 

@@ -259,3 +259,44 @@ TEST(ItemList, RandomEntryComesFromThePageOnShow) {
     EXPECT_EQ(seen, (std::set<unsigned>{0, 1, 2}));
     EXPECT_FALSE(list->autoTurnPage());
 }
+
+// A game resumed with five entries has one page: the arrows never show.
+TEST(ItemList, OnePageShowsNoArrows) {
+    GameFixture game;
+    ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    while (game.names()->count() > 5) ASSERT_TRUE(game.find(0));
+    game.run.runSeconds(0.5);
+    game.scene->returnToHome();
+    game.run.runFrames(2);
+    GameScene* resumed = GameScene::recovery();
+    ASSERT_NE(resumed, nullptr);
+    game.scene = resumed;
+    Director::getInstance().replaceScene(resumed);
+    game.run.runFrames(2);
+    STLILayer* list = game.list();
+    ASSERT_EQ(game.names()->count(), 5u);
+    EXPECT_EQ(list->getCapacity(), 1u);
+    EXPECT_FALSE(list->getNextArrow()->isVisible());
+    EXPECT_FALSE(list->getPreviousArrow()->isVisible());
+    EXPECT_EQ(shown(list), expected(game, SearchMode::Picture));
+    resumed->resumeGame();
+    ASSERT_TRUE(game.find(4));
+    game.run.runSeconds(0.2);
+    EXPECT_FALSE(list->getNextArrow()->isVisible());
+    EXPECT_FALSE(list->getPreviousArrow()->isVisible());
+}
+
+// A find while a page slides in: the list ends on the page, not half-way.
+TEST(ItemList, FindDuringAPageSlideEndsOnThePage) {
+    GameFixture game;
+    ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    STLILayer* list = game.list();
+    STPageController* pager = list->getPager();
+    game.tapNode(list->getNextArrow());  // the tap's last frame starts the 0.15 s slide
+    ASSERT_TRUE(pager->isAnimatingContentOffset());
+    ASSERT_TRUE(game.find(0));
+    game.run.runSeconds(0.3);
+    EXPECT_EQ(pager->getFocusPageIndex(), 1u);
+    EXPECT_EQ(pager->getContentOffset(), pager->offsetOfPage(1));
+    EXPECT_EQ(shown(list), expected(game, SearchMode::Picture));
+}
