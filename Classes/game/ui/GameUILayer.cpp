@@ -10,6 +10,7 @@
 #include "engine/InstantActions.h"
 #include "engine/ProgressActions.h"
 #include "engine/SpriteFrameCache.h"
+#include "game/map/NamesList.h"
 #include "game/ui/STLILayer.h"
 #include "scenes/GameScene.h"
 #include "utilities/AudioHelper.h"
@@ -162,6 +163,10 @@ void GameUILayer::onHintClicked(Node*) {
         STSystemFunction().sendEvent(AnalyticsEvent::GAME_HINT_INVALID, "");
         return;
     }
+    // The last object is fading out: there is nothing left to point at, and
+    // a stored hint must not be spent on nothing.
+    const NamesList* left = scene_->getHiddObjs();
+    if (!left || left->empty()) return;
     AudioHelper::getInstance()->playSound("sounds/hint.mp3");
     scene_->onTips();
     if (itemList_) itemList_->turnToFirstPage();

@@ -228,6 +228,13 @@ TEST(GameBar, SavedPercentagesOutsideTheRangeAreClamped) {
 TEST(GameBar, TouchesOnTheBarStopThere) {
     GameFixture game;
     ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    const float barTop = game.bar()->getContentSize().height;
+    // The level map itself: a tap on the bar is no wrong tap.
+    Sprite* errorTip = game.scene->getMapLayer()->getErrorTip();
+    ASSERT_NE(errorTip, nullptr);
+    game.run.tap({250, 10});
+    EXPECT_FALSE(errorTip->isVisible());
+
     int beneath = 0;
     auto* under = Layer::create();
     auto* listener = TouchListener::create();
@@ -240,7 +247,6 @@ TEST(GameBar, TouchesOnTheBarStopThere) {
     game.scene->addChild(under, 3);  // above the map, below the bar
     game.run.runFrames(1);
 
-    const float barTop = game.bar()->getContentSize().height;
     game.run.tap({250, 10});                   // between the pause button and the list
     game.run.tap({1000, 5});                   // the right-hand corner
     game.run.tap({512, barTop - 2});           // the top edge of the bar
@@ -261,4 +267,17 @@ TEST(GameBar, PauseButtonPausesAndReports) {
     EXPECT_TRUE(uitest::lastEffectIs(game.run, "sounds/tap_button.mp3"));
     // The panel's own notice comes as it enters, before the pause is reported.
     EXPECT_EQ(game.host().names(), (std::vector<std::string>{"ads_rectangle", "game_pause"}));
+}
+
+// A hint tapped while the last object fades out has nothing to point at:
+// it is not spent.
+TEST(GameBar, HintDuringTheLastFadeOutIsNotSpent) {
+    GameFixture game;
+    ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    while (game.names()->count() > 0) ASSERT_TRUE(game.find(0));
+    game.tapNode(game.bar()->getHintButton());
+    EXPECT_EQ(game.bar()->getHintQuantity(), 5);
+    EXPECT_EQ(PersistentRecords::getHintQuantity(), 5);
+    EXPECT_EQ(game.host().count("game_hint"), 0u);
+    EXPECT_FALSE(game.bar()->isCharging());
 }

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-struct CellTest : ::testing::TestWithParam<bool> {};
+struct ItemCellProfiles : ::testing::TestWithParam<bool> {};
 
 Scene* startScene(gametest::GameRunner& run) {
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("in-game.plist");
@@ -23,7 +23,7 @@ Scene* startScene(gametest::GameRunner& run) {
 }
 }  // namespace
 
-TEST_P(CellTest, LabelTypeSizeFollowsTheProfile) {
+TEST_P(ItemCellProfiles, LabelTypeSizeFollowsTheProfile) {
     const bool is2048 = GetParam();
     gametest::GameRunner run({.profile2048 = is2048});
     STGameUILabelTTF* label = STGameUILabelTTF::create("", Size(0, 0));
@@ -40,7 +40,7 @@ TEST_P(CellTest, LabelTypeSizeFollowsTheProfile) {
     EXPECT_EQ(boxed->getContentSize().width, 200.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, CellTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Profiles, ItemCellProfiles, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "p2048" : "p1024"; });
 
 TEST(ItemCells, LabelWithoutItsFontIsRefused) {

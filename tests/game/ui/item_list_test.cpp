@@ -10,6 +10,7 @@
 #include "game/ui/STGameUIPicture.h"
 #include "game/ui/STPageItemGameImage.h"
 #include "game/ui/STPageItemGameLabel.h"
+#include "game/map/STMapScrollView.h"
 #include "widgets/STPageController.h"
 
 using namespace engine;
@@ -299,4 +300,19 @@ TEST(ItemList, FindDuringAPageSlideEndsOnThePage) {
     EXPECT_EQ(pager->getFocusPageIndex(), 1u);
     EXPECT_EQ(pager->getContentOffset(), pager->offsetOfPage(1));
     EXPECT_EQ(shown(list), expected(game, SearchMode::Picture));
+}
+
+// A swipe on the list turns its page, and the map beneath never moves.
+TEST(ItemList, SwipeOnTheListTurnsAPage) {
+    GameFixture game;
+    ASSERT_NE(game.start(SearchMode::Silhouette), nullptr);
+    STLILayer* list = game.list();
+    const Vec2 mapOffset = game.scene->getMapLayer()->getScrollView()->getContentOffset();
+    const Vec2 middle = uitest::centreOf(list);
+    game.run.drag({middle + Vec2(150, 0), middle - Vec2(150, 0)}, 8);
+    game.run.runSeconds(0.3);
+    EXPECT_EQ(list->getPager()->getFocusPageIndex(), 1u);
+    EXPECT_TRUE(list->getPreviousArrow()->isVisible());
+    EXPECT_EQ(shown(list), expected(game, SearchMode::Silhouette));
+    EXPECT_EQ(game.scene->getMapLayer()->getScrollView()->getContentOffset(), mapOffset);
 }

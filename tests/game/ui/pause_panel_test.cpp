@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "game/map/ScoringSystem.h"
 #include "game/ui/GamePauseLayer.h"
 #include "scenes/SettingsLayer.h"
 #include "widgets/BackStack.h"
@@ -142,7 +143,8 @@ TEST(PausePanel, YesRestartsTheLevel) {
     ASSERT_NE(game.start(SearchMode::Picture), nullptr);
     ASSERT_TRUE(game.find(0));
     ASSERT_TRUE(game.find(0));
-    game.run.runSeconds(3);
+    game.run.runSeconds(6);  // the hit window pays its finds
+    ASSERT_GT(game.scene->getScoringSystem()->getFinalScore(), 0);
     GameUILayer* oldBar = game.bar();
     game.tapNode(oldBar->getPauseButton());
     game.run.runSeconds(0.5);
@@ -158,6 +160,7 @@ TEST(PausePanel, YesRestartsTheLevel) {
     EXPECT_FALSE(game.scene->isPaused());
     ASSERT_NE(game.bar(), nullptr);
     EXPECT_EQ(game.names()->count(), 16u);
+    EXPECT_EQ(game.scene->getScoringSystem()->getFinalScore(), 0);
     EXPECT_EQ(game.host().events.back(), (std::pair<std::string, std::string>{"game_replay", "pause_page"}));
     EXPECT_EQ(game.host().count("game_replay"), 1u);
     EXPECT_TRUE(BackStack::sharedBackStack()->getTopBackLayer() == nullptr);
