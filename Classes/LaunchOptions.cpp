@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DirectGame.h"
 #include "engine/shell/ProgramShell.h"
 
 namespace {
@@ -12,10 +13,25 @@ constexpr engine::shell::ShellLimits kLimits{.minSide = 1, .maxSide = 16384, .ma
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whole decimal digits only (no sign, no space), at most `max`.
+bool parseWhole(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (value > (max - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    out = value;
+    return true;
+}
+
 // The game's own options (the shell takes --screenshot, --after, --frame and
 // --help). False with the reason in line.error(); an option that is not the
 // game's is unknown.
-bool takeGameOption(engine::shell::CommandLine& line, LaunchOptions& o) {
+// `modeGiven` tells --mode from its default.
+bool takeGameOption(engine::shell::CommandLine& line, LaunchOptions& o, bool& modeGiven) {
     std::string v;
     if (line.is("--resources")) {
         if (!line.value(v)) return false;
@@ -43,6 +59,27 @@ bool takeGameOption(engine::shell::CommandLine& line, LaunchOptions& o) {
     } else if (line.is("--headless")) {
         if (!line.flag()) return false;
         o.headless = true;
+    } else if (line.is("--level")) {
+        if (!line.value(v)) return false;
+        uint64_t level = 0;
+        if (!parseWhole(v, 1000000, level) || level < 1)
+            return line.fail("--level takes a level number from 1 (the catalogue's first), not '" + v + "'");
+        o.level = int(level);
+    } else if (line.is("--mode")) {
+        if (!line.value(v)) return false;
+        if (!DirectGame::parseMode(v, o.mode))
+            return line.fail("--mode takes picture, silhouette or word, not '" + v + "'");
+        modeGiven = true;
+    } else if (line.is("--seed")) {
+        if (!line.value(v)) return false;
+        uint64_t seed = 0;
+        if (!parseWhole(v, UINT64_MAX, seed))
+            return line.fail("--seed takes a whole number from 0 to 18446744073709551615, not '" + v + "'");
+        o.seed = seed;
+    } else if (line.is("--input") || line.is("--record-input")) {
+        if (!line.value(v)) return false;
+        if (v.empty()) return line.fail(line.name() + " needs a file name");
+        (line.is("--input") ? o.input : o.recordInput) = v;
     } else {
         return line.unknown();
     }
@@ -50,9 +87,26 @@ bool takeGameOption(engine::shell::CommandLine& line, LaunchOptions& o) {
 }
 
 // The options that can't work together; false with the reason.
-bool checkCombinations(const LaunchOptions& o, std::string& error) {
-    if (!o.screenshot.empty() && !o.hasAfter()) {
-        error = "--screenshot needs --after SECONDS";
+bool checkCombinations(const LaunchOptions& o, bool modeGiven, std::string& error) {
+    // A script ends the run at its last event; anything else needs --after.
+    if (!o.screenshot.empty() && !o.hasAfter() && o.input.empty()) {
+        error = "--screenshot needs --after SECONDS (or --input FILE)";
+        return false;
+    }
+    if (o.level > 0 && !modeGiven) {
+        error = "--level needs --mode picture, silhouette or word";
+        return false;
+    }
+    if (modeGiven && o.level == 0) {
+        error = "--mode goes with --level N";
+        return false;
+    }
+    if (!o.recordInput.empty() && !o.input.empty()) {
+        error = "--record-input records a player; it can't go with --input";
+        return false;
+    }
+    if (!o.recordInput.empty() && (o.headless || !o.screenshot.empty())) {
+        error = "--record-input records a player in a window; it can't go with --headless or --screenshot";
         return false;
     }
     if (!o.screenshot.empty() && o.headless) {
@@ -129,19 +183,42 @@ std::string launchUsage() {
            "  --fullscreen          play on the whole screen\n"
            "  --headless            run without a display and without sound\n"
            "  --screenshot FILE     draw offscreen and write the screen to FILE (PNG) after\n"
-           "                        --after seconds of play, then exit\n"
+           "                        --after seconds of play (or at the end of --input), then exit\n"
            "  --after SECONDS       stop after this many seconds of play\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "For testers and bug reports:\n"
+           "  --level N             start straight in the game of level N (1 = the catalogue's\n"
+           "                        first) after the loading work, whatever the stored progress\n"
+           "  --mode MODE           that game's mode: picture, silhouette or word\n"
+           "  --seed S              take every random choice of the run from S (0 to 2^64-1), so\n"
+           "                        the same run plays the same game (default: the time)\n"
+           "  --input FILE          replay the timed input in FILE (below), in a window,\n"
+           "                        offscreen (--screenshot) or --headless; the run ends after\n"
+           "                        its last event unless --after says otherwise\n"
+           "  --record-input FILE   write what the player does in the window to FILE in the\n"
+           "                        same form; it replays exactly with the same options and the\n"
+           "                        seed written at its top\n"
+           "\n"
+           "Input files: one event a line, # starts a comment. T is seconds of play since the\n"
+           "first frame, X Y are window pixels from the top-left corner, ID a touch number\n"
+           "(taps and drags use 0):\n"
+           "  T tap X Y                     T down ID X Y      T move ID X Y     T up ID X Y\n"
+           "  T drag X1 Y1 X2 Y2 SECONDS    T wheel X Y STEPS  T key back\n"
+           "  T background                  T foreground       T shot FILE.png\n"
+           "A bad line stops the program before the run, naming its line (status 2).\n"
+           "A shot needs pixels: --headless skips it with a notice.\n";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
     LaunchOptions o;
+    bool modeGiven = false;
     engine::shell::ShellOptions shell;
     engine::shell::CommandLine line(args);
     while (line.next()) {
         const engine::shell::Taken taken = engine::shell::takeShellOption(line, kLimits, shell);
         if (taken == engine::shell::Taken::Yes) continue;
-        if (taken == engine::shell::Taken::Failed || !takeGameOption(line, o)) {
+        if (taken == engine::shell::Taken::Failed || !takeGameOption(line, o, modeGiven)) {
             error = line.error();
             return std::nullopt;
         }
@@ -153,6 +230,6 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
     o.help = shell.help;
 
     if (o.help) return o;
-    if (!checkCombinations(o, error)) return std::nullopt;
+    if (!checkCombinations(o, modeGiven, error)) return std::nullopt;
     return o;
 }
