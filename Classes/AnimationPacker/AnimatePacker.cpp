@@ -1,6 +1,5 @@
 #include "AnimationPacker/AnimatePacker.h"
 
-#include <charconv>
 #include <memory>
 
 #include "engine/Animation.h"
@@ -10,6 +9,7 @@
 #include "engine/SaxParser.h"
 #include "engine/SpriteActions.h"
 #include "engine/SpriteFrameCache.h"
+#include "utilities/STUtility.h"
 
 using namespace engine;
 
@@ -18,17 +18,6 @@ namespace {
 std::unique_ptr<AnimatePacker>& instanceSlot() {
     static std::unique_ptr<AnimatePacker> instance;
     return instance;
-}
-
-// Seconds per frame: the text as a float, 0 when it isn't one. Locale-free,
-// so a player's decimal comma never changes the data's meaning.
-float parseDelay(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0.f;
 }
 
 // Collects the file's sheets and animations in document order. Character
@@ -56,7 +45,7 @@ public:
         } else if (inAnimation_) {
             AnimatePacker::Description& a = animations.back();
             if (name == "name") a.name = text_;
-            else if (name == "delay") a.delay = parseDelay(text_);
+            else if (name == "delay") a.delay = namespaceST::STUtility::parseFloat(text_);
             else if (name == "spriteFrame") a.frames.push_back(text_);
             else if (name == "flipX") a.flipX = text_ == "true";
             else if (name == "flipY") a.flipY = text_ == "true";

@@ -1,6 +1,5 @@
 #include "game/map/GameMapLayer.h"
 
-#include <charconv>
 #include <map>
 
 #include "AnimationPacker/AnimatePacker.h"
@@ -36,13 +35,9 @@ const std::string& valueOf(const TiledValueMap& object, const std::string& key) 
     return it == object.end() ? kEmpty : it->second;
 }
 
-// A map coordinate: the text as a float, 0 when it isn't one (locale-free).
+// A map coordinate: the text as a float, 0 when it isn't one.
 float floatOf(const TiledValueMap& object, const std::string& key) {
-    std::string_view text = valueOf(object, key);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0.f;
+    return namespaceST::STUtility::parseFloat(valueOf(object, key));
 }
 
 // The profile doubles map coordinates: the 2048 pictures are twice as big.
@@ -117,16 +112,24 @@ bool GameMapLayer::loadTiledMap() {
     return true;
 }
 
+const TiledObjectGroup* GameMapLayer::objectGroup(const char* name) const {
+    return tiledMap_ ? tiledMap_->objectGroup(name) : nullptr;
+}
+
+// An object group that is there must hold objects.
+static bool hasObjects(const TiledObjectGroup& group) {
+    if (!group.objects.empty()) return true;
+    logLine("GameMapLayer", "The group named %s has no objects!", group.name.c_str());
+    return false;
+}
+
 bool GameMapLayer::getBackground() {
-    const TiledObjectGroup* group = tiledMap_ ? tiledMap_->objectGroup("BGObject") : nullptr;
+    const TiledObjectGroup* group = objectGroup("BGObject");
     if (!group) {
         logLine("GameMapLayer", "Can't find a group named BGObjects!");
         return false;
     }
-    if (group->objects.empty()) {
-        logLine("GameMapLayer", "The group named BGObject has no objects!");
-        return false;
-    }
+    if (!hasObjects(*group)) return false;
     const std::string path = scene_->getLevelFolder() + "/" + valueOf(group->objects.front(), "Name") + ".jpg";
     background_ = Sprite::create(path);
     if (!background_) {
@@ -146,15 +149,12 @@ bool GameMapLayer::getBackground() {
 }
 
 bool GameMapLayer::getBgAnimations() {
-    const TiledObjectGroup* group = tiledMap_ ? tiledMap_->objectGroup("Animation") : nullptr;
+    const TiledObjectGroup* group = objectGroup("Animation");
     if (!group) {
         logLine("GameMapLayer", "this level have doesn't have any animation.");
         return true;
     }
-    if (group->objects.empty()) {
-        logLine("GameMapLayer", "The group named Animation has no objects!");
-        return false;
-    }
+    if (!hasObjects(*group)) return false;
     AnimatePacker* packer = AnimatePacker::getInstance();
     for (const TiledValueMap& object : group->objects) {
         const std::string& name = valueOf(object, "Name");
@@ -188,15 +188,12 @@ bool GameMapLayer::getHiddObjects() {
     if (!files.isFileExist(texture)) texture = base + "_word.png";
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(base + "_word.plist", texture);  // logs a failure
 
-    const TiledObjectGroup* group = tiledMap_ ? tiledMap_->objectGroup("Objects") : nullptr;
+    const TiledObjectGroup* group = objectGroup("Objects");
     if (!group) {
         logLine("GameMapLayer", "Can't find a group named Objects!");
         return false;
     }
-    if (group->objects.empty()) {
-        logLine("GameMapLayer", "The group named Objects has no objects!");
-        return false;
-    }
+    if (!hasObjects(*group)) return false;
     objectBatch_ = SpriteBatchNode::create(texture, OBJECT_BATCH_CAPACITY);
     if (!objectBatch_) {
         logLine("GameMapLayer", "Can't create the object batch over %s!", texture.c_str());

@@ -112,6 +112,8 @@ protected:
 
 private:
     bool loadTiledMap();
+    // The map's group of that name, or null.
+    const engine::TiledObjectGroup* objectGroup(const char* name) const;
     bool makeErrorTip();
     void registerBackKey();
     void rememberAnimationFile(const std::string& path);

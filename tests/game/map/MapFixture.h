@@ -44,13 +44,16 @@ enum class AnimationGroup { None, Empty, One };
 
 struct LevelSpec {
     std::string folder = "T01";  // also the resource id
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectSpec> objects{};
     AnimationGroup animations = AnimationGroup::None;
     // IDs whose picture the "_word" sheet leaves out.
-    std::vector<std::string> missingFrames;
+    std::vector<std::string> missingFrames{};
     bool withBGObjectGroup = true;
     bool withBackgroundPicture = true;
     bool withObjectsGroup = true;
+    // Object pictures twice as big in the 2048 profile (as the generated
+    // levels have them); false keeps the given size in both.
+    bool framesAtProfileScale = true;
     // Map size in 1024 units (the background is drawn at this size).
     int width = 1536, height = 1152;
 };
@@ -68,10 +71,11 @@ inline std::vector<ObjectSpec> grid(int n, const std::string& folder) {
 
 class MapGame {
 public:
-    explicit MapGame(bool profile2048 = false, float dpi = 160)
-        : run_(std::make_unique<gametest::GameRunner>(gametest::GameRunnerConfig{.profile2048 = profile2048, .dpi = dpi})),
+    explicit MapGame(bool profile2048 = false) : MapGame(gametest::GameRunnerConfig{.profile2048 = profile2048}) {}
+    explicit MapGame(const gametest::GameRunnerConfig& config)
+        : run_(std::make_unique<gametest::GameRunner>(config)),
           tree_(run_->scratch().file("levels")),
-          k_(profile2048 ? 2 : 1) {
+          k_(config.profile2048 ? 2 : 1) {
         auto& files = engine::FileUtils::getInstance();
         std::vector<std::string> paths = files.searchPaths();
         paths.insert(paths.begin(), tree_.root());
@@ -137,10 +141,17 @@ public:
             if (std::find(spec.missingFrames.begin(), spec.missingFrames.end(), o.id) != spec.missingFrames.end())
                 continue;
             if (std::any_of(frames.begin(), frames.end(), [&](auto& f) { return f.name == o.id + "_w.png"; })) continue;
-            frames.push_back({o.id + "_w.png", o.width * k_, o.height * k_, {200, 180, 40, 255}});
+            const int k = spec.framesAtProfileScale ? k_ : 1;
+            frames.push_back({o.id + "_w.png", o.width * k, o.height * k, {200, 180, 40, 255}});
         }
         if (frames.empty()) frames.push_back({"unused_w.png", 4, 4, {0, 0, 0, 255}});
         tree_.sheet(dir + spec.folder + "_word", frames);
+        // The item list's pictures (the Picture mode's pages).
+        for (auto& f : frames) {
+            f.name.replace(f.name.size() - 6, 6, "_p.png");
+            f.width = f.height = 30 * k_;
+        }
+        tree_.sheet(dir + spec.folder + "_picture", frames);
 
         levels_.push_back(spec.folder);
         std::string catalogue = "location,folderid,resid,background,thumbnail\n"
