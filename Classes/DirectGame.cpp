@@ -33,7 +33,7 @@ Start start(int level, SearchMode mode) {
                               std::pair{&Catalogue::readStrings, Catalogue::kStringsPath}}) {
         if (!read()) {
             result.outcome = Outcome::CantLoad;
-            result.why = std::string("the game can't start: can't read ") + path;
+            result.why = std::string("can't read ") + path;
             return result;
         }
     }

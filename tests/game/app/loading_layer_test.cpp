@@ -19,7 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/headless/HeadlessRunner.h"
+#include "../support/GameRunner.h"
 #include "scenes/HomeLayer.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
@@ -59,42 +59,28 @@ std::string catalogueWithBlankLine() {
 class LoadingScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset();
         tree.loadingScreen("ui-1024X768", 1024, 768);
         tree.text("ui-1024X768/maps/Description.csv", catalogueWithBlankLine());
         tree.text("ui-1024X768/maps/MapsConfig.csv", "Version,Capacity\n");
         tree.text("ui-1024X768/strings/strings.csv",
                   "id,Name\nbutton_ok,\"OK, fine\"\nbutton_yes,Yes\nbutton_yes,Yes!\nexit_content,Leave?\n");
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(tree.root());
-        files.setWritablePath(dir.file("data"));
-        engine::KeyValueStore::destroyInstance();
-        namespaceST::STUserDefault::resetPathForTests();
+        fresh();
+    }
+    void TearDown() override { run.reset(); }
+
+    // A new runner on the tree (the game's state reset, a data folder of its
+    // own), with the counting host and the failure observer installed.
+    void fresh() {
+        run.reset();
+        run = std::make_unique<gametest::GameRunner>(
+            gametest::GameRunnerConfig{.resources = tree.root(), .launched = false});
         host::installHost(std::make_unique<CountingHost>(news));
         LoadingLayer::setFailureObserver([this](const std::string& reason) { failures.push_back(reason); });
-    }
-    void TearDown() override {
-        run.reset();
-        reset();
-        host::installHost(nullptr);
-        LoadingLayer::setFailureObserver(nullptr);
-        engine::KeyValueStore::destroyInstance();
-        namespaceST::STUserDefault::resetPathForTests();
-        auto& files = engine::FileUtils::getInstance();
-        files.setWritablePath("");
-        files.setSearchPaths({});
-        files.setResourceRoot("");
-    }
-    static void reset() {
-        AppGlobal::resetForTests();
-        namespaceST::STResManager::destroy();
-        engine::AudioEngine::destroyInstance();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     }
 
     // Launches the application on a 4:3 desktop in `language`.
     void launch(const std::string& language = "en") {
-        run = std::make_unique<engine::HeadlessRunner>(engine::HeadlessConfig{.language = language});
+        engine::Application::getInstance().setLanguageCode(language);
         ASSERT_TRUE(run->launch(app));
     }
     LoadingLayer* layer() const {
@@ -122,7 +108,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ResourceTree tree{dir.file("res")};
     AppDelegate app;
-    std::unique_ptr<engine::HeadlessRunner> run;
+    std::unique_ptr<gametest::GameRunner> run;
     int news = 0;
     std::vector<std::string> failures;
 };
@@ -238,7 +224,7 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         const std::string saved = testsupport::readAll(tree.path(c.missing));
         std::filesystem::remove(tree.path(c.missing));
         failures.clear();
-        reset();
+        fresh();
         launch();
         run->runSeconds(3);
         EXPECT_TRUE(logged(c.line));
@@ -253,7 +239,6 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         }
         EXPECT_EQ(bool(AppGlobal::stAllStrings), c.strings);
         ASSERT_EQ(failures.size(), 1u);
-        run.reset();
         tree.text(c.missing, saved);
     }
 }
@@ -284,11 +269,10 @@ TEST_F(LoadingScreen, TheStringsOfThePlayersLanguageWinWhenThereAreAny) {
     tree.text("ui-1024X768/ui-en/strings/strings.csv", "id,Name\nbutton_ok,OK\n");
     for (auto [language, text] : {std::pair{"fr", "D'accord, oui"}, std::pair{"nl", "OK"}}) {
         SCOPED_TRACE(language);
-        reset();
+        fresh();
         launch(language);
         run->runSeconds(0.6);
         EXPECT_EQ(AppGlobal::getString("button_ok"), text);
-        run.reset();
     }
 }
 

@@ -59,12 +59,12 @@ struct HostScope {
     HostJournal journal;
     HostScope() {
         STButton::s_b_DelayEnable = false;
-        BackStack::purge();
+        BackStack::destroy();
         host::installHost(std::make_unique<RecordingHost>(journal));
     }
     ~HostScope() {
         host::installHost(nullptr);
-        BackStack::purge();
+        BackStack::destroy();
         STButton::s_b_DelayEnable = false;
     }
 };
