@@ -80,6 +80,11 @@ GameScene::GameScene(unsigned levelIndex, SearchMode mode) : levelIndex_(levelIn
 }
 
 GameScene::~GameScene() {
+    // A game that replaced this one is built, and running, before this one
+    // goes: its pictures come from the same sheet.
+    engine::Director* director = engine::Director::instanceIfAny();
+    engine::Scene* running = director ? director->runningScene() : nullptr;
+    if (running != this && dynamic_cast<GameScene*>(running)) return;
     engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
 }
 
