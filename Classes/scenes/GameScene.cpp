@@ -24,6 +24,10 @@ constexpr const char* kTag = "GameScene";
 constexpr const char* kSheet = "in-game.plist";
 constexpr const char* kMusic = "sounds/in_game.mp3";
 constexpr const char* kNamesFile = "DisplayName.csv";
+
+// Game scenes alive. A scene that replaces another is built before the old
+// one goes, so the old one's destruction must leave the shared sheet alone.
+unsigned liveScenes = 0;
 }  // namespace
 
 GameSaveHelper* s_pGameSaveHelper = nullptr;
@@ -58,6 +62,7 @@ GameScene* GameScene::recovery() {
 }
 
 GameScene::GameScene(unsigned levelIndex, SearchMode mode) : levelIndex_(levelIndex), mode_(mode) {
+    ++liveScenes;
     s_uSkillBonusIndex = NO_SKILL_BONUS;
 
     // A resumed game goes on with the score and time left of the one it was
@@ -80,7 +85,7 @@ GameScene::GameScene(unsigned levelIndex, SearchMode mode) : levelIndex_(levelIn
 }
 
 GameScene::~GameScene() {
-    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    if (--liveScenes == 0) engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
 }
 
 bool GameScene::init(bool recovery) {

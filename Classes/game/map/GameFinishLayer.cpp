@@ -169,9 +169,8 @@ bool GameFinishLayer::buildCompletePage(SpriteBatchNode* batch) {
 
     saveFinishMode();
     if (!last) {
-        Director::getInstance().eventDispatcher().addCustomListener(
+        interstitialListener_ = Director::getInstance().eventDispatcher().addCustomListener(
             Interstitial::GAME_INTERSTITIAL, [this](CustomEvent* event) { onInterstitial(event); });
-        listening_ = true;
     }
     return true;
 }
@@ -231,15 +230,13 @@ void GameFinishLayer::onInterstitial(CustomEvent*) {
 }
 
 void GameFinishLayer::onExit() {
-    if (listening_) {
-        Director::getInstance().eventDispatcher().removeCustomListeners(Interstitial::GAME_INTERSTITIAL);
-        listening_ = false;
-    }
+    Director::getInstance().eventDispatcher().removeCustomListeners(Interstitial::GAME_INTERSTITIAL);
+    interstitialListener_ = nullptr;
     CoverLayer::onExit();
 }
 
 GameFinishLayer::~GameFinishLayer() {
-    // A panel destroyed without leaving the stage (its scene freed while
-    // running) must not leave a listener that points at it.
-    if (listening_) Director::getInstance().eventDispatcher().removeCustomListeners(Interstitial::GAME_INTERSTITIAL);
+    // A panel that never reached the stage (built, then dropped) must not
+    // leave its listener behind, pointing at it.
+    if (interstitialListener_) Director::getInstance().eventDispatcher().removeListener(interstitialListener_.get());
 }

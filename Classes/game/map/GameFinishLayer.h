@@ -13,11 +13,14 @@
 
 #include <string>
 
+#include "engine/EventListener.h"
+#include "engine/RefPtr.h"
 #include "scenes/GameScene.h"
 #include "widgets/CoverLayer.h"
 
 namespace engine {
 class CustomEvent;
+class CustomEventListener;
 class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
@@ -76,6 +79,7 @@ private:
     bool completedPage_ = true;
     GameFinishType type_ = GameFinishType::GameOver;
     int bestScore_ = 0;
-    // Whether this panel registered the "Game_Interstitial" listener.
-    bool listening_ = false;
+    // The "Game_Interstitial" listener of a GameComplete panel, until it
+    // leaves the stage.
+    engine::RefPtr<engine::CustomEventListener> interstitialListener_;
 };

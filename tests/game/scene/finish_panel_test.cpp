@@ -7,6 +7,8 @@
 #include "ScenePlay.h"
 #include "utilities/PersistentRecords.h"
 #include "utilities/STUserDefault.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 
 using scenetest::Journal;
 using scenetest::ScenePlay;
@@ -254,4 +256,67 @@ TEST(FinishPanel, ThePanelSwallowsTouchesToTheGameBeneath) {
     play.tapNode(game->getUILayer()->getPauseButton());
     EXPECT_EQ(game->getHiddObjs()->count(), left);
     EXPECT_EQ(play.pausePanel(), nullptr);
+}
+
+TEST(FinishPanel, APanelThatCantBeBuiltLeavesForHomeWithTheRecordsKept) {
+    // A picture of the panel gone from the frame cache mid-game.
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName("ui05_game_complete.png");
+    engine::LogCapture log;
+    ASSERT_TRUE(play.findAll(game));
+    EXPECT_TRUE(log.contains("Can't create the finish panel!"));
+    play.run.runFrames(2);
+    ASSERT_NE(play.home(), nullptr);
+    EXPECT_FALSE(play.home()->isWithResume());
+    EXPECT_EQ(storedCompleteFlag(), 1);
+    EXPECT_EQ(play.journal().count("game_competed"), 1u);
+}
+
+TEST(FinishPanel, BuildingFailsOnEachMissingPicture) {
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    ScoringSystem* scoring = game->getScoringSystem();
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    struct Case {
+        const char* frame;
+        GameFinishType type;
+    } cases[] = {{"ui05_game_over.png", GameFinishType::GameOver},
+                 {"ui05_text_bg.png", GameFinishType::GameComplete},
+                 {"ui05_high_score.png", GameFinishType::AllLevelFinish},
+                 {"ui05_next.png", GameFinishType::GameComplete},
+                 {"ui06_menu.png", GameFinishType::GameOver}};
+    for (const Case& c : cases) {
+        engine::SpriteFrame* kept = frames.getSpriteFrameByName(c.frame);
+        ASSERT_NE(kept, nullptr) << c.frame;
+        engine::RefPtr<engine::SpriteFrame> hold(kept);
+        EXPECT_NE(GameFinishLayer::create(game, scoring, c.type), nullptr) << c.frame;
+        frames.removeSpriteFrameByName(c.frame);
+        EXPECT_EQ(GameFinishLayer::create(game, scoring, c.type), nullptr) << c.frame;
+        frames.addSpriteFrame(kept, c.frame);
+    }
+    EXPECT_EQ(GameFinishLayer::create(nullptr, scoring, GameFinishType::GameOver), nullptr);
+    EXPECT_EQ(GameFinishLayer::create(game, nullptr, GameFinishType::GameOver), nullptr);
+}
+
+TEST(FinishPanel, APanelDroppedBeforeTheStageLeavesNoListenerBehind) {
+    ScenePlay play;
+    AppGlobal::stMapsConfig->setValue("Capacity", "2");
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    auto& dispatcher = engine::Director::getInstance().eventDispatcher();
+    const size_t before = dispatcher.listenerCount();
+    {
+        engine::RefPtr<GameFinishLayer> dropped(
+            GameFinishLayer::create(game, game->getScoringSystem(), GameFinishType::GameComplete));
+        ASSERT_NE(dropped, nullptr);
+        play.run.runFrames(1);
+    }
+    play.run.runFrames(1);
+    // Its touch and key listeners go with it as well as the hand-off's.
+    EXPECT_EQ(dispatcher.listenerCount(), before);
+    Interstitial::getInstance()->show(Interstitial::GAME_INTERSTITIAL);  // nobody answers
+    EXPECT_EQ(game->getLevelIndex(), 0u);
 }

@@ -10,6 +10,7 @@
 #include "ScenePlay.h"
 #include "../../support/TempDir.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "utilities/PersistentRecords.h"
 
 using scenetest::Journal;
@@ -349,4 +350,36 @@ TEST(GameSceneLifecycle, TheHintButtonAsksTheMapAndTheRechargeStopsWithThePause)
     game->resumeGame();
     play.run.runSeconds(15.5);
     EXPECT_FALSE(game->getUILayer()->isCharging());
+}
+
+TEST(GameSceneLifecycle, TheInGameSheetGoesWithTheLastGameSceneOnly) {
+    ScenePlay play;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    GameScene* first = play.start(0, SearchMode::Picture);
+    ASSERT_NE(first, nullptr);
+    // A game that replaces a game: the old one goes after the new one is built.
+    GameScene* second = play.start(1, SearchMode::Picture);
+    ASSERT_NE(second, nullptr);
+    play.run.runFrames(2);
+    EXPECT_NE(frames.getSpriteFrameByName("ui05_game_over.png"), nullptr);
+    ASSERT_TRUE(play.runUntilLifeTime(second, 1));
+    play.run.runSeconds(1.0);
+    EXPECT_NE(play.finishPanel(), nullptr);  // its pictures were still there
+
+    second->returnToHome();
+    play.run.runFrames(2);
+    EXPECT_EQ(frames.getSpriteFrameByName("ui05_game_over.png"), nullptr);
+}
+
+TEST(GameSceneLifecycle, WithoutItsPausePanelTheGameGoesOn) {
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName("ui06_pause_bg.png");
+    engine::LogCapture log;
+    game->pauseGame();
+    EXPECT_TRUE(log.contains("Can't create the pause panel!"));
+    EXPECT_FALSE(game->isPaused());
+    play.run.runSeconds(2.0);
+    EXPECT_EQ(game->getScoringSystem()->getLifeTime(), 118);
 }
