@@ -423,7 +423,6 @@ TEST(GameMapLayer, AResumedGameKeepsItsListsAndLeavesOutWhatWasFound) {
     game.run().runFrames(1);
     EXPECT_EQ(game.listed(), displayed);
     EXPECT_EQ(game.map()->getRemovedNamesList()->entries(), removed);
-    // Both copies: the layer's own arrays.
     EXPECT_EQ(game.sprites().size(), 18u);
     for (const std::string& id : removed) EXPECT_EQ(game.sprite(id), nullptr) << id;
     for (GameMapSprite* s : game.sprites())

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "MapFixture.h"
+#include "engine/WheelPinch.h"
 
 using engine::Vec2;
 using maptest::MapGame;
@@ -165,11 +166,28 @@ TEST(STMapScrollView, PinchZoomStaysBetween1And1_5) {
     EXPECT_LE(o.y, 0.f);
     EXPECT_GE(o.y, -384.f);
     // A pinch is no tap, however little the fingers moved: the mouse
-    // wheel's notch is a pinch spreading two fingers from 120 to 132 points.
-    game.run().pinch({512, 400}, 120, 132, 1);
+    // wheel's notch spreads two made-up fingers by a tenth, in one frame.
+    std::vector<engine::InputEvent> wheel;
+    engine::appendWheelPinch(game.run().designToFrame({512, 400}), 1, wheel);
+    for (const engine::InputEvent& e : wheel) game.run().backend().push(e);
+    game.run().runFrames(1);
     EXPECT_NEAR(view->getZoomScale(), 1.1f, 1e-4);
+    wheel.clear();
+    engine::appendWheelPinch(game.run().designToFrame({512, 400}), -1, wheel);
+    for (const engine::InputEvent& e : wheel) game.run().backend().push(e);
+    game.run().runFrames(1);
+    EXPECT_NEAR(view->getZoomScale(), 1.0f, 1e-4);
     EXPECT_EQ(game.soundCount("sounds/tap_error.mp3"), 0u);
     EXPECT_FALSE(game.map()->getErrorTip()->isVisible());
+    // Wheel notches beyond the limits stop at them.
+    for (int i = 0; i < 8; ++i) {
+        wheel.clear();
+        engine::appendWheelPinch(game.run().designToFrame({512, 400}), 1, wheel);
+        for (const engine::InputEvent& e : wheel) game.run().backend().push(e);
+        game.run().runFrames(1);
+    }
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.5f);
+    EXPECT_EQ(game.soundCount("sounds/tap_error.mp3"), 0u);
 }
 
 TEST(STMapScrollView, AHiddenObjectsTouchReachesTheViewOnlyOnceItMoves) {

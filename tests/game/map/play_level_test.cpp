@@ -37,6 +37,12 @@ struct PlayCase {
     const char* level;
 };
 
+std::string caseName(const testing::TestParamInfo<PlayCase>& info) {
+    static const char* const modes[] = {"picture", "silhouette", "word"};
+    return std::string(info.param.level) + "_" + modes[int(info.param.mode)] +
+           (info.param.profile2048 ? "_2048" : "_1024");
+}
+
 class PlayLevel : public testing::TestWithParam<PlayCase> {};
 
 TEST_P(PlayLevel, EveryObjectFoundCompletesTheGame) {
@@ -61,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(GeneratedLevels, PlayLevel,
                                          PlayCase{false, SearchMode::Silhouette, "L02"},
                                          PlayCase{false, SearchMode::Word, "L01"},
                                          PlayCase{true, SearchMode::Picture, "L02"},
-                                         PlayCase{true, SearchMode::Word, "L01"}));
+                                         PlayCase{true, SearchMode::Word, "L01"}),
+                         caseName);
 
 TEST(PlayLevel, TheClockRunsOutWhenNothingIsFound) {
     MapGame game;
