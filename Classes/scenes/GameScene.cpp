@@ -24,10 +24,6 @@ constexpr const char* kTag = "GameScene";
 constexpr const char* kSheet = "in-game.plist";
 constexpr const char* kMusic = "sounds/in_game.mp3";
 constexpr const char* kNamesFile = "DisplayName.csv";
-
-// Game scenes alive. A scene that replaces another is built before the old
-// one goes, so the old one's destruction must leave the shared sheet alone.
-unsigned liveScenes = 0;
 }  // namespace
 
 GameSaveHelper* s_pGameSaveHelper = nullptr;
@@ -62,7 +58,6 @@ GameScene* GameScene::recovery() {
 }
 
 GameScene::GameScene(unsigned levelIndex, SearchMode mode) : levelIndex_(levelIndex), mode_(mode) {
-    ++liveScenes;
     s_uSkillBonusIndex = NO_SKILL_BONUS;
 
     // A resumed game goes on with the score and time left of the one it was
@@ -85,7 +80,12 @@ GameScene::GameScene(unsigned levelIndex, SearchMode mode) : levelIndex_(levelIn
 }
 
 GameScene::~GameScene() {
-    if (--liveScenes == 0) engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    // A game that replaced this one is built, and running, before this one
+    // goes: its pictures come from the same sheet.
+    engine::Director* director = engine::Director::instanceIfAny();
+    engine::Scene* running = director ? director->runningScene() : nullptr;
+    if (running != this && dynamic_cast<GameScene*>(running)) return;
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
 }
 
 bool GameScene::init(bool recovery) {

@@ -87,6 +87,9 @@ int GameMapLayer::isInStringList(const NamesList* list, const std::string& id) {
 
 bool GameMapLayer::init() {
     if (!Layer::init()) return false;
+    // A touch left half-handed by the previous game (its scene went away
+    // mid-drag) must not make this game's first drag a move.
+    s_firstMove = true;
     if (!scene_) {
         logLine("GameMapLayer", "A map layer needs its game scene");
         return false;

@@ -49,6 +49,7 @@ struct LevelSpec {
     // IDs whose picture the "_word" sheet leaves out.
     std::vector<std::string> missingFrames{};
     bool withBGObjectGroup = true;
+    bool emptyBGObjectGroup = false;
     bool withBackgroundPicture = true;
     bool withObjectsGroup = true;
     // Object pictures twice as big in the 2048 profile (as the generated
@@ -94,7 +95,9 @@ public:
                           "\" height=\"" + std::to_string(spec.height / 32) +
                           "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n";
         int id = 1;
-        if (spec.withBGObjectGroup) {
+        if (spec.emptyBGObjectGroup) {
+            tmx += " <objectgroup id=\"1\" name=\"BGObject\"/>\n";
+        } else if (spec.withBGObjectGroup) {
             tmx += " <objectgroup id=\"1\" name=\"BGObject\">\n  <object id=\"" + std::to_string(id++) +
                    "\" x=\"0\" y=\"0\" width=\"" + std::to_string(spec.width) + "\" height=\"" +
                    std::to_string(spec.height) + "\"><properties><property name=\"Name\" value=\"" + spec.folder +

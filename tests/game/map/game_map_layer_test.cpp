@@ -7,6 +7,7 @@
 #include <set>
 
 #include "MapFixture.h"
+#include "RunSeed.h"
 #include "engine/ParticleSystem.h"
 #include "game/map/GameFinishLayer.h"
 #include "game/map/GameSaveHelper.h"
@@ -114,6 +115,19 @@ TEST(GameMapLayer, TwentyObjectsListSixteenAndTheOtherFourAreWrongTaps) {
     EXPECT_EQ(scene->getScoringSystem()->getFinalScore(), 500);
     game.run().runSeconds(0.5);
     EXPECT_EQ(game.map()->getErrorTip()->getOpacity(), 0);
+}
+
+TEST(GameMapLayer, TheRunSeedPicksTheSameSixteen) {
+    std::vector<std::string> picked[2];
+    for (auto& list : picked) {
+        MapGame game;
+        RunSeed::choose(42);
+        game.write({.folder = "T24", .objects = grid(24, "T24")});
+        ASSERT_NE(game.start("T24"), nullptr);
+        list = game.listed();
+    }
+    EXPECT_EQ(picked[0].size(), 16u);
+    EXPECT_EQ(picked[0], picked[1]);
 }
 
 TEST(GameMapLayer, SixteenOrFewerObjectsAreAllListedInMapOrder) {
@@ -263,6 +277,8 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     const std::vector<Case> cases = {
         {"no BGObject group", {.folder = "F1", .objects = grid(2, "F1"), .withBGObjectGroup = false},
          "Can't find a group named BGObjects!"},
+        {"an empty BGObject group", {.folder = "F0", .objects = grid(2, "F0"), .emptyBGObjectGroup = true},
+         "The group named BGObject has no objects!"},
         {"no background picture", {.folder = "F2", .objects = grid(2, "F2"), .withBackgroundPicture = false},
          "Can't create background sprite! maps/F2/F2_bg.jpg"},
         {"no Objects group", {.folder = "F3", .objects = grid(2, "F3"), .withObjectsGroup = false},
@@ -282,7 +298,7 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     }
 }
 
-TEST(GameMapLayer, AMissingMapOrErrorTipFrameMakesNoLevel) {
+TEST(GameMapLayer, AMissingMapObjectTextureOrErrorTipFrameMakesNoLevel) {
     {
         MapGame game;
         game.write({.folder = "F6", .objects = grid(2, "F6")});
@@ -290,6 +306,15 @@ TEST(GameMapLayer, AMissingMapOrErrorTipFrameMakesNoLevel) {
         engine::FileUtils::getInstance().purgeCachedEntries();
         EXPECT_EQ(GameScene::create(game.indexOf("F6"), SearchMode::Picture), nullptr);
         EXPECT_TRUE(game.run().log().contains("Can't load the tiled map maps/F6/F6.tmx"));
+    }
+    {
+        // No texture for the object batch.
+        MapGame game;
+        game.write({.folder = "F8", .objects = grid(2, "F8")});
+        std::filesystem::remove(game.tree().path("maps/F8/F8_word.png"));
+        engine::FileUtils::getInstance().purgeCachedEntries();
+        EXPECT_EQ(GameScene::create(game.indexOf("F8"), SearchMode::Picture), nullptr);
+        EXPECT_TRUE(game.run().log().contains("Can't create the object batch over maps/F8/F8_word.png!"));
     }
     {
         // An in-game sheet without "ui04_wrong.png", found before the real one.
@@ -344,6 +369,35 @@ TEST(GameMapLayer, TheHintPointsAtTheFirstListedObject) {
     EXPECT_LT(at.y, 768);
 }
 
+TEST(GameMapLayer, TheHintSkipsAFoundObjectOfTheSameId) {
+    MapGame game;
+    game.write({.folder = "TI", .objects = {{"TI_X", 100, 300, 40, 40}, {"TI_X", 900, 600, 40, 40}}});
+    GameScene* scene = game.start("TI");
+    ASSERT_NE(scene, nullptr);
+    game.run().tap(game.screenPointOfPicture({120, 320}));
+    game.run().runSeconds(0.5);
+    ASSERT_EQ(game.listed(), std::vector<std::string>{"TI_X"});
+    // The first TI_X of the map is found and hidden: the hint shows the other.
+    scene->onTips();
+    auto hints = particles(game.map(), GameMapLayer::HINT_PARTICLE_Z_ORDER);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0]->getPosition(), Vec2(920, 620));
+}
+
+TEST(GameMapLayer, ObjectsAreFoundInTheZoomedPicture) {
+    MapGame game;
+    game.write({.folder = "TZ", .objects = {{"TZ_01", 400, 300, 40, 40}, {"TZ_02", 600, 500, 40, 40}}});
+    ASSERT_NE(game.start("TZ"), nullptr);
+    game.run().pinch({512, 400}, 100, 300);
+    ASSERT_FLOAT_EQ(game.map()->getScrollView()->getZoomScale(), 1.5f);
+    // Just inside the zoomed picture's edge (20 of 40 units from the centre
+    // is 30 points on the screen): found.
+    const Vec2 centre = MapGame::screenPointOf(game.sprite("TZ_02"));
+    game.run().tap(centre + Vec2(28, 0));
+    EXPECT_EQ(game.listed(), std::vector<std::string>{"TZ_01"});
+    EXPECT_EQ(game.soundCount("sounds/tap_error.mp3"), 0u);
+}
+
 TEST(GameMapLayer, TheBackKeyPausesTheGame) {
     MapGame game;
     game.write({.folder = "TB", .objects = grid(3, "TB")});
@@ -352,6 +406,11 @@ TEST(GameMapLayer, TheBackKeyPausesTheGame) {
     game.run().pressBack();
     EXPECT_TRUE(scene->isPaused());
     EXPECT_NE(scene->getChildByTag(GameScene::PANEL_TAG), nullptr);
+    // With the panel up the key is the panel's: it closes, and the map does
+    // not open it again.
+    game.run().pressBack();
+    game.run().runSeconds(1);
+    EXPECT_EQ(scene->getChildByTag(GameScene::PANEL_TAG), nullptr);
 }
 
 TEST(GameMapLayer, AFindDoesNotSwallowTheNextWrongTap) {
