@@ -229,6 +229,23 @@ TEST(GameMapLayer, TheLastFindEndsTheGameWhenItsFadeOutEnds) {
     EXPECT_NE(panel->getType(), GameFinishType::GameOver);
 }
 
+TEST(GameMapLayer, TwoQuickFindsEndTheGameWithTheLastFadeOut) {
+    MapGame game;
+    game.write({.folder = "TQ", .objects = grid(2, "TQ")});
+    GameScene* scene = game.start("TQ");
+    ASSERT_NE(scene, nullptr);
+    game.tapObject("TQ_01");
+    game.run().runSeconds(0.2);
+    game.tapObject("TQ_02");
+    // The first fade-out ends with nothing left to find: the game waits for
+    // the second.
+    game.run().runSeconds(0.25);
+    EXPECT_FALSE(game.sprite("TQ_01")->isVisible());
+    EXPECT_FALSE(scene->isFinished());
+    game.run().runSeconds(0.2);
+    EXPECT_TRUE(scene->isFinished());
+}
+
 TEST(GameMapLayer, ObjectsArePlacedByTheirCentreInBothProfiles) {
     // (100, 50) with a 40 x 60 picture: twice the map position plus half the
     // picture in the 2048 profile.
