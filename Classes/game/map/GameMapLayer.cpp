@@ -252,11 +252,10 @@ bool GameMapLayer::makeErrorTip() {
 
 void GameMapLayer::subNamesList() {
     if (!recovery_) {
-        // A long list is trimmed after a fresh seeding of the game's one
-        // random source: from the processor time, or from the run's chosen
-        // seed (RunSeed.h), so a tester's --seed trims the same way again.
-        // A list of exactly 16 is reseeded too, and keeps all its entries.
-        if (displayNames_->count() >= MAX_LISTED_OBJECTS) RunSeed::reseedForTrim();
+        // The game's one random source picks which 16 stay; it is reseeded
+        // first (from the run seed when a tester gave one), so that two games
+        // of one level differ and a replayed run trims the same way.
+        if (displayNames_->count() > MAX_LISTED_OBJECTS - 1) RunSeed::reseedForTrim();
         while (displayNames_->count() > MAX_LISTED_OBJECTS) {
             const unsigned i = namespaceST::STUtility::getRandom(unsigned(displayNames_->count()));
             displayNames_->fastRemoveAt(i);
