@@ -37,7 +37,7 @@ void InputPlayer::expand(const InputScript& script) {
     std::map<int, Vec2> held;  // touches down through "down", and where they are
     for (const ScriptEvent& s : script.events) {
         const uint64_t f = s.frame;
-        auto at = [this](uint64_t frame, const InputEvent& e) { timeline_.push_back({frame, e}); };
+        auto at = [this](uint64_t frame, const InputEvent& e) { timeline_.push_back({frame, timeline_.size(), e}); };
         switch (s.kind) {
             case Kind::Tap:
                 at(f, touch(Type::TouchBegan, 0, s.position));
@@ -86,8 +86,10 @@ void InputPlayer::expand(const InputScript& script) {
             case Kind::Shot: shots_.push_back({f, s.file}); break;
         }
     }
-    std::stable_sort(timeline_.begin(), timeline_.end(),
-                     [](const Timed& a, const Timed& b) { return a.frame < b.frame; });
+    // By frame, the script's order within one (an in-place sort: no buffer).
+    std::sort(timeline_.begin(), timeline_.end(), [](const Timed& a, const Timed& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+    });
 }
 
 void InputPlayer::pollInput(std::vector<InputEvent>& out) {

@@ -23,13 +23,14 @@
 #include "Catalogue.h"
 #include "HostServices.h"
 #include "LaunchOptions.h"
+#include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl2/Sdl2Backend.h"
-#include "engine/sdl2/Sdl2Screenshot.h"
+#include "engine/shell/FrameRun.h"
 #include "scenes/ChooseModeLayer.h"
 #include "scenes/GuideScene.h"
 #include "scenes/LevelMapItem.h"
@@ -91,8 +92,8 @@ bool takePreviewOptions(std::vector<std::string>& args, PreviewOptions& preview,
 // What the loading screen leaves behind: the catalogues and two sheets.
 bool loadAsTheLoadingScreenDoes() {
     if (!Catalogue::loadAll()) return false;
-    auto& frames = engine::SpriteFrameCache::getInstance();
-    return frames.addSpriteFramesWithFile("load-home.plist") && frames.addSpriteFramesWithFile("pop-window.plist");
+    LoadingLayer::loadSharedSheets();
+    return true;
 }
 
 engine::Scene* previewScene(const PreviewOptions& preview) {
@@ -194,12 +195,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "menu-preview: the %s screen can't be made (see the log above)\n", preview.screen.c_str());
         status = 1;
     } else {
-        engine::Director& director = engine::Director::getInstance();
-        long frames = long(options.after / director.getAnimationInterval() + 0.5);
-        if (frames < 1) frames = 1;
-        for (long i = 0; i < frames && director.mainLoopStep(); ++i) {
-        }
-        if (engine::saveScreenshot(backend->renderDevice(), options.screenshot)) {
+        const long frames =
+            engine::shell::framesFor(options.after, engine::Director::getInstance().getAnimationInterval());
+        if (engine::shell::runThenScreenshot(frames, backend->renderDevice(), options.screenshot)) {
             std::printf("menu-preview: wrote %s\n", options.screenshot.c_str());
         } else {
             std::fprintf(stderr, "menu-preview: can't write %s (see the log above)\n", options.screenshot.c_str());

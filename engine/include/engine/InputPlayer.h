@@ -62,6 +62,7 @@ public:
 private:
     struct Timed {
         uint64_t frame;
+        size_t order;  // made from the script in this order
         InputEvent event;
     };
     struct Shot {

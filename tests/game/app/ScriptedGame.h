@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../scene/ScenePlay.h"
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
 #include "HostServices.h"
@@ -58,17 +59,8 @@ struct RecordedGame {
 
 namespace detail {
 
-inline engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace({0, 0});
-    const engine::Vec2 b = node->convertToWorldSpace({size.width, size.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-inline bool inside(const engine::Rect& r, engine::Vec2 p) {
-    return p.x > r.origin.x && p.x < r.origin.x + r.size.width && p.y > r.origin.y &&
-           p.y < r.origin.y + r.size.height;
-}
+using scenetest::inside;
+using scenetest::worldBox;
 
 // A point of the target `id` that a tap reaches: above the bar, on screen,
 // and under no live target drawn in front of it.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -219,6 +220,25 @@ TEST_F(ZandrelInput, ARecordedGameReplaysOffscreenToTheSameFinish) {
     auto r = run({"--level", "1", "--mode", "silhouette", "--seed", std::to_string(seed), "--input", path, "--after",
                   secondsOf(recorded.frames), "--screenshot", dir.file("finish.png")});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "score"), recorded.score);
+    EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "time"), recorded.time);
+}
+
+TEST_F(ZandrelInput, AWindowReplaysARecordedGameInRealTimeToTheSameFinish) {
+    const std::string path = dir.file("game.input");
+    uint64_t seed = 0;
+    const scripttest::RecordedGame recorded = recordReachableGame(path, 1, seed, SearchMode::Picture);
+    ASSERT_TRUE(recorded.completed) << recorded.why;
+    const auto started = std::chrono::steady_clock::now();
+    auto r = testsupport::runCommand(game,
+                                     {"--resources", TEST_RESOURCES_DIR, "--data-dir", dir.file("data"), "--level", "1",
+                                      "--mode", "picture", "--seed", std::to_string(seed), "--input", path, "--after",
+                                      secondsOf(recorded.frames)},
+                                     dir.path(), {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Paced like a player's window, not run as fast as possible...
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(double(recorded.frames) / 60.0 * 0.8));
+    // ...and yet the same frames: the same finish.
     EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "score"), recorded.score);
     EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "time"), recorded.time);
 }

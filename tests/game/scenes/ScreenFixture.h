@@ -25,6 +25,7 @@
 #include "AppGlobal.h"
 #include "HostServices.h"
 #include "Interstitial.h"
+#include "LoadingLayer.h"
 #include "desktop/DesktopHost.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -62,10 +63,7 @@ struct Screens {
         // The audio front of an earlier runner must not play into this one.
         AudioHelper::destroy();
         engine::AudioEngine::destroyInstance();
-        // The loading screen leaves these in the cache for the whole run.
-        auto& frames = engine::SpriteFrameCache::getInstance();
-        frames.addSpriteFramesWithFile("load-home.plist");
-        frames.addSpriteFramesWithFile("pop-window.plist");
+        LoadingLayer::loadSharedSheets();
         AppDelegate::installInterstitialPoster();
         host::DesktopHostSettings settings;
         settings.dataFolder = run.dataDir();

@@ -8,7 +8,9 @@
 #include "ScreenFixture.h"
 #include "engine/ColorLayer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "scenes/ChooseModeLayer.h"
 #include "scenes/HomeLayer.h"
 #include "scenes/LevelMapItem.h"
@@ -142,6 +144,14 @@ TEST(LevelMapLayer, AWordModeCompletionShowsOneGoldStarAtTheLeft) {
     ASSERT_NE(s.open(), nullptr);
     std::vector<engine::Sprite*> stars = s.starsOf(0);
     ASSERT_EQ(stars.size(), 3u);
+    // One row on the frame's lower part, bottom-centred, a star's width apart.
+    const engine::Rect frame = s.frames(0)[0]->getBoundingBox();
+    const float width = stars[0]->getBoundingBox().size.width;
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(stars[j]->getAnchorPoint(), engine::Vec2(0.5f, 0));
+        EXPECT_FLOAT_EQ(stars[j]->getPositionY(), frame.minY() + 0.15f * frame.size.height);
+        EXPECT_FLOAT_EQ(stars[j]->getPositionX(), s.frames(0)[0]->getPositionX() + width * float(j - 1));
+    }
     EXPECT_TRUE(LevelMap::gold(stars[0]));
     EXPECT_FALSE(LevelMap::gold(stars[1]));
     EXPECT_FALSE(LevelMap::gold(stars[2]));
@@ -183,6 +193,16 @@ TEST(LevelMapLayer, AVeiledLevelOnlyShowsTheNotice) {
     EXPECT_FALSE(notice->getMessageLabel()->getString().empty());
     EXPECT_EQ(notice->getLeftLabel()->getString(), AppGlobal::getString("button_ok"));
     EXPECT_EQ(notice->getRightLabel(), nullptr);
+
+    // The back key closes it too, and nothing else.
+    s.run.pressBack();
+    s.run.runFrames(1);
+    EXPECT_EQ(Screens::dialogOn(layer), nullptr);
+    EXPECT_EQ(s.scene(), before);
+    s.run.tap(s.levelCentre(1));
+    s.run.runFrames(2);
+    notice = Screens::dialogOn(layer);
+    ASSERT_NE(notice, nullptr);
 
     // Its one button only closes it.
     engine::Node* ok = notice->getPopup()->getChildren().back()->getChildByTag(STAlertDialog::LEFT_BUTTON_TAG);
@@ -284,8 +304,22 @@ TEST(LevelMapLayer, LayoutOfBothProfiles) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getAnchorPoint(), engine::Vec2(0, 1));
         EXPECT_EQ(back->getPosition(), engine::Vec2(hd ? 20 : 10, visible.height - (hd ? 10 : 5)));
-        // Frames, then thumbnails, then stars.
+        // Frames, then thumbnails, then stars, the frames and stars batched on
+        // the level-selection sheet.
         LevelMapPage* page = s.page(0);
+        for (engine::SpriteBatchNode* batch : {page->getFrameBatch(), page->getStarBatch()}) {
+            EXPECT_EQ(batch->getCapacity(), 29u);
+            EXPECT_NE(engine::TextureCache::getInstance().getKeyForTexture(batch->getTexture()).find("choose-map.pvr.ccz"),
+                      std::string::npos);
+        }
+        // Three rows of three, the top row first.
+        const engine::Size cell(layer->getPageSize().width / 3, layer->getPageSize().height / 3);
+        for (unsigned slot = 0; slot < 9; ++slot) {
+            const float column = float(slot % 3), row = float(3 - slot / 3);
+            EXPECT_EQ(page->getSlotCentres()[slot],
+                      engine::Vec2(cell.width * column + cell.width * 0.5f, cell.height * row - cell.height * 0.5f))
+                << slot;
+        }
         EXPECT_LT(page->getFrameBatch()->getLocalZOrder(), s.thumbnails(0)[0]->getLocalZOrder());
         EXPECT_LT(s.thumbnails(0)[0]->getLocalZOrder(), page->getStarBatch()->getLocalZOrder());
     }
