@@ -214,3 +214,20 @@ TEST(Resume, TheSnapshotSharesTheScoringObjectAndCopiesTheLists) {
     EXPECT_TRUE(empty.getDisplayNames()->empty());
     EXPECT_EQ(empty.getScoringSystem(), nullptr);
 }
+
+TEST(Resume, FindsInAWindowStillOpenWhenLeavingAreNeverPaid) {
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(play.findSome(game, 3), 3);
+    ASSERT_TRUE(game->isHitWindowOpen());
+    leaveThroughThePausePanel(play, game);
+    play.run.runSeconds(6.0);  // longer than the window, on the home screen
+    GameScene* back = resume(play);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getHiddObjs()->count(), 13u);
+    EXPECT_FALSE(back->isHitWindowOpen());
+    play.tapNode(play.pausePanel()->getPlayButton());
+    play.run.runSeconds(6.0);
+    EXPECT_EQ(back->getScoringSystem()->getFinalScore(), 0);
+}
