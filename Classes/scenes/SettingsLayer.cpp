@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "STSystemFunction.h"
+#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -167,8 +167,8 @@ void SettingsLayer::onSliderChanged(engine::Node* node) {
 void SettingsLayer::onShareClicked(engine::Node*) {
     AudioHelper::getInstance()->playSound(kTapSound);
     const std::string subject = AppGlobal::getString("email_subject");
-    STSystemFunction system;
-    system.sendEvent(AnalyticsEvent::SETTINGS_SHARE, m_bFromPause ? "pause_page" : "start_screen");
+    host::STSystemFunction system;
+    system.sendEvent(host::AnalyticsEvent::SETTINGS_SHARE, m_bFromPause ? "pause_page" : "start_screen");
     system.sendEmail(subject, invitationText());
 }
 
@@ -197,11 +197,11 @@ void SettingsLayer::deleteUserData(engine::Node*) {
         home->resetLayoutToWithoutResume();
     }
     scheduleOnce(&SettingsLayer::onCloseClicked1, CLOSE_AFTER_DELETE_SECONDS);
-    STSystemFunction().sendEvent(AnalyticsEvent::SETTINGS_DELETE_DATA, AnalyticsEvent::userChoice("yes"));
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::SETTINGS_DELETE_DATA, host::AnalyticsEvent::userChoice("yes"));
 }
 
 void SettingsLayer::onNoClicked(engine::Node*) {
-    STSystemFunction().sendEvent(AnalyticsEvent::SETTINGS_DELETE_DATA, AnalyticsEvent::userChoice("no"));
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::SETTINGS_DELETE_DATA, host::AnalyticsEvent::userChoice("no"));
 }
 
 void SettingsLayer::onAlertDialogClosed(engine::Node*) { setButtonsEnable(true); }

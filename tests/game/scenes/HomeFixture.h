@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "HomeFixture.h"
-#include "desktop/MailtoAddress.h"
+#include "host/desktop/MailtoAddress.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SpriteFrameCache.h"
