@@ -3,11 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "host/RectManager.h"
-#include "host/STSystemFunction.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -19,6 +16,9 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "host/AnalyticsEvents.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
 #include "scenes/GameScene.h"
 #include "scenes/GuideScene.h"
 #include "scenes/LevelMapLayer.h"
@@ -250,11 +250,8 @@ void HomeLayer::onButtonClicked(engine::Object* sender) {
         case TAG_RESUME:
             if (GameScene* game = GameScene::recovery()) director.replaceScene(game);
             break;
-        case TAG_PRIVACY_POLICY:
-            host::RectManager::getInstance()->showPolicy();
-            break;
-        default:
-            break;
+        case TAG_PRIVACY_POLICY: host::RectManager::getInstance()->showPolicy(); break;
+        default: break;
     }
 }
 
