@@ -6,7 +6,6 @@
 
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "Interstitial.h"
 #include "LoadingLayer.h"
 #include "RunSeed.h"
 #include "engine/AudioEngine.h"
@@ -16,11 +15,6 @@
 #include "scenes/GameScene.h"
 #include "utilities/STResManager.h"
 
-void AppDelegate::installInterstitialPoster() {
-    Interstitial::setEventPoster([](const std::string& name) {
-        engine::Director::getInstance().eventDispatcher().dispatchCustomEvent(name);
-    });
-}
 
 bool AppDelegate::chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight) {
     return AppGlobal::chooses2048Profile(platform, frameWidth, frameHeight);
@@ -42,8 +36,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     AppGlobal::applyDisplayProfile(is2048);
     engine::FileUtils::getInstance().setSearchPaths(namespaceST::STResManager::getInstance()->getFileSearchPath());
-
-    installInterstitialPoster();
 
     engine::Scene* first = firstScene_ ? firstScene_() : LoadingLayer::scene();
     if (!first) return false;

@@ -44,9 +44,6 @@ public:
     // game stays paused.
     void applicationWillEnterForeground() override;
 
-    // Sends Interstitial's hand-offs through the engine's custom events. Part
-    // of the launch; public for tests that build screens without launching.
-    static void installInterstitialPoster();
 
     // The launch's profile choice, alone: whether a frame of this size on this
     // platform runs the 2048 profile.

@@ -2,8 +2,8 @@
 
 #include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
-#include "HostServices.h"
-#include "Interstitial.h"
+#include "host/HostServices.h"
+#include "host/Interstitial.h"
 #include "LoadingLayer.h"
 #include "RunSeed.h"
 #include "engine/AudioEngine.h"
@@ -43,7 +43,7 @@ void reset() {
 
     // The launch hooks.
     LoadingLayer::setFailureObserver({});
-    Interstitial::setEventPoster({});
+    host::Interstitial::getInstance()->reset();
     host::installHost(nullptr);
 
     engine::AudioEngine::destroyInstance();

@@ -10,8 +10,8 @@
 //   game:   the audio helper, AppGlobal's profile, scale and catalogues, the
 //           buttons' shared press flag, the back stack, the XML store, the
 //           resource manager, the launch hooks (next scene after loading,
-//           loading failure observer, game-scene pauser, the hand-off's
-//           poster) and the installed host;
+//           loading failure observer, game-scene pauser), the hand-off's
+//           last name and the installed host;
 //   engine: the audio engine, the key-value store, file lookup (resources
 //           root, search paths, writable folder).
 // The scene runner, its caches and the application settings belong to the

@@ -10,15 +10,19 @@
 //
 // Exit status: 0 after a normal end (and after a screenshot was written), 1
 // when something the game needs is missing or fails (the resources folder,
-// the window, a screenshot or shot file, the level's building), 2 for a bad
-// command line (an input script with a bad line, a level out of range, a
-// recording that can't be written included).
+// the window, a screenshot or shot file, the level's building, a loading
+// screen that can't go on), 2 for a bad command line (an input script
+// with a bad line, a level out of range, a recording that can't be
+// written, a --data-dir that is a file or can't be created included).
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <memory>
 #include <string>
@@ -30,7 +34,7 @@
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
 #include "RunSeed.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -117,6 +121,21 @@ int main(int argc, char** argv) {
     if (!options.recordInput.empty() && !options.seed) options.seed = uint64_t(std::time(nullptr));
     if (options.seed) RunSeed::choose(*options.seed);
 
+    // An explicit data folder that can't be one is a command-line error: a
+    // run that could keep nothing is not started.
+    if (!options.dataDir.empty()) {
+        std::error_code error;
+        if (std::filesystem::exists(options.dataDir, error) && !std::filesystem::is_directory(options.dataDir, error)) {
+            std::fprintf(stderr, "zandrel: --data-dir '%s' is a file, not a folder\n", options.dataDir.c_str());
+            return 2;
+        }
+        if (!engine::FileUtils::createDirectories(options.dataDir)) {
+            std::fprintf(stderr, "zandrel: --data-dir '%s' can't be created (%s)\n", options.dataDir.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+    }
+
     engine::logLine("main", "main(): starting the application");
 
     auto& files = engine::FileUtils::getInstance();
@@ -141,10 +160,13 @@ int main(int argc, char** argv) {
     hostSettings.policyPage = [] { return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html"); };
     host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
 
-    // A loading screen that can't go on says so once, besides its log line.
-    LoadingLayer::setFailureObserver([&options](const std::string& reason) {
+    // A loading screen that can't go on says so once, besides its log line,
+    // and the program ends with status 1 instead of showing a stuck screen.
+    bool startFailed = false;
+    LoadingLayer::setFailureObserver([&options, &startFailed](const std::string& reason) {
         std::fprintf(stderr, "zandrel: the game can't start: %s in the resources at '%s'\n", reason.c_str(),
                      options.resources.c_str());
+        startFailed = true;
     });
 
     // The real backend, then the script's player or the recorder over it
@@ -270,10 +292,13 @@ int main(int argc, char** argv) {
     };
     auto beforeFrame = [&](long, bool) { takeShots(); };
 
-    if (!options.screenshot.empty()) {
-        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot, beforeFrame)) {
+    const auto stop = [&startFailed] { return g_stopRequested != 0 || startFailed; };
+    if (startFailed) {
+        // The first screen could not even be shown: nothing to run.
+    } else if (!options.screenshot.empty()) {
+        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot, beforeFrame, stop)) {
             std::printf("zandrel: wrote %s after %.3g s\n", options.screenshot.c_str(), double(frames) * interval);
-        } else {
+        } else if (!startFailed) {
             std::fprintf(stderr, "zandrel: can't write the screenshot %s (see the log above)\n",
                          options.screenshot.c_str());
             status = 1;
@@ -285,7 +310,7 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(interval));
         auto due = std::chrono::steady_clock::now();
         engine::shell::runFrames(
-            frames, [] { return g_stopRequested != 0; },
+            frames, stop,
             [&](long frame, bool last) {
                 beforeFrame(frame, last);
                 if (!paceInRealTime || frame == 0) return;
@@ -294,6 +319,7 @@ int main(int argc, char** argv) {
             });
     }
     takeShots();
+    if (startFailed) status = 1;
     if (player && !player->finished())
         std::fprintf(stderr, "zandrel: the run ended at %.3f s, before the end of %s\n",
                      double(player->framesPolled()) * interval, options.input.c_str());

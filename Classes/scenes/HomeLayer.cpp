@@ -3,11 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "RectManager.h"
-#include "STSystemFunction.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -19,6 +16,9 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "host/AnalyticsEvents.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
 #include "scenes/GameScene.h"
 #include "scenes/GuideScene.h"
 #include "scenes/LevelMapLayer.h"
@@ -240,21 +240,18 @@ void HomeLayer::onButtonClicked(engine::Object* sender) {
             if (SettingsLayer* panel = SettingsLayer::create(false)) addChild(panel, PANEL_Z_ORDER, COVER_TAG);
             break;
         case TAG_MORE_APPS:
-            STSystemFunction().sendEvent(AnalyticsEvent::MORE_GAMES, "");
+            host::STSystemFunction().sendEvent(host::AnalyticsEvent::MORE_GAMES, "");
             if (ProjectPage::address().empty()) {
                 engine::logLine("HomeLayer", "More apps: no project page is configured");
             } else {
-                STSystemFunction().openURL(ProjectPage::address());
+                host::STSystemFunction().openURL(ProjectPage::address());
             }
             break;
         case TAG_RESUME:
             if (GameScene* game = GameScene::recovery()) director.replaceScene(game);
             break;
-        case TAG_PRIVACY_POLICY:
-            RectManager::getInstance()->showPolicy();
-            break;
-        default:
-            break;
+        case TAG_PRIVACY_POLICY: host::RectManager::getInstance()->showPolicy(); break;
+        default: break;
     }
 }
 

@@ -40,9 +40,9 @@ bool SkeletonLayer::init() {
 
     // What the screen shows comes from the catalogue and the records.
     AppGlobal::TextDictionary* level =
-        AppGlobal::stAllLevelsInformation ? AppGlobal::stAllLevelsInformation->at(size_t(m_iLevelIndex)) : nullptr;
-    if (m_iLevelIndex < 0 || !level) {
-        engine::logLine(kTag, "No level %d in the catalogue", m_iLevelIndex);
+        AppGlobal::stAllLevelsInformation ? AppGlobal::stAllLevelsInformation->at(size_t(levelIndex_)) : nullptr;
+    if (levelIndex_ < 0 || !level) {
+        engine::logLine(kTag, "No level %d in the catalogue", levelIndex_);
         return false;
     }
 
@@ -70,7 +70,7 @@ bool SkeletonLayer::init() {
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     label->setPosition(visible.width / 2, AppGlobal::byProfile(768.f, 384.f));
     ui->addChild(label);
-    m_pRecordLabel = label;
+    recordLabel_ = label;
 
     auto* keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](int keyCode, engine::Event*) { onKeyReleased(keyCode); };

@@ -39,8 +39,8 @@ public:
     static engine::Scene* scene(int levelIndex);
     static SkeletonLayer* create(int levelIndex);
 
-    int getLevelIndex() const { return m_iLevelIndex; }
-    engine::Label* getRecordLabel() const { return m_pRecordLabel.get(); }
+    int getLevelIndex() const { return levelIndex_; }
+    engine::Label* getRecordLabel() const { return recordLabel_.get(); }
     // The open leave dialog, or null.
     STAlertDialog* getLeaveDialog();
 
@@ -49,11 +49,11 @@ public:
     void onLeaveConfirmed(engine::Node* dialog);
 
 private:
-    explicit SkeletonLayer(int levelIndex) : m_iLevelIndex(levelIndex) {}
+    explicit SkeletonLayer(int levelIndex) : levelIndex_(levelIndex) {}
     bool init() override;
     void onKeyReleased(int keyCode);
     void openLeaveDialog();
 
-    int m_iLevelIndex;
-    engine::RefPtr<engine::Label> m_pRecordLabel;
+    int levelIndex_;
+    engine::RefPtr<engine::Label> recordLabel_;
 };

@@ -1,10 +1,10 @@
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "desktop/FileAddress.h"
-#include "desktop/MailtoAddress.h"
+#include "host/desktop/FileAddress.h"
+#include "host/desktop/MailtoAddress.h"
 #include "engine/Log.h"
 
 namespace host {

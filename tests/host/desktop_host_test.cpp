@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/AddressOpener.h"
-#include "desktop/DesktopHost.h"
-#include "desktop/EventJournal.h"
-#include "desktop/FileAddress.h"
+#include "host/desktop/AddressOpener.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/EventJournal.h"
+#include "host/desktop/FileAddress.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;

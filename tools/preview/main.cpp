@@ -21,7 +21,7 @@
 #include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "Catalogue.h"
-#include "HostServices.h"
+#include "host/HostServices.h"
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"

@@ -23,8 +23,10 @@ long runFrames(long frames, const std::function<bool()>& stop,
 }
 
 bool runThenScreenshot(long frames, RenderDevice& device, const std::string& file,
-                       const std::function<void(long frame, bool last)>& beforeFrame) {
-    runFrames(frames < 1 ? 1 : frames, {}, beforeFrame);
+                       const std::function<void(long frame, bool last)>& beforeFrame,
+                       const std::function<bool()>& stop) {
+    if (frames < 1) frames = 1;
+    if (runFrames(frames, stop, beforeFrame) < frames && stop && stop()) return false;
     return saveScreenshot(device, file);
 }
 

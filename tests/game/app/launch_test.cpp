@@ -9,7 +9,7 @@
 
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "Interstitial.h"
+#include "host/Interstitial.h"
 #include "../../support/TempDir.h"
 #include "../support/GameRunner.h"
 #include "engine/AudioEngine.h"
@@ -114,12 +114,12 @@ TEST_F(Launch, InterstitialHandOffsBecomeCustomEventsThatRunAtOnce) {
     AppDelegate app;
     ASSERT_TRUE(run.launch(app));
     int heard = 0;
-    run.director().eventDispatcher().addCustomListener(Interstitial::MODE_INTERSTITIAL,
+    run.director().eventDispatcher().addCustomListener(host::Interstitial::MODE_INTERSTITIAL,
                                                        [&](engine::CustomEvent*) { ++heard; });
-    Interstitial::getInstance()->show(Interstitial::MODE_INTERSTITIAL);
+    host::Interstitial::getInstance()->show(host::Interstitial::MODE_INTERSTITIAL);
     EXPECT_EQ(heard, 1);  // before show() returned
     EXPECT_EQ(run.customEventCount("Mode_Interstitial"), 1u);
-    EXPECT_EQ(Interstitial::getInstance()->getName(), "Mode_Interstitial");
+    EXPECT_EQ(host::Interstitial::getInstance()->getName(), "Mode_Interstitial");
 }
 
 TEST_F(Launch, LanguageSuffixes) {

@@ -10,7 +10,7 @@
 #include "../support/ResourceTree.h"
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "HostServices.h"
+#include "host/HostServices.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"

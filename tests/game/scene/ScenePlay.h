@@ -25,9 +25,9 @@
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
 #include "engine/SpriteFrameCache.h"
-#include "HostServices.h"
+#include "host/HostServices.h"
 #include "LoadingLayer.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -85,7 +85,6 @@ public:
         host::DesktopHostSettings settings;
         settings.dataFolder = run.dataDir();
         host::installHost(std::make_unique<host::DesktopHost>(settings));
-        AppDelegate::installInterstitialPoster();
         // What the loading screen leaves in the frame cache for home and the dialogs.
         LoadingLayer::loadSharedSheets();
     }

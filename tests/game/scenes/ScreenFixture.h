@@ -23,10 +23,10 @@
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "HostServices.h"
-#include "Interstitial.h"
+#include "host/HostServices.h"
+#include "host/Interstitial.h"
 #include "LoadingLayer.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -64,7 +64,6 @@ struct Screens {
         AudioHelper::destroy();
         engine::AudioEngine::destroyInstance();
         LoadingLayer::loadSharedSheets();
-        AppDelegate::installInterstitialPoster();
         host::DesktopHostSettings settings;
         settings.dataFolder = run.dataDir();
         host::installHost(std::make_unique<host::DesktopHost>(settings));
@@ -73,7 +72,6 @@ struct Screens {
         AudioHelper::destroy();
         engine::AudioEngine::destroyInstance();
         host::installHost(nullptr);
-        Interstitial::setEventPoster(nullptr);
     }
 
     void useCatalogue(const std::vector<Level>& records) {

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "HomeFixture.h"
-#include "desktop/MailtoAddress.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/ui/GamePauseLayer.h"
 #include "game/ui/GameUILayer.h"
+#include "host/desktop/MailtoAddress.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelMapLayer.h"
 #include "scenes/ProjectPage.h"
@@ -127,7 +127,8 @@ TEST(SettingsLayer, AVolumeIsAppliedOnlyWhenTheFingerLifts) {
         ASSERT_NE(panel, nullptr);
         STSlider* slider = c.music ? panel->getMusicSlider() : panel->getSoundSlider();
         auto volume = [&] {
-            return c.music ? AudioHelper::getInstance()->getMusicVolume() : AudioHelper::getInstance()->getSoundVolume();
+            return c.music ? AudioHelper::getInstance()->getMusicVolume()
+                           : AudioHelper::getInstance()->getSoundVolume();
         };
         auto device = [&] { return c.music ? h.run.audio().musicVolume() : h.run.audio().effectsVolume(); };
         const engine::Vec2 start = thumbOf(slider);
@@ -142,9 +143,9 @@ TEST(SettingsLayer, AVolumeIsAppliedOnlyWhenTheFingerLifts) {
         EXPECT_FLOAT_EQ(device(), 0);
         EXPECT_FLOAT_EQ(namespaceST::STUserDefault::getInstance()->getFloatForKey(c.key, -1), 0);
         // The other volume is untouched.
-        EXPECT_FLOAT_EQ(c.music ? AudioHelper::getInstance()->getSoundVolume()
-                                : AudioHelper::getInstance()->getMusicVolume(),
-                        0.8f);
+        EXPECT_FLOAT_EQ(
+            c.music ? AudioHelper::getInstance()->getSoundVolume() : AudioHelper::getInstance()->getMusicVolume(),
+            0.8f);
     }
 }
 
@@ -155,10 +156,8 @@ TEST(SettingsLayer, CloseWithTheButtonOrTheBackKey) {
         SettingsLayer* panel = openFromHome(h);
         ASSERT_NE(panel, nullptr);
         const size_t sounds = h.tapSounds();
-        if (backKey)
-            h.run.pressBack();
-        else
-            h.run.tap(Home::centreOf(panel->getCloseButton()));
+        if (backKey) h.run.pressBack();
+        else h.run.tap(Home::centreOf(panel->getCloseButton()));
         h.run.runFrames(1);
         EXPECT_EQ(h.panel(), nullptr);
         EXPECT_EQ(BackStack::sharedBackStack()->size(), 0u);
@@ -256,10 +255,8 @@ TEST(SettingsLayer, DecliningOrTheBackKeyLeavesEverythingAsItWas) {
         h.run.tap(Home::centreOf(panel->getDeleteButton()));
         STAlertDialog* question = questionOn(panel);
         ASSERT_NE(question, nullptr);
-        if (backKey)
-            h.run.pressBack();
-        else
-            h.run.tap(noOf(question));
+        if (backKey) h.run.pressBack();
+        else h.run.tap(noOf(question));
         h.run.runSeconds(0.2);
         EXPECT_EQ(questionOn(panel), nullptr);
         ASSERT_EQ(h.panel(), panel);

@@ -27,8 +27,10 @@ long runFrames(long frames, const std::function<bool()>& stop = {},
                const std::function<void(long frame, bool last)>& beforeFrame = {});
 
 // runFrames(frames) and then the last finished frame of `device` written to
-// `file` as a PNG; false (with a log line) when it can't be written.
+// `file` as a PNG; false (with a log line) when it can't be written. A run
+// that `stop` ends early writes nothing and gives false.
 bool runThenScreenshot(long frames, RenderDevice& device, const std::string& file,
-                       const std::function<void(long frame, bool last)>& beforeFrame = {});
+                       const std::function<void(long frame, bool last)>& beforeFrame = {},
+                       const std::function<bool()>& stop = {});
 
 }  // namespace engine::shell
