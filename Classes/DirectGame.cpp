@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "Catalogue.h"
 #include "LoadingLayer.h"
@@ -23,7 +23,7 @@ bool parseMode(const std::string& text, SearchMode& mode) {
     return false;
 }
 
-const char* modeName(SearchMode mode) { return AnalyticsEvent::modeName(int(mode)); }
+const char* modeName(SearchMode mode) { return host::AnalyticsEvent::modeName(int(mode)); }
 
 Start start(int level, SearchMode mode) {
     Start result;

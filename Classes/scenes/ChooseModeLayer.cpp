@@ -1,10 +1,10 @@
 #include "scenes/ChooseModeLayer.h"
 
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "Interstitial.h"
-#include "STSystemFunction.h"
+#include "host/Interstitial.h"
+#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -111,7 +111,7 @@ bool ChooseModeLayer::init() {
                       origin.y + visible.height - AppGlobal::byProfile(30.f, 15.f));
 
     interstitialListener_ = director.eventDispatcher().addCustomListener(
-        Interstitial::MODE_INTERSTITIAL, [this](CustomEvent* event) { onInterstitial(event); });
+        host::Interstitial::MODE_INTERSTITIAL, [this](CustomEvent* event) { onInterstitial(event); });
     return true;
 }
 
@@ -132,10 +132,10 @@ void ChooseModeLayer::onClicked(Node* sender) {
         static const char* const kLogNames[] = {"Picture", "Silhouette", "Word"};
         logLine(kTag, "%s", kLogNames[int(m.mode)]);
         mode_ = m.mode;
-        STSystemFunction().sendEvent(AnalyticsEvent::PLAY_MODE_SELECT,
-                                     AnalyticsEvent::userChoice(AnalyticsEvent::modeName(int(m.mode))));
+        host::STSystemFunction().sendEvent(host::AnalyticsEvent::PLAY_MODE_SELECT,
+                                     host::AnalyticsEvent::userChoice(host::AnalyticsEvent::modeName(int(m.mode))));
         // The hand-off runs onInterstitial before show() returns.
-        Interstitial::getInstance()->show(Interstitial::MODE_INTERSTITIAL);
+        host::Interstitial::getInstance()->show(host::Interstitial::MODE_INTERSTITIAL);
         return;
     }
     mode_ = SearchMode::Word;

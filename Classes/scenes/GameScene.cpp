@@ -1,7 +1,7 @@
 #include "scenes/GameScene.h"
 
-#include "AnalyticsEvents.h"
-#include "STSystemFunction.h"
+#include "host/AnalyticsEvents.h"
+#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -330,21 +330,21 @@ void GameScene::finishGame(bool complete) {
 }
 
 void GameScene::sendFinishEvent(bool complete) {
-    STSystemFunction host;
+    host::STSystemFunction host;
     int mode = int(mode_);
     if (complete)
-        host.sendEvent(AnalyticsEvent::GAME_COMPLETED,
-                       AnalyticsEvent::gameCompleted(int(levelIndex_), scoring_->getUseTime(),
+        host.sendEvent(host::AnalyticsEvent::GAME_COMPLETED,
+                       host::AnalyticsEvent::gameCompleted(int(levelIndex_), scoring_->getUseTime(),
                                                      scoring_->getFinalScoreByString(), mode));
     else
-        host.sendEvent(AnalyticsEvent::GAME_FAILED, AnalyticsEvent::gameFailed(int(levelIndex_), mode));
+        host.sendEvent(host::AnalyticsEvent::GAME_FAILED, host::AnalyticsEvent::gameFailed(int(levelIndex_), mode));
 }
 
 void GameScene::askForRatingIfDue() {
     if (!rateUsDue_ || s_PlayedLevels != RATE_US_PLAYED_LEVELS) return;
     rateUsDue_ = false;
-    STSystemFunction host;
-    host.sendEvent(AnalyticsEvent::RATE_US, std::string());
+    host::STSystemFunction host;
+    host.sendEvent(host::AnalyticsEvent::RATE_US, std::string());
     host.rateUs();
     PersistentRecords::setRateUsTimestamp(namespaceST::STUtility::getCurrentTimeSeconds());
     PersistentRecords::setRateUsNever(false);
@@ -400,5 +400,11 @@ void GameScene::returnToHome() {
                                                uiLayer_->getHintChargingPercentage(), levelIndex_);
         resumable = true;
     }
+    // The scene stays up until the home screen replaces it, a frame or so.
+    // Meanwhile nothing it still has running may count: a bonus window
+    // closing would pay into the score the snapshot shares, and the last
+    // fade-out ending would finish the game that the snapshot resumes.
+    _pauseInternal();
+    unscheduleAllCallbacks();
     engine::Director::getInstance().replaceScene(HomeLayer::scene(resumable));
 }

@@ -1,13 +1,10 @@
 #include "scenes/HomeLayer.h"
 
-#include <iterator>
+#include <span>
 #include <vector>
 
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "STSystemFunction.h"
-#include "RectManager.h"
-#include "AnalyticsEvents.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -19,6 +16,9 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "host/AnalyticsEvents.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
 #include "scenes/GameScene.h"
 #include "scenes/GuideScene.h"
 #include "scenes/LevelMapLayer.h"
@@ -135,8 +135,8 @@ bool HomeLayer::init() {
 
 bool HomeLayer::buildVariant(bool withResume) {
     const bool plainMenu = !withResume;
-    std::vector<MainButton> buttons(withResume ? std::begin(kResumeButtons) : std::begin(kPlainButtons),
-                                    withResume ? std::end(kResumeButtons) : std::end(kPlainButtons));
+    const std::span<const MainButton> buttons =
+        withResume ? std::span<const MainButton>(kResumeButtons) : std::span<const MainButton>(kPlainButtons);
     engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("ui01_logo.png");
     if (!logo) return false;
     const float middle = visibleMiddle();
@@ -240,21 +240,18 @@ void HomeLayer::onButtonClicked(engine::Object* sender) {
             if (SettingsLayer* panel = SettingsLayer::create(false)) addChild(panel, PANEL_Z_ORDER, COVER_TAG);
             break;
         case TAG_MORE_APPS:
-            STSystemFunction().sendEvent(AnalyticsEvent::MORE_GAMES, "");
+            host::STSystemFunction().sendEvent(host::AnalyticsEvent::MORE_GAMES, "");
             if (ProjectPage::address().empty()) {
                 engine::logLine("HomeLayer", "More apps: no project page is configured");
             } else {
-                STSystemFunction().openURL(ProjectPage::address());
+                host::STSystemFunction().openURL(ProjectPage::address());
             }
             break;
         case TAG_RESUME:
             if (GameScene* game = GameScene::recovery()) director.replaceScene(game);
             break;
-        case TAG_PRIVACY_POLICY:
-            RectManager::getInstance()->showPolicy();
-            break;
-        default:
-            break;
+        case TAG_PRIVACY_POLICY: host::RectManager::getInstance()->showPolicy(); break;
+        default: break;
     }
 }
 

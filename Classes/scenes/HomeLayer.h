@@ -75,7 +75,7 @@ private:
     void removeCornerButtons();
 
     bool m_bWithResume = false;
-    STUILayer* m_pUILayer = nullptr;           // a child of the screen
-    engine::Menu* m_pMoreAppsMenu = nullptr;   // a child of the screen
-    engine::Menu* m_pPrivacyMenu = nullptr;    // a child of the screen
+    STUILayer* m_pUILayer = nullptr;          // a child of the screen
+    engine::Menu* m_pMoreAppsMenu = nullptr;  // a child of the screen
+    engine::Menu* m_pPrivacyMenu = nullptr;   // a child of the screen
 };

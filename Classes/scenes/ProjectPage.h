@@ -4,7 +4,7 @@
 // (CMake: -DZANDREL_PROJECT_PAGE=https://...); empty when none was given,
 // and the game then opens nothing and leaves the address out.
 //
-//     if (!ProjectPage::address().empty()) STSystemFunction().openURL(ProjectPage::address());
+//     if (!ProjectPage::address().empty()) host::STSystemFunction().openURL(ProjectPage::address());
 
 #include <string>
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "host/AnalyticsEvents.h"
+#include "host/STSystemFunction.h"
 #include "scenes/HomeLayer.h"
 #include "scenes/ProjectPage.h"
 #include "utilities/AudioHelper.h"
@@ -28,10 +28,9 @@ constexpr const char* kTapSound = "sounds/tap_button.mp3";
 
 // The volume slider of one row, its value taken from the audio helper.
 STSlider* makeVolumeSlider(SettingsLayer* panel, int tag, float value) {
-    STSlider* slider = STSlider::create(Sprite::createWithSpriteFrameName("ui07_line.png"),
-                                        Sprite::createWithSpriteFrameName("ui07_bar.png"),
-                                        Sprite::createWithSpriteFrameName("ui07_button.png"), panel,
-                                        &SettingsLayer::onSliderChanged);
+    STSlider* slider = STSlider::create(
+        Sprite::createWithSpriteFrameName("ui07_line.png"), Sprite::createWithSpriteFrameName("ui07_bar.png"),
+        Sprite::createWithSpriteFrameName("ui07_button.png"), panel, &SettingsLayer::onSliderChanged);
     if (!slider) return nullptr;
     slider->setTag(tag);
     slider->setMinimumValue(0);
@@ -52,9 +51,8 @@ Sprite* rowSprite(const char* frame, float x, float y) {
 
 // The invitation the share button hands to the e-mail share.
 std::string invitationText() {
-    return std::string("Hey!\n") + "\nI am playing this awesome hidden object game - " +
-           "Zedivi Zivozad - Wendlemoor" + "!\nI think you will like this also!\n" + "Get it NOW!\n" +
-           ProjectPage::address() + "\n";
+    return std::string("Hey!\n") + "\nI am playing this awesome hidden object game - " + "Zedivi Zivozad - Wendlemoor" +
+           "!\nI think you will like this also!\n" + "Get it NOW!\n" + ProjectPage::address() + "\n";
 }
 
 }  // namespace
@@ -127,11 +125,11 @@ bool SettingsLayer::createFrame() {
     }
 
     // Everything exists: attach it.
-    for (engine::Node* piece : {static_cast<engine::Node*>(title), static_cast<engine::Node*>(musicLabel),
-                                static_cast<engine::Node*>(musicTrack), static_cast<engine::Node*>(music),
-                                static_cast<engine::Node*>(soundLabel), static_cast<engine::Node*>(soundTrack),
-                                static_cast<engine::Node*>(sound), static_cast<engine::Node*>(close),
-                                static_cast<engine::Node*>(share)}) {
+    for (engine::Node* piece :
+         {static_cast<engine::Node*>(title), static_cast<engine::Node*>(musicLabel),
+          static_cast<engine::Node*>(musicTrack), static_cast<engine::Node*>(music),
+          static_cast<engine::Node*>(soundLabel), static_cast<engine::Node*>(soundTrack),
+          static_cast<engine::Node*>(sound), static_cast<engine::Node*>(close), static_cast<engine::Node*>(share)}) {
         box->addChild(piece);
     }
     if (erase) box->addChild(erase);
@@ -167,8 +165,8 @@ void SettingsLayer::onSliderChanged(engine::Node* node) {
 void SettingsLayer::onShareClicked(engine::Node*) {
     AudioHelper::getInstance()->playSound(kTapSound);
     const std::string subject = AppGlobal::getString("email_subject");
-    STSystemFunction system;
-    system.sendEvent(AnalyticsEvent::SETTINGS_SHARE, m_bFromPause ? "pause_page" : "start_screen");
+    host::STSystemFunction system;
+    system.sendEvent(host::AnalyticsEvent::SETTINGS_SHARE, m_bFromPause ? "pause_page" : "start_screen");
     system.sendEmail(subject, invitationText());
 }
 
@@ -197,11 +195,13 @@ void SettingsLayer::deleteUserData(engine::Node*) {
         home->resetLayoutToWithoutResume();
     }
     scheduleOnce(&SettingsLayer::onCloseClicked1, CLOSE_AFTER_DELETE_SECONDS);
-    STSystemFunction().sendEvent(AnalyticsEvent::SETTINGS_DELETE_DATA, AnalyticsEvent::userChoice("yes"));
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::SETTINGS_DELETE_DATA,
+                                       host::AnalyticsEvent::userChoice("yes"));
 }
 
 void SettingsLayer::onNoClicked(engine::Node*) {
-    STSystemFunction().sendEvent(AnalyticsEvent::SETTINGS_DELETE_DATA, AnalyticsEvent::userChoice("no"));
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::SETTINGS_DELETE_DATA,
+                                       host::AnalyticsEvent::userChoice("no"));
 }
 
 void SettingsLayer::onAlertDialogClosed(engine::Node*) { setButtonsEnable(true); }

@@ -69,7 +69,7 @@ protected:
 
 private:
     bool m_bFromPause = false;
-    STSlider* m_pMusicSlider = nullptr;   // children of the panel's box
+    STSlider* m_pMusicSlider = nullptr;  // children of the panel's box
     STSlider* m_pSoundSlider = nullptr;
     STButton* m_pCloseButton = nullptr;
     STButton* m_pShareButton = nullptr;

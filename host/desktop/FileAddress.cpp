@@ -1,9 +1,9 @@
-#include "desktop/FileAddress.h"
+#include "host/desktop/FileAddress.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "desktop/MailtoAddress.h"
+#include "host/desktop/MailtoAddress.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include "game/map/GameFinishLayer.h"
 
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 #include "DisplayProfile.h"
-#include "Interstitial.h"
-#include "STSystemFunction.h"
+#include "host/Interstitial.h"
+#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -170,7 +170,7 @@ bool GameFinishLayer::buildCompletePage(SpriteBatchNode* batch) {
     saveFinishMode();
     if (!last) {
         interstitialListener_ = Director::getInstance().eventDispatcher().addCustomListener(
-            Interstitial::GAME_INTERSTITIAL, [this](CustomEvent* event) { onInterstitial(event); });
+            host::Interstitial::GAME_INTERSTITIAL, [this](CustomEvent* event) { onInterstitial(event); });
     }
     return true;
 }
@@ -207,12 +207,12 @@ void GameFinishLayer::onButtonClicked(Node* node) {
         case REPLAY_TAG: {
             const bool completed = completedPage_;
             scene_->replayGame();
-            STSystemFunction().sendEvent(AnalyticsEvent::GAME_REPLAY, completed ? AnalyticsEvent::VALUE_COMPLETED_PAGE
-                                                                                 : AnalyticsEvent::VALUE_FAILED_PAGE);
+            host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_REPLAY, completed ? host::AnalyticsEvent::VALUE_COMPLETED_PAGE
+                                                                                 : host::AnalyticsEvent::VALUE_FAILED_PAGE);
             break;
         }
         case NEXT_TAG:
-            Interstitial::getInstance()->show(Interstitial::GAME_INTERSTITIAL);
+            host::Interstitial::getInstance()->show(host::Interstitial::GAME_INTERSTITIAL);
             break;
         case HOME_TAG:
             scene_->returnToHome();
@@ -230,7 +230,7 @@ void GameFinishLayer::onInterstitial(CustomEvent*) {
 }
 
 void GameFinishLayer::onExit() {
-    Director::getInstance().eventDispatcher().removeCustomListeners(Interstitial::GAME_INTERSTITIAL);
+    Director::getInstance().eventDispatcher().removeCustomListeners(host::Interstitial::GAME_INTERSTITIAL);
     interstitialListener_ = nullptr;
     CoverLayer::onExit();
 }

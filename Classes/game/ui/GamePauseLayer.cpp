@@ -1,10 +1,10 @@
 #include "game/ui/GamePauseLayer.h"
 
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "RectManager.h"
-#include "STSystemFunction.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/RefPtr.h"
@@ -78,12 +78,12 @@ bool GamePauseLayer::init() {
 void GamePauseLayer::onEnter() {
     CoverLayer::onEnter();
     background_->runAction(MoveBy::create(SLIDE_SECONDS, {bgWidth * AppGlobal::UI_SCALE, 0.f}));
-    RectManager::getInstance()->show();
-    STSystemFunction().sendEvent(AnalyticsEvent::ADS_RECTANGLE, "");
+    host::RectManager::getInstance()->show();
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::ADS_RECTANGLE, "");
 }
 
 void GamePauseLayer::onExit() {
-    RectManager::getInstance()->remove();
+    host::RectManager::getInstance()->remove();
     CoverLayer::onExit();
 }
 
@@ -115,14 +115,14 @@ void GamePauseLayer::onReplayClicked(Node*) {
     question->setCloseCallback(this, &GamePauseLayer::closeButtonEnable);
     question->setLeftButtonListener(this, &GamePauseLayer::restartGame);
     question->setRightButtonListener(this, &GamePauseLayer::onSettingLayerClosed);
-    RectManager::getInstance()->remove();
+    host::RectManager::getInstance()->remove();
 }
 
 void GamePauseLayer::restartGame(Node*) {
     // The replay removes every child of the scene, this panel included.
     RefPtr<GamePauseLayer> self(this);
     scene_->replayGame();
-    STSystemFunction().sendEvent(AnalyticsEvent::GAME_REPLAY, "pause_page");
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_REPLAY, "pause_page");
 }
 
 void GamePauseLayer::onHomeClicked(Node*) {
@@ -141,14 +141,14 @@ void GamePauseLayer::onSettingClicked(Node*) {
     settings->setCloseCallback(this, &GamePauseLayer::onSettingLayerClosed);
     addChild(settings, TOP_Z_ORDER, SETTINGS_TAG);
     setButtonsEnable(false);
-    RectManager::getInstance()->remove();
+    host::RectManager::getInstance()->remove();
 }
 
 void GamePauseLayer::onSettingLayerClosed(Node*) {
     setButtonsEnable(true);
     logLine("game", "set Button Enable......");
-    RectManager::getInstance()->show();
-    STSystemFunction().sendEvent(AnalyticsEvent::ADS_RECTANGLE, "");
+    host::RectManager::getInstance()->show();
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::ADS_RECTANGLE, "");
 }
 
 void GamePauseLayer::closeButtonEnable(Node*) { setButtonsEnable(true); }

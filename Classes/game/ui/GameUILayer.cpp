@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 #include "DisplayProfile.h"
-#include "STSystemFunction.h"
+#include "host/STSystemFunction.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -153,14 +153,14 @@ void GameUILayer::updateGameTime(const std::string& text) {
 void GameUILayer::onPauseClicked(Node*) {
     AudioHelper::getInstance()->playSound("sounds/tap_button.mp3");
     scene_->pauseGame();
-    STSystemFunction().sendEvent(AnalyticsEvent::GAME_PAUSE, "");
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_PAUSE, "");
 }
 
 void GameUILayer::onHintClicked(Node*) {
     if (hintQuantity_ <= 0) {
         AudioHelper::getInstance()->playSound("sounds/tap_button.mp3");
         scene_->pauseGame();
-        STSystemFunction().sendEvent(AnalyticsEvent::GAME_HINT_INVALID, "");
+        host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_HINT_INVALID, "");
         return;
     }
     // The last object is fading out: there is nothing left to point at, and
@@ -171,7 +171,7 @@ void GameUILayer::onHintClicked(Node*) {
     scene_->onTips();
     if (itemList_) itemList_->turnToFirstPage();
     hintCharging();
-    STSystemFunction().sendEvent(AnalyticsEvent::GAME_HINT, "");
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_HINT, "");
     --hintQuantity_;
     PersistentRecords::setHintQuantity(static_cast<unsigned>(hintQuantity_));
     if (hintQuantity_ > 0) {

@@ -21,9 +21,9 @@
 #include "../scene/ScenePlay.h"
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
-#include "HostServices.h"
+#include "host/HostServices.h"
 #include "RunSeed.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/InputRecorder.h"
 #include "engine/SpriteBatchNode.h"
@@ -154,7 +154,6 @@ inline RecordedGame recordWholeGame(const std::string& scriptPath, uint64_t seed
     host::DesktopHostSettings settings;
     settings.dataFolder = run.dataDir();
     host::installHost(std::make_unique<host::DesktopHost>(settings));
-    AppDelegate::installInterstitialPoster();
 
     // What the executable's launch does before the first frame.
     RunSeed::choose(seed);

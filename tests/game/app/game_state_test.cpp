@@ -10,6 +10,8 @@
 #include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "GameState.h"
+#include "game/map/GameSaveHelper.h"
+#include "scenes/GameScene.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
@@ -50,8 +52,9 @@ TEST(GameState, ResetPutsEveryPieceBack) {
     ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
     engine::KeyValueStore::getInstance().setIntegerForKey("n", 1);
     ASSERT_NE(AudioHelper::getInstance(), nullptr);
-    int pauses = 0;
-    AppDelegate::setGameScenePauser([&](engine::Scene*) { ++pauses; });
+    GameScene::s_PlayedLevels = 3;
+    GameScene::s_uSkillBonusIndex = 2;
+    s_pGameSaveHelper = new GameSaveHelper(nullptr, nullptr, SearchMode::Word, "L01", "maps/L01", nullptr, 0.f, 0);
     host::installHost(std::make_unique<QuietHost>());
     host::Interstitial::getInstance()->show("Mode_Interstitial");
 
@@ -77,17 +80,10 @@ TEST(GameState, ResetPutsEveryPieceBack) {
     ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
     EXPECT_EQ(namespaceST::STUserDefault::getXMLFilePath(), other.path() + "/STUserDefault.xml");
 
-    // The hooks are gone: a game scene sent to the background is not paused
-    // through the old pauser.
-    AppDelegate app;
-    engine::Application::getInstance().setDelegate(&app);
-    engine::Scene* game = engine::Scene::create();
-    game->setTag(AppDelegate::GAME_SCENE_TAG);
-    run.director().replaceScene(game);
-    run.runFrames(1);
-    run.enterBackground();
-    run.enterForeground();
-    EXPECT_EQ(pauses, 0);
+    // The game scene's class-wide values and its snapshot.
+    EXPECT_EQ(GameScene::s_PlayedLevels, 0);
+    EXPECT_EQ(GameScene::s_uSkillBonusIndex, GameScene::NO_SKILL_BONUS);
+    EXPECT_FALSE(GameScene::hasSnapshot());
     GameState::reset();
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Interstitial.h"
+#include "host/Interstitial.h"
 #include "ScenePlay.h"
 #include "utilities/PersistentRecords.h"
 #include "utilities/STUserDefault.h"
@@ -188,7 +188,7 @@ TEST(FinishPanel, NextGoesToTheNextPlayableLevelAndDoesNothingOnTheLastOne) {
         ASSERT_NE(game, nullptr);
         complete(play, game);
         play.tapNode(play.finishButton(GameFinishLayer::NEXT_TAG));
-        EXPECT_EQ(Interstitial::getInstance()->getName(), "Game_Interstitial");
+        EXPECT_EQ(host::Interstitial::getInstance()->getName(), "Game_Interstitial");
         EXPECT_EQ(play.game(), game);
         EXPECT_EQ(game->getLevelIndex(), 1u);
         EXPECT_EQ(game->getResourceId(), "L02");
@@ -317,6 +317,6 @@ TEST(FinishPanel, APanelDroppedBeforeTheStageLeavesNoListenerBehind) {
     play.run.runFrames(1);
     // Its touch and key listeners go with it as well as the hand-off's.
     EXPECT_EQ(dispatcher.listenerCount(), before);
-    Interstitial::getInstance()->show(Interstitial::GAME_INTERSTITIAL);  // nobody answers
+    host::Interstitial::getInstance()->show(host::Interstitial::GAME_INTERSTITIAL);  // nobody answers
     EXPECT_EQ(game->getLevelIndex(), 0u);
 }

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "desktop/DesktopHost.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "host/desktop/DesktopHost.h"
 #include "scenes/HomeLayer.h"
 #include "scenes/SettingsLayer.h"
 
@@ -33,7 +33,9 @@ struct Home : screentest::Screens {
             opened.push_back(argv);
             return true;
         };
-        settings.policyPage = [] { return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html"); };
+        settings.policyPage = [] {
+            return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html");
+        };
         host::installHost(std::make_unique<host::DesktopHost>(settings));
     }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "host/Interstitial.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/WeakRef.h"
 #include "scenes/ChooseModeLayer.h"
@@ -61,7 +62,7 @@ TEST(ChooseModeLayer, EachModeButtonStartsTheGameInItsModeAfterOneEvent) {
 
         EXPECT_EQ(s.analyticsContaining("\"play_mode_select\""), 1u);
         EXPECT_EQ(s.analyticsContaining(std::string("\"user_choice\":\"") + c.choice + "\""), 1u);
-        EXPECT_EQ(s.run.customEventCount(Interstitial::MODE_INTERSTITIAL), 1u);
+        EXPECT_EQ(s.run.customEventCount(host::Interstitial::MODE_INTERSTITIAL), 1u);
         EXPECT_EQ(s.tapSounds(), 1u);
         auto* game = dynamic_cast<GameScene*>(s.scene());
         ASSERT_NE(game, nullptr);
@@ -84,7 +85,7 @@ TEST(ChooseModeLayer, TheBackButtonReturnsToTheFirstPageOfTheLevelSelectionKeepi
     EXPECT_TRUE(ChooseMode::sheetLoaded());
     EXPECT_EQ(s.tapSounds(), 1u);
     EXPECT_EQ(s.analyticsContaining("play_mode_select"), 0u);
-    EXPECT_EQ(s.run.customEventCount(Interstitial::MODE_INTERSTITIAL), 0u);
+    EXPECT_EQ(s.run.customEventCount(host::Interstitial::MODE_INTERSTITIAL), 0u);
 }
 
 TEST(ChooseModeLayer, AHandOffAfterTheScreenIsGoneReachesNoHandler) {
@@ -103,7 +104,7 @@ TEST(ChooseModeLayer, AHandOffAfterTheScreenIsGoneReachesNoHandler) {
     }
     engine::Scene* levels = s.scene();
     ASSERT_NE(s.screen<LevelMapLayer>(), nullptr);
-    Interstitial::getInstance()->show(Interstitial::MODE_INTERSTITIAL);
+    host::Interstitial::getInstance()->show(host::Interstitial::MODE_INTERSTITIAL);
     s.run.runFrames(1);
     EXPECT_EQ(s.scene(), levels);
     EXPECT_TRUE(ChooseMode::sheetLoaded());
@@ -150,7 +151,7 @@ TEST(ChooseModeLayer, TheBackKeyAndTapsBesideTheButtonsDoNothing) {
     s.run.runFrames(1);
     EXPECT_EQ(s.scene(), before);
     EXPECT_EQ(s.tapSounds(), 0u);
-    EXPECT_EQ(s.run.customEventCount(Interstitial::MODE_INTERSTITIAL), 0u);
+    EXPECT_EQ(s.run.customEventCount(host::Interstitial::MODE_INTERSTITIAL), 0u);
 }
 
 TEST(ChooseModeLayer, WithoutTheSheetTheScreenIsNotMade) {

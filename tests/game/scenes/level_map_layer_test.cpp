@@ -8,7 +8,9 @@
 #include "ScreenFixture.h"
 #include "engine/ColorLayer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "scenes/ChooseModeLayer.h"
 #include "scenes/HomeLayer.h"
 #include "scenes/LevelMapItem.h"
@@ -142,6 +144,14 @@ TEST(LevelMapLayer, AWordModeCompletionShowsOneGoldStarAtTheLeft) {
     ASSERT_NE(s.open(), nullptr);
     std::vector<engine::Sprite*> stars = s.starsOf(0);
     ASSERT_EQ(stars.size(), 3u);
+    // One row on the frame's lower part, bottom-centred, a star's width apart.
+    const engine::Rect frame = s.frames(0)[0]->getBoundingBox();
+    const float width = stars[0]->getBoundingBox().size.width;
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(stars[j]->getAnchorPoint(), engine::Vec2(0.5f, 0));
+        EXPECT_FLOAT_EQ(stars[j]->getPositionY(), frame.minY() + 0.15f * frame.size.height);
+        EXPECT_FLOAT_EQ(stars[j]->getPositionX(), s.frames(0)[0]->getPositionX() + width * float(j - 1));
+    }
     EXPECT_TRUE(LevelMap::gold(stars[0]));
     EXPECT_FALSE(LevelMap::gold(stars[1]));
     EXPECT_FALSE(LevelMap::gold(stars[2]));
@@ -183,6 +193,16 @@ TEST(LevelMapLayer, AVeiledLevelOnlyShowsTheNotice) {
     EXPECT_FALSE(notice->getMessageLabel()->getString().empty());
     EXPECT_EQ(notice->getLeftLabel()->getString(), AppGlobal::getString("button_ok"));
     EXPECT_EQ(notice->getRightLabel(), nullptr);
+
+    // The back key closes it too, and nothing else.
+    s.run.pressBack();
+    s.run.runFrames(1);
+    EXPECT_EQ(Screens::dialogOn(layer), nullptr);
+    EXPECT_EQ(s.scene(), before);
+    s.run.tap(s.levelCentre(1));
+    s.run.runFrames(2);
+    notice = Screens::dialogOn(layer);
+    ASSERT_NE(notice, nullptr);
 
     // Its one button only closes it.
     engine::Node* ok = notice->getPopup()->getChildren().back()->getChildByTag(STAlertDialog::LEFT_BUTTON_TAG);
@@ -284,25 +304,50 @@ TEST(LevelMapLayer, LayoutOfBothProfiles) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getAnchorPoint(), engine::Vec2(0, 1));
         EXPECT_EQ(back->getPosition(), engine::Vec2(hd ? 20 : 10, visible.height - (hd ? 10 : 5)));
-        // 4:3: the dots near the bottom, centred.
-        STIndicator* dots = layer->getIndicator();
-        EXPECT_FLOAT_EQ(dots->getPositionY(), visible.height * 0.05f);
-        EXPECT_FLOAT_EQ(dots->getPositionX() * 2 + dots->getContentSize().width, layer->getContentSize().width);
-        // Frames, then thumbnails, then stars.
+        // Frames, then thumbnails, then stars, the frames and stars batched on
+        // the level-selection sheet.
         LevelMapPage* page = s.page(0);
+        for (engine::SpriteBatchNode* batch : {page->getFrameBatch(), page->getStarBatch()}) {
+            EXPECT_EQ(batch->getCapacity(), 29u);
+            EXPECT_NE(engine::TextureCache::getInstance().getKeyForTexture(batch->getTexture()).find("choose-map.pvr.ccz"),
+                      std::string::npos);
+        }
+        // Three rows of three, the top row first.
+        const engine::Size cell(layer->getPageSize().width / 3, layer->getPageSize().height / 3);
+        for (unsigned slot = 0; slot < 9; ++slot) {
+            const float column = float(slot % 3), row = float(3 - slot / 3);
+            EXPECT_EQ(page->getSlotCentres()[slot],
+                      engine::Vec2(cell.width * column + cell.width * 0.5f, cell.height * row - cell.height * 0.5f))
+                << slot;
+        }
         EXPECT_LT(page->getFrameBatch()->getLocalZOrder(), s.thumbnails(0)[0]->getLocalZOrder());
         EXPECT_LT(s.thumbnails(0)[0]->getLocalZOrder(), page->getStarBatch()->getLocalZOrder());
     }
 }
 
-TEST(LevelMapLayer, TheIndicatorSitsHigherOnWideScreens) {
-    LevelMap s({.frameWidth = 1920, .frameHeight = 1080});
-    s.useCatalogue(screentest::levels(10));
-    LevelMapLayer* layer = s.open();
-    ASSERT_NE(layer, nullptr);
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    ASSERT_GT(win.width / win.height, 1.5f);
-    EXPECT_FLOAT_EQ(layer->getIndicator()->getPositionY(), win.height * 0.21f);
+TEST(LevelMapLayer, TheDotsSitOnScreenCentredBelowThePages) {
+    struct Case {
+        bool hd;
+        int width, height;
+    };
+    for (const Case& c : {Case{false, 1024, 768}, Case{false, 1920, 1080}, Case{true, 2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        LevelMap s({.profile2048 = c.hd, .frameWidth = c.width, .frameHeight = c.height});
+        s.useCatalogue(screentest::levels(30));
+        LevelMapLayer* layer = s.open();
+        ASSERT_NE(layer, nullptr);
+        const engine::Vec2 origin = engine::Director::getInstance().getVisibleOrigin();
+        const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+        STIndicator* dots = layer->getIndicator();
+        ASSERT_EQ(dots->getDotCount(), 4u);
+        const engine::Size size = dots->getContentSize();
+        const engine::Vec2 low = dots->convertToWorldSpace({0, 0}), high = dots->convertToWorldSpace({size.width, size.height});
+        const float pagesBottom = Screens::centreOf(layer->getPageController()).y - layer->getPageSize().height / 2;
+        EXPECT_GT(low.y, origin.y);
+        EXPECT_LT(high.y, pagesBottom);
+        EXPECT_NEAR(low.y - origin.y, pagesBottom - high.y, 0.5f);
+        EXPECT_NEAR((low.x + high.x) / 2, origin.x + visible.width / 2, 0.5f);
+    }
 }
 
 TEST(LevelMapLayer, AMissingThumbnailCutsThePageShort) {

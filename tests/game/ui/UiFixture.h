@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "HostServices.h"
+#include "host/HostServices.h"
 #include "engine/SpriteFrameCache.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"

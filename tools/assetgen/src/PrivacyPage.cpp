@@ -8,8 +8,7 @@ namespace assetgen {
 
 namespace {
 
-std::string escapeHtml(const std::string& text)
-{
+std::string escapeHtml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -23,16 +22,14 @@ std::string escapeHtml(const std::string& text)
     return out;
 }
 
-const TextTable& privacyTexts(const Context& ctx)
-{
+const TextTable& privacyTexts(const Context& ctx) {
     static const TextTable texts(ctx.dataDir / "privacy.csv");
     return texts;
 }
 
 }  // namespace
 
-std::string privacyPage(const Context& ctx, const std::string& lang)
-{
+std::string privacyPage(const Context& ctx, const std::string& lang) {
     const TextTable& texts = privacyTexts(ctx);
     const Language& l = language(lang);
     const std::string title = escapeHtml(texts.get("title", l.code));
@@ -44,7 +41,8 @@ std::string privacyPage(const Context& ctx, const std::string& lang)
                        "main { max-width: 40em; margin: 2em auto; padding: 1.5em 2em; background: #fffaf0;\n"
                        "       border: 3px solid #8a6130; border-radius: 12px; }\n"
                        "h1 { margin-top: 0; color: #6b3f12; }\n"
-                       "</style>\n</head>\n<body>\n<main>\n<h1>" + title + "</h1>\n";
+                       "</style>\n</head>\n<body>\n<main>\n<h1>" +
+                       title + "</h1>\n";
     for (const std::string& key : texts.keys()) {
         if (key == "title") continue;
         page += "<p>" + escapeHtml(texts.get(key, l.code)) + "</p>\n";
@@ -53,8 +51,7 @@ std::string privacyPage(const Context& ctx, const std::string& lang)
     return page;
 }
 
-void writePrivacyPages(const Context& ctx)
-{
+void writePrivacyPages(const Context& ctx) {
     const auto root = ctx.out / kProfile1024.folder;
     writeFile(root / "privacy-policy.html", privacyPage(ctx, "en"));
     for (const Language& l : kLanguages)
