@@ -35,7 +35,8 @@ public:
     // root when new) and saves the file. A null key or value does nothing; a
     // key that isn't an XML element name is refused with a log line. A file
     // that doesn't parse or has no root is replaced by a fresh document with
-    // the key (its bytes are kept beside it as "<file>.damaged"). True when
+    // the key (its bytes are kept beside it as "<file>.damaged", a later
+    // damaged file's as "<file>.damaged.2" and so on). True when
     // the value is on disk.
     static bool setValueForKey(const std::string& path, const char* key, const char* value);
 

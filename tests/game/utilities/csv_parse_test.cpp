@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../support/TempDir.h"
+#include "GameState.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "utilities/CSVParse.h"
@@ -34,9 +35,9 @@ Rows parse(const std::string& text) {
 // trimmed or decoded. Where the corpus's JSON answers differ (newlines in
 // quotes, BOM, UTF-16), these rows are what the grammar gives.
 TEST(CSVParse, CorpusFilesReadByTheGrammar) {
+    GameState::reset();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(std::string(CORPUS_DIR) + "/csv");
-    files.setSearchPaths({});
     const Rows newlines = {{"a", "b", "c"}, {"1", "2", "3"}, {"Once upon "}, {"a time\"", "5", "6"}, {"7", "8", "9"}};
     const Rows empty = {{"a", "b", "c"}, {"1", "", ""}, {"2", "3", "4"}};
     const Rows simple = {{"a", "b", "c"}, {"1", "2", "3"}};
@@ -96,16 +97,16 @@ TEST(CSVParse, CorpusFilesReadByTheGrammar) {
     EXPECT_EQ(bom->findRowsData(0, "foo"), -1);
     EXPECT_STREQ(bom->getDatas(1, "foo"), "");
     EXPECT_STREQ(bom->getDatas(1, "bar"), "2");
-    files.setResourceRoot("");
+    GameState::reset();
 }
 
 TEST(CSVParse, CreateFromAResourceLogsTheTextAndRefusesMissingOrEmptyFiles) {
     testsupport::TempDir tmp;
     tmp.write("maps/Description.csv", "id,name\n1,first\n");
     tmp.write("maps/Empty.csv", "");
+    GameState::reset();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(tmp.path());
-    files.setSearchPaths({});
     LogCapture log;
     auto table = CSVParse::create("maps/Description.csv");
     ASSERT_NE(table, nullptr);
@@ -124,7 +125,7 @@ TEST(CSVParse, CreateFromAResourceLogsTheTextAndRefusesMissingOrEmptyFiles) {
     CSVParse missing;
     EXPECT_FALSE(missing.openFile("maps/Missing.csv"));
     EXPECT_EQ(missing.getRows(), 0u);
-    files.setResourceRoot("");
+    GameState::reset();
 }
 
 TEST(CSVParse, LineEnds) {

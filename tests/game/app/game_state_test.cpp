@@ -1,0 +1,94 @@
+// GameState::reset puts every process-wide piece back as it was before the
+// launch: a piece that a test (or a run) left set is not seen by the next.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../support/TempDir.h"
+#include "../support/GameRunner.h"
+#include "AppDelegate.h"
+#include "AppGlobal.h"
+#include "GameState.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Scene.h"
+#include "host/HostServices.h"
+#include "host/Interstitial.h"
+#include "utilities/AudioHelper.h"
+#include "utilities/STResManager.h"
+#include "utilities/STUserDefault.h"
+#include "widgets/BackStack.h"
+#include "widgets/CoverLayer.h"
+#include "widgets/STButton.h"
+
+namespace {
+
+struct QuietHost : host::HostServices {
+    void sendEvent(const std::string&, const std::string&) override {}
+    void sendEvent(const std::string&, const host::EventParameters&) override {}
+    void openURL(const std::string&) override {}
+    void showPolicy() override {}
+    void hiddenRect() override {}
+    void sendEmail(const std::string&, const std::string&) override {}
+    void rateUs() override {}
+    void doNewsBlast() override {}
+};
+
+TEST(GameState, ResetPutsEveryPieceBack) {
+    gametest::GameRunner run({.profile2048 = true});
+    testsupport::TempDir other;
+
+    // Everything set, as a run leaves it.
+    ASSERT_TRUE(AppGlobal::IS_2048);
+    ASSERT_TRUE(AppGlobal::stAllLevelsInformation);
+    STButton::s_b_DelayEnable = true;
+    engine::Scene* scene = engine::Scene::create();
+    run.runScene(scene);
+    scene->addChild(CoverLayer::create());
+    ASSERT_EQ(BackStack::sharedBackStack()->size(), 1u);
+    ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
+    engine::KeyValueStore::getInstance().setIntegerForKey("n", 1);
+    ASSERT_NE(AudioHelper::getInstance(), nullptr);
+    int pauses = 0;
+    AppDelegate::setGameScenePauser([&](engine::Scene*) { ++pauses; });
+    host::installHost(std::make_unique<QuietHost>());
+    host::Interstitial::getInstance()->show("Mode_Interstitial");
+
+    GameState::reset();
+
+    EXPECT_FALSE(AppGlobal::IS_2048);
+    EXPECT_EQ(AppGlobal::UI_SCALE, 0.f);
+    EXPECT_FALSE(AppGlobal::stAllLevelsInformation);
+    EXPECT_FALSE(AppGlobal::stMapsConfig);
+    EXPECT_FALSE(AppGlobal::stAllStrings);
+    EXPECT_FALSE(STButton::s_b_DelayEnable);
+    EXPECT_EQ(BackStack::sharedBackStack()->size(), 0u);
+    EXPECT_EQ(namespaceST::STUserDefault::getXMLFilePath(), "");
+    EXPECT_EQ(host::currentHost(), nullptr);
+    EXPECT_EQ(host::Interstitial::getInstance()->getName(), "");
+    auto& files = engine::FileUtils::getInstance();
+    EXPECT_TRUE(files.searchPaths().empty());
+    EXPECT_EQ(files.fullPathForFilename("in-game.plist"), "");
+
+    // The stores open afresh in the folder of the moment.
+    files.setWritablePath(other.path());
+    EXPECT_EQ(engine::KeyValueStore::getInstance().getIntegerForKey("n", 0), 0);
+    ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
+    EXPECT_EQ(namespaceST::STUserDefault::getXMLFilePath(), other.path() + "/STUserDefault.xml");
+
+    // The hooks are gone: a game scene sent to the background is not paused
+    // through the old pauser.
+    AppDelegate app;
+    engine::Application::getInstance().setDelegate(&app);
+    engine::Scene* game = engine::Scene::create();
+    game->setTag(AppDelegate::GAME_SCENE_TAG);
+    run.director().replaceScene(game);
+    run.runFrames(1);
+    run.enterBackground();
+    run.enterForeground();
+    EXPECT_EQ(pauses, 0);
+    GameState::reset();
+}
+
+}  // namespace
