@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
             "# zandrel input, recorded in a " + std::to_string(device.frameWidth()) + "x" +
                 std::to_string(device.frameHeight()) + " window (its pixels, top-left origin)",
             "# replay: " + replayCommand(args, *options.seed, options.recordInput),
+            "# from the stored data as it was when the recording began (progress, hints and best scores count)",
         };
         std::string recordError;
         recorder = engine::InputRecorder::open(*backend, options.recordInput, header, recordError);

@@ -1,13 +1,12 @@
 #include "engine/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
-#include <cctype>
-#include <map>
 
 #include "InputScriptStory.h"
 #include "engine/WheelPinch.h"
@@ -85,7 +84,6 @@ bool endsWithPng(std::string_view name) {
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
 uint64_t framesOf(double seconds, double interval) { return uint64_t(std::llround(seconds / interval)); }
-
 
 }  // namespace
 
