@@ -400,5 +400,11 @@ void GameScene::returnToHome() {
                                                uiLayer_->getHintChargingPercentage(), levelIndex_);
         resumable = true;
     }
+    // The scene stays up until the home screen replaces it, a frame or so.
+    // Meanwhile nothing it still has running may count: a bonus window
+    // closing would pay into the score the snapshot shares, and the last
+    // fade-out ending would finish the game that the snapshot resumes.
+    _pauseInternal();
+    unscheduleAllCallbacks();
     engine::Director::getInstance().replaceScene(HomeLayer::scene(resumable));
 }

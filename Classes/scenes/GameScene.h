@@ -12,7 +12,10 @@
 //
 //     if (GameScene::hasSnapshot()) scene = GameScene::recovery();   // home's resume
 //
-// Main thread only: the clock and the windows are engine timers on the scene.
+// The clock ticks once a second of unpaused play; the 120th ends the game as
+// time-out, unless the last object was found and is still fading out, which
+// is a completed game. Main thread only: the clock and the windows are engine
+// timers on the scene.
 
 #include <cstdint>
 #include <string>
@@ -86,12 +89,26 @@ public:
     void onExit() override;
 
     // Flow.
+    // The pause panel (tag 20), unless a panel is up. With nothing left to
+    // find (the last fade-out running) the game finishes as complete instead.
+    // Without its panel (a picture missing) the game goes on unpaused.
     void pauseGame();
+    // Restarts the clock and the recharge and closes the pause panel.
     void resumeGame();
+    // Once per game and never while paused: the finish panel, the records,
+    // the analytics event, and on the fourth finished game of the run the
+    // rating request when it is due. Without its panel the game goes home.
     void finishGame(bool complete);
+    // The same level again on this scene, with a new score. A level that
+    // can no longer be built logs the assertion and goes home.
     void replayGame();
+    // The next playable level; nothing on the last one.
     void nextLevel();
+    // Home, with a snapshot when the game isn't finished. The scene stops at
+    // once: nothing still running in it finishes the game or pays points.
     void returnToHome();
+    // Stop and restart the clock and the hint recharge; false when already
+    // paused / running.
     bool _pauseInternal();
     bool _resumeInternal();
 

@@ -170,6 +170,9 @@ public:
             if (!from) return false;
             run.drag({*from, {from->x + shift.x, from->y + shift.y}}, 12);
             run.runFrames(1);
+            // The map stops at its edges: no use dragging further.
+            const engine::Rect moved = worldBox(node);
+            if (std::abs(moved.origin.x - box.origin.x) < 1 && std::abs(moved.origin.y - box.origin.y) < 1) break;
         }
         // Objects by the map's edges stop short of the middle: on screen is enough.
         const engine::Rect box = worldBox(node);
@@ -197,8 +200,11 @@ public:
     // Finds the object `id` as a player would: true when it was tapped.
     bool find(GameScene* game, const std::string& id) {
         GameMapSprite* s = target(game, id);
-        if (!s || !bringIntoView(s)) return false;
+        if (!s) return false;
+        // Tapped where it lies when it is on screen; dragged into view first
+        // otherwise.
         auto p = freePoint(game, s);
+        if (!p && bringIntoView(s)) p = freePoint(game, s);
         if (!p) return false;
         run.tap(*p);
         return !s->isEnabled();
@@ -280,8 +286,10 @@ public:
         return nullptr;
     }
 
-    // Runs frames until the clock shows `seconds` left (false if it never does).
+    // Runs frames until the clock ticks to `seconds` left: false when it
+    // shows that or less already, so the tick is never missed by a fraction.
     bool runUntilLifeTime(GameScene* game, int seconds) {
+        if (game->getScoringSystem()->getLifeTime() <= seconds) return false;
         for (int frame = 0; frame < 60 * 130; ++frame) {
             if (game->getScoringSystem()->getLifeTime() <= seconds) return game->getScoringSystem()->getLifeTime() == seconds;
             run.runFrames(1);

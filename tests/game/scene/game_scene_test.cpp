@@ -215,13 +215,19 @@ TEST(GameSceneBonus, TheSkillWindowEndsAfterFiveSecondsOrWithAnotherFind) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(play.findSome(game, 1), 1);
     ASSERT_TRUE(game->isSkillWindowOpen());
     const unsigned highlighted = GameScene::s_uSkillBonusIndex;
-    const int before = game->getScoringSystem()->getFinalScore();
     const NamesList* shown = game->getHiddObjs();
     const std::string other = shown->at(highlighted == 0 ? 1 : 0);
+    ASSERT_NE(other, shown->at(highlighted));
+    const int before = game->getScoringSystem()->getFinalScore();
+    const int inWindow = game->getHitCount();
+    const size_t skillSounds = play.effectCount("sounds/skill_bonus.mp3");
     ASSERT_TRUE(play.find(game, other));
     EXPECT_FALSE(game->isSkillWindowOpen());
     EXPECT_EQ(GameScene::s_uSkillBonusIndex, GameScene::NO_SKILL_BONUS);
-    EXPECT_EQ(game->getScoringSystem()->getFinalScore(), before);
+    EXPECT_EQ(play.effectCount("sounds/skill_bonus.mp3"), skillSounds);
+    // No 1500: at most the hit window, if its 5 s ran out on the way.
+    const int paid = game->getHitCount() == inWindow + 1 ? 0 : 250 * (inWindow - 1) + 500;
+    EXPECT_EQ(game->getScoringSystem()->getFinalScore(), before + paid);
 }
 
 TEST(GameSceneBonus, AWrongTapPaysTheHitWindowAndEndsTheSkillWindow) {
@@ -255,6 +261,7 @@ TEST(GameSceneFinish, PausingDuringTheLastFadeOutFinishesAsComplete) {
     GameScene* game = play.start(0, SearchMode::Picture);
     ASSERT_NE(game, nullptr);
     while (game->getHiddObjs()->count() > 1) ASSERT_EQ(play.findSome(game, 1), 1);
+    play.run.runSeconds(0.5);  // the earlier fade-outs end
     ASSERT_EQ(play.findSome(game, 1), 1);  // the last object starts fading out
     EXPECT_TRUE(game->getHiddObjs()->empty());
     EXPECT_FALSE(game->isFinished());
@@ -273,6 +280,9 @@ TEST(GameSceneFinish, TheLastFindEndsTheGameWhenItsFadeOutEnds) {
     GameScene* game = play.start(0, SearchMode::Picture);
     ASSERT_NE(game, nullptr);
     while (game->getHiddObjs()->count() > 1) ASSERT_EQ(play.findSome(game, 1), 1);
+    // The fade-outs before the last one end first (the end of any fade-out
+    // with nothing left on the list finishes the game).
+    play.run.runSeconds(0.5);
     ASSERT_EQ(play.findSome(game, 1), 1);
     play.run.runSeconds(0.3);
     EXPECT_FALSE(game->isFinished());

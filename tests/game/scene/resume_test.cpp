@@ -47,14 +47,19 @@ TEST(Resume, LeaveWithNineLeftAnd63SecondsAndComeBackPausedWithEverything) {
         PersistentRecords::setHintQuantity(3);
         GameScene* game = play.start(0, SearchMode::Picture);
         ASSERT_NE(game, nullptr);
-        // Seven finds, each in a window of its own: 7 x 500.
+        // Seven finds, each in a window of its own: 7 x 500. The next object
+        // is dragged into view while the window runs, so that the finds are
+        // done well before the hint's tick.
         for (int i = 0; i < 7; ++i) {
             ASSERT_EQ(play.findSome(game, 1), 1) << i;
-            play.run.runSeconds(5.1);
+            const uint64_t found = play.run.frame();
+            if (i < 6) play.bringIntoView(ScenePlay::target(game, game->getHiddObjs()->at(0)));
+            while (play.run.frame() < found + uint64_t(5.1 * 60)) play.run.runFrames(1);
+            ASSERT_FALSE(game->isHitWindowOpen()) << i;
         }
         ASSERT_EQ(game->getScoringSystem()->getFinalScore(), 3500);
         // A hint 15 s before leaving: half of its recharge is still to run.
-        ASSERT_TRUE(play.runUntilLifeTime(game, 78));
+        ASSERT_TRUE(play.runUntilLifeTime(game, 78)) << game->getScoringSystem()->getLifeTime();
         play.tapNode(game->getUILayer()->getHintButton());
         ASSERT_TRUE(game->getUILayer()->isCharging());
         ASSERT_TRUE(play.runUntilLifeTime(game, 63));
@@ -135,10 +140,17 @@ TEST(Resume, LeavingDuringTheLastFadeOutComesBackAsACompletedGame) {
     GameScene* game = play.start(0, SearchMode::Picture);
     ASSERT_NE(game, nullptr);
     while (game->getHiddObjs()->count() > 1) ASSERT_EQ(play.findSome(game, 1), 1);
+    play.run.runSeconds(0.5);  // the earlier fade-outs end
+    GameMapSprite* last = ScenePlay::target(game, game->getHiddObjs()->at(0));
     ASSERT_EQ(play.findSome(game, 1), 1);
-    // Leave before the fade-out ends (the game keeps no panel up meanwhile).
+    // Leave in the last frame of the fade-out (no panel is up meanwhile): it
+    // ends while the left game is still on screen, and must not finish it.
+    while (last->getOpacity() > 16) play.run.runFrames(1);
+    ASSERT_FALSE(game->isFinished());
     game->returnToHome();
-    play.run.runFrames(2);
+    play.run.runFrames(3);
+    EXPECT_EQ(play.journal().count("game_competed"), 0u);
+    EXPECT_EQ(GameScene::s_PlayedLevels, 0);
     ASSERT_TRUE(GameScene::hasSnapshot());
     EXPECT_TRUE(s_pGameSaveHelper->getDisplayNames()->empty());
 
@@ -149,6 +161,7 @@ TEST(Resume, LeavingDuringTheLastFadeOutComesBackAsACompletedGame) {
     EXPECT_EQ(play.finishPanel()->getType(), GameFinishType::GameComplete);
     EXPECT_EQ(play.pausePanel(), nullptr);
     EXPECT_EQ(play.journal().count("game_competed"), 1u);
+    EXPECT_EQ(GameScene::s_PlayedLevels, 1);
 }
 
 TEST(Resume, ANewGameDiscardsTheSnapshotAndNothingSurvivesAnotherWayHome) {
@@ -200,4 +213,21 @@ TEST(Resume, TheSnapshotSharesTheScoringObjectAndCopiesTheLists) {
     GameSaveHelper empty(nullptr, nullptr, SearchMode::Picture, "", "", nullptr, 0.f, 0);
     EXPECT_TRUE(empty.getDisplayNames()->empty());
     EXPECT_EQ(empty.getScoringSystem(), nullptr);
+}
+
+TEST(Resume, FindsInAWindowStillOpenWhenLeavingAreNeverPaid) {
+    ScenePlay play;
+    GameScene* game = play.start(0, SearchMode::Picture);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(play.findSome(game, 3), 3);
+    ASSERT_TRUE(game->isHitWindowOpen());
+    leaveThroughThePausePanel(play, game);
+    play.run.runSeconds(6.0);  // longer than the window, on the home screen
+    GameScene* back = resume(play);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getHiddObjs()->count(), 13u);
+    EXPECT_FALSE(back->isHitWindowOpen());
+    play.tapNode(play.pausePanel()->getPlayButton());
+    play.run.runSeconds(6.0);
+    EXPECT_EQ(back->getScoringSystem()->getFinalScore(), 0);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the tests of the menu screens share: the game fixture with the sheets
-// the loading screen leaves in the cache, the hand-off of Interstitial going
-// through the engine's custom events as at launch, the desktop host writing
-// its analytics events into the test's data folder, level catalogues made to
+// the loading screen leaves in the cache, the desktop host writing its
+// analytics events into the test's data folder, level catalogues made to
 // measure from the generated levels, and ways to find what a player sees.
+// The game state's reset (GameRunner, before and after) takes the host, the
+// audio and the hand-off's last name back.
 //
 //     screentest::Screens s;
 //     s.useCatalogue(screentest::levels(10));
@@ -21,17 +22,13 @@
 #include <vector>
 
 #include "../support/GameRunner.h"
-#include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "host/HostServices.h"
-#include "host/Interstitial.h"
 #include "LoadingLayer.h"
+#include "host/HostServices.h"
 #include "host/desktop/DesktopHost.h"
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
-#include "utilities/AudioHelper.h"
 #include "widgets/STAlertDialog.h"
 
 namespace screentest {
@@ -60,18 +57,10 @@ struct Screens {
     gametest::GameRunner run;
 
     explicit Screens(const gametest::GameRunnerConfig& config = {}) : run(config) {
-        // The audio front of an earlier runner must not play into this one.
-        AudioHelper::destroy();
-        engine::AudioEngine::destroyInstance();
         LoadingLayer::loadSharedSheets();
         host::DesktopHostSettings settings;
         settings.dataFolder = run.dataDir();
         host::installHost(std::make_unique<host::DesktopHost>(settings));
-    }
-    ~Screens() {
-        AudioHelper::destroy();
-        engine::AudioEngine::destroyInstance();
-        host::installHost(nullptr);
     }
 
     void useCatalogue(const std::vector<Level>& records) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "host/Interstitial.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/WeakRef.h"
 #include "scenes/ChooseModeLayer.h"
