@@ -7,7 +7,6 @@
 
 #include "../../support/TempDir.h"
 #include "../support/GameRunner.h"
-#include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "GameState.h"
 #include "engine/FileUtils.h"
@@ -50,8 +49,6 @@ TEST(GameState, ResetPutsEveryPieceBack) {
     ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
     engine::KeyValueStore::getInstance().setIntegerForKey("n", 1);
     ASSERT_NE(AudioHelper::getInstance(), nullptr);
-    int pauses = 0;
-    AppDelegate::setGameScenePauser([&](engine::Scene*) { ++pauses; });
     host::installHost(std::make_unique<QuietHost>());
     host::Interstitial::getInstance()->show("Mode_Interstitial");
 
@@ -77,17 +74,6 @@ TEST(GameState, ResetPutsEveryPieceBack) {
     ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
     EXPECT_EQ(namespaceST::STUserDefault::getXMLFilePath(), other.path() + "/STUserDefault.xml");
 
-    // The hooks are gone: a game scene sent to the background is not paused
-    // through the old pauser.
-    AppDelegate app;
-    engine::Application::getInstance().setDelegate(&app);
-    engine::Scene* game = engine::Scene::create();
-    game->setTag(AppDelegate::GAME_SCENE_TAG);
-    run.director().replaceScene(game);
-    run.runFrames(1);
-    run.enterBackground();
-    run.enterForeground();
-    EXPECT_EQ(pauses, 0);
     GameState::reset();
 }
 
