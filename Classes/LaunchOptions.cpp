@@ -207,7 +207,12 @@ std::string launchUsage() {
            "  T drag X1 Y1 X2 Y2 SECONDS    T wheel X Y STEPS  T key back\n"
            "  T background                  T foreground       T shot FILE.png\n"
            "A bad line stops the program before the run, naming its line (status 2).\n"
-           "A shot needs pixels: --headless skips it with a notice.\n";
+           "A shot needs pixels: --headless skips it with a notice.\n"
+           "\n"
+           "Exit status: 0 after a normal end; 1 when the game can't start (no resources\n"
+           "folder, a table or picture of the loading screen missing, no window) or the\n"
+           "screenshot can't be written; 2 for a bad command line (a --data-dir that is a\n"
+           "file or can't be created included).\n";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error) {

@@ -25,6 +25,7 @@
 #include "../../support/TempDir.h"
 #include "AppGlobal.h"
 #include "Catalogue.h"
+#include "TestResources.h"
 #include "DisplayProfile.h"
 #include "GameState.h"
 #include "engine/Application.h"
@@ -44,7 +45,7 @@ struct GameRunnerConfig {
     float dpi = 160;
     // The resources root: the generated test resources unless a test brings
     // a tree of its own.
-    std::string resources = TEST_RESOURCES_DIR;
+    std::string resources = testResourcesDir();
     // Read the level catalogue, its configuration and the strings.
     bool loadCatalogues = true;
     // False: the engine as the launch finds it (headless defaults, no

@@ -1,0 +1,7 @@
+#include "TestResources.h"
+
+namespace gametest {
+
+std::string testResourcesDir() { return TEST_RESOURCES_DIR; }
+
+}  // namespace gametest
