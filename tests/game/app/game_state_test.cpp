@@ -7,8 +7,11 @@
 
 #include "../../support/TempDir.h"
 #include "../support/GameRunner.h"
+#include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "GameState.h"
+#include "game/map/GameSaveHelper.h"
+#include "scenes/GameScene.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
@@ -49,6 +52,9 @@ TEST(GameState, ResetPutsEveryPieceBack) {
     ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
     engine::KeyValueStore::getInstance().setIntegerForKey("n", 1);
     ASSERT_NE(AudioHelper::getInstance(), nullptr);
+    GameScene::s_PlayedLevels = 3;
+    GameScene::s_uSkillBonusIndex = 2;
+    s_pGameSaveHelper = new GameSaveHelper(nullptr, nullptr, SearchMode::Word, "L01", "maps/L01", nullptr, 0.f, 0);
     host::installHost(std::make_unique<QuietHost>());
     host::Interstitial::getInstance()->show("Mode_Interstitial");
 
@@ -74,6 +80,10 @@ TEST(GameState, ResetPutsEveryPieceBack) {
     ASSERT_NE(namespaceST::STUserDefault::getInstance(), nullptr);
     EXPECT_EQ(namespaceST::STUserDefault::getXMLFilePath(), other.path() + "/STUserDefault.xml");
 
+    // The game scene's class-wide values and its snapshot.
+    EXPECT_EQ(GameScene::s_PlayedLevels, 0);
+    EXPECT_EQ(GameScene::s_uSkillBonusIndex, GameScene::NO_SKILL_BONUS);
+    EXPECT_FALSE(GameScene::hasSnapshot());
     GameState::reset();
 }
 
