@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "../support/TestResources.h"
 #include "../scene/ScenePlay.h"
 #include "engine/SpriteFrameCache.h"
 #include "scenes/LevelMapLayer.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 // maps/X01: a catalogue entry can then name the folder X01 while its files
 // keep the resid L01.
 std::string resourcesWithRenamedFolder(const testsupport::TempDir& dir) {
-    const fs::path source = TEST_RESOURCES_DIR;
+    const fs::path source = gametest::testResourcesDir();
     const fs::path root = dir.file("res");
     for (const auto& profile : fs::directory_iterator(source)) {
         const fs::path into = root / profile.path().filename();
