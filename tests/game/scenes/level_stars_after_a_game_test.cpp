@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "../support/TestResources.h"
 #include "../scene/ScenePlay.h"
+#include "../support/TestResources.h"
 #include "engine/SpriteFrameCache.h"
 #include "scenes/LevelMapLayer.h"
 #include "scenes/LevelMapPage.h"
@@ -82,7 +82,8 @@ TEST(LevelStarsAfterAGame, AWordGameWonUnderAnotherFolderNameShowsOneGoldStar) {
     engine::SpriteFrame* gold = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("ui03_star.png");
     std::vector<engine::Sprite*> stars;
     for (engine::Node* child : page->getStarBatch()->getChildren())
-        if (child->getPositionX() < page->getSlotCentres()[0].x * 2) stars.push_back(static_cast<engine::Sprite*>(child));
+        if (child->getPositionX() < page->getSlotCentres()[0].x * 2)
+            stars.push_back(static_cast<engine::Sprite*>(child));
     ASSERT_EQ(stars.size(), 3u);
     std::sort(stars.begin(), stars.end(), [](auto* a, auto* b) { return a->getPositionX() < b->getPositionX(); });
     EXPECT_EQ(stars[0]->getSpriteFrame(), gold);
