@@ -79,7 +79,9 @@ public:
     ~GameScene() override;
 
     // The engine scene's set-up, then build(recovery); a resumed game is then
-    // paused. Tags the scene 11.
+    // paused. Tags the scene 11. (The engine scene's own init() stays
+    // visible beside it.)
+    using engine::Scene::init;
     bool init(bool recovery);
     bool build(bool recovery);
     // Reads the Word mode's names table from the level's "DisplayName.csv".
