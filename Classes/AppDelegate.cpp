@@ -7,7 +7,6 @@
 
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "Interstitial.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -23,12 +22,6 @@ AppDelegate::GameScenePauser& pauser() {
 }  // namespace
 
 void AppDelegate::setGameScenePauser(GameScenePauser p) { pauser() = std::move(p); }
-
-void AppDelegate::installInterstitialPoster() {
-    Interstitial::setEventPoster([](const std::string& name) {
-        engine::Director::getInstance().eventDispatcher().dispatchCustomEvent(name);
-    });
-}
 
 bool AppDelegate::chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight) {
     return AppGlobal::chooses2048Profile(platform, frameWidth, frameHeight);
@@ -50,8 +43,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     AppGlobal::applyDisplayProfile(is2048);
     engine::FileUtils::getInstance().setSearchPaths(namespaceST::STResManager::getInstance()->getFileSearchPath());
-
-    installInterstitialPoster();
 
     director.runScene(LoadingLayer::scene());
     return true;

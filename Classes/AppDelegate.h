@@ -42,10 +42,6 @@ public:
     using GameScenePauser = std::function<void(engine::Scene* gameScene)>;
     static void setGameScenePauser(GameScenePauser pauser);
 
-    // Sends Interstitial's hand-offs through the engine's custom events. Part
-    // of the launch; public for tests that build screens without launching.
-    static void installInterstitialPoster();
-
     // The launch's profile choice, alone: whether a frame of this size on this
     // platform runs the 2048 profile.
     static bool chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight);

@@ -3,6 +3,7 @@
 #include "AppGlobal.h"
 #include "engine/Log.h"
 #include "utilities/CSVParse.h"
+#include "utilities/TableColumns.h"
 
 namespace Catalogue {
 
@@ -17,6 +18,7 @@ bool readLevelCatalogue() {
         engine::logLine(kTag, "Can't load CSV file: %s", kCataloguePath);
         return false;
     }
+    TableColumns::require(*table, kCataloguePath, {"location", "folderid", "resid", "background", "thumbnail"});
     for (unsigned row = 1; row < table->getRows(); ++row) {
         AppGlobal::TextDictionary* record = AppGlobal::TextDictionary::create();
         for (const char* key : {"location", "folderid", "resid", "background", "thumbnail"})
@@ -33,6 +35,7 @@ bool readMapsConfig() {
         engine::logLine(kTag, "Can't load MapsConfig file: %s", kMapsConfigPath);
         return false;
     }
+    TableColumns::require(*table, kMapsConfigPath, {"Version", "Capacity"});
     AppGlobal::stMapsConfig->setValue("Version", table->getDatas(1, "Version"));
     AppGlobal::stMapsConfig->setValue("Capacity", table->getDatas(1, "Capacity"));
     return true;
@@ -45,6 +48,7 @@ bool readStrings() {
         engine::logLine(kTag, "Can't load CSV file: %s", kStringsPath);
         return false;
     }
+    TableColumns::require(*table, kStringsPath, {"id", "Name"});
     for (unsigned row = 1; row < table->getRows(); ++row)
         AppGlobal::stAllStrings->setValue(table->getDatas(row, "id"), table->getDatas(row, "Name"));
     return true;

@@ -4,7 +4,8 @@
 
 #include "AppGlobal.h"
 #include "Catalogue.h"
-#include "STSystemFunction.h"
+#include "DisplayProfile.h"
+#include "host/STSystemFunction.h"
 #include "widgets/STUILayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
@@ -100,9 +101,9 @@ bool LoadingLayer::init() {
     }
     const float middle = origin.x + visible.width / 2;
     frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setPosition(middle, AppGlobal::IS_2048 ? 690.f : 345.f);
+    frame->setPosition(middle, AppGlobal::byProfile(690.f, 345.f));
     ui->addChild(frame);
-    caption->setPosition(middle, AppGlobal::IS_2048 ? 600.f : 300.f);
+    caption->setPosition(middle, AppGlobal::byProfile(600.f, 300.f));
     ui->addChild(caption);
 
     // Fills from left to right, starting at 5 percent.
@@ -163,5 +164,5 @@ void LoadingLayer::onLoadFinish() {
     if (next) engine::Director::getInstance().replaceScene(next);
 
     // The player has played before: the host may show its news.
-    if (!PersistentRecords::isFirstPlayGame()) STSystemFunction().doNewsBlast();
+    if (!PersistentRecords::isFirstPlayGame()) host::STSystemFunction().doNewsBlast();
 }

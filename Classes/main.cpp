@@ -4,11 +4,15 @@
 //
 // Exit status: 0 after a normal end (and after a screenshot was written), 1
 // when something the game needs is missing or fails (the resources folder,
-// the window, the screenshot file), 2 for a bad command line.
+// the window, the screenshot file, a loading screen that can't go on), 2 for
+// a bad command line.
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,7 +21,7 @@
 #include "AppDelegate.h"
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -27,7 +31,7 @@
 #include "engine/ScaledBackend.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl2/Sdl2Backend.h"
-#include "engine/sdl2/Sdl2Screenshot.h"
+#include "engine/shell/FrameRun.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/STUserDefault.h"
 
@@ -35,29 +39,6 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) { g_stopRequested = 1; }
-
-// Whole frames for a span of play time (at least one, so something is drawn).
-long framesFor(double seconds, double interval) {
-    long frames = long(seconds / interval + 0.5);
-    return frames < 1 ? 1 : frames;
-}
-
-// Runs the loop: `frames` frames (as fast as the backend allows), or with
-// frames < 0 until the loop ends or the process is asked to stop. Headless
-// runs without a frame count are paced in real time.
-void runLoop(long frames, bool paceInRealTime) {
-    engine::Director& director = engine::Director::getInstance();
-    const auto interval = std::chrono::duration<double>(director.getAnimationInterval());
-    auto due = std::chrono::steady_clock::now();
-    for (long i = 0; frames < 0 || i < frames; ++i) {
-        if (g_stopRequested) break;
-        if (!director.mainLoopStep()) break;
-        if (paceInRealTime) {
-            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
-            std::this_thread::sleep_until(due);
-        }
-    }
-}
 
 // Everything that holds textures or sounds goes before the backend does.
 void shutDown() {
@@ -85,6 +66,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // An explicit data folder that can't be one is a command-line error: a
+    // run that could keep nothing is not started.
+    if (!options.dataDir.empty()) {
+        std::error_code error;
+        if (std::filesystem::exists(options.dataDir, error) && !std::filesystem::is_directory(options.dataDir, error)) {
+            std::fprintf(stderr, "zandrel: --data-dir '%s' is a file, not a folder\n", options.dataDir.c_str());
+            return 2;
+        }
+        if (!engine::FileUtils::createDirectories(options.dataDir)) {
+            std::fprintf(stderr, "zandrel: --data-dir '%s' can't be created (%s)\n", options.dataDir.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+    }
+
     engine::logLine("main", "main(): starting the application");
 
     auto& files = engine::FileUtils::getInstance();
@@ -107,10 +103,13 @@ int main(int argc, char** argv) {
     hostSettings.dataFolder = files.getWritablePath();
     host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
 
-    // A loading screen that can't go on says so once, besides its log line.
-    LoadingLayer::setFailureObserver([&options](const std::string& reason) {
+    // A loading screen that can't go on says so once, besides its log line,
+    // and the program ends with status 1 instead of showing a stuck screen.
+    bool startFailed = false;
+    LoadingLayer::setFailureObserver([&options, &startFailed](const std::string& reason) {
         std::fprintf(stderr, "zandrel: the game can't start: %s in the resources at '%s'\n", reason.c_str(),
                      options.resources.c_str());
+        startFailed = true;
     });
 
     std::unique_ptr<engine::Backend> backend;
@@ -157,19 +156,33 @@ int main(int argc, char** argv) {
     }
 
     const double interval = engine::Director::getInstance().getAnimationInterval();
-    const long frames = options.hasAfter() ? framesFor(options.after, interval) : -1;
-    runLoop(frames, options.headless && frames < 0);
+    const long frames = options.hasAfter() ? engine::shell::framesFor(options.after, interval) : -1;
+    const auto stop = [&startFailed] { return g_stopRequested != 0 || startFailed; };
 
     int status = 0;
-    if (!options.screenshot.empty()) {
-        if (engine::saveScreenshot(*screenshotDevice, options.screenshot)) {
+    if (startFailed) {
+        // The first screen could not even be shown: nothing to run.
+    } else if (!options.screenshot.empty()) {
+        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot, {}, stop)) {
             std::printf("zandrel: wrote %s after %.3g s\n", options.screenshot.c_str(), double(frames) * interval);
-        } else {
+        } else if (!startFailed) {
             std::fprintf(stderr, "zandrel: can't write the screenshot %s (see the log above)\n",
                          options.screenshot.c_str());
             status = 1;
         }
+    } else {
+        // Headless without a frame count: real time, until asked to stop.
+        const bool paceInRealTime = options.headless && frames < 0;
+        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(interval));
+        auto due = std::chrono::steady_clock::now();
+        engine::shell::runFrames(frames, stop, [&](long frame, bool) {
+            if (!paceInRealTime || frame == 0) return;
+            due += step;
+            std::this_thread::sleep_until(due);
+        });
     }
+    if (startFailed) status = 1;
     application.setDelegate(nullptr);
     shutDown();
     return status;

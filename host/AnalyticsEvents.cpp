@@ -1,8 +1,8 @@
-#include "AnalyticsEvents.h"
+#include "host/AnalyticsEvents.h"
 
 #include <cstdio>
 
-namespace AnalyticsEvent {
+namespace host::AnalyticsEvent {
 
 const char* modeName(int searchMode) {
     switch (searchMode) {
@@ -35,4 +35,4 @@ host::EventParameters gameFailed(int levelIndex, int searchMode) {
 
 host::EventParameters userChoice(const std::string& choice) { return {{KEY_USER_CHOICE, choice}}; }
 
-}  // namespace AnalyticsEvent
+}  // namespace host::AnalyticsEvent

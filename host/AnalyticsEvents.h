@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
-#include "HostServices.h"
+#include "host/HostServices.h"
 
-namespace AnalyticsEvent {
+namespace host::AnalyticsEvent {
 
 // Event names. "game_competed" is spelled without an l, and must stay so:
 // the host's analytics know the event by this name.
@@ -89,4 +89,4 @@ inline constexpr std::array<Entry, 12> ALL = {{
     {"more_games", Form::Value},
 }};
 
-}  // namespace AnalyticsEvent
+}  // namespace host::AnalyticsEvent

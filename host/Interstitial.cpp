@@ -1,21 +1,17 @@
-#include "Interstitial.h"
+#include "host/Interstitial.h"
 
-#include <utility>
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 
-namespace {
-Interstitial::EventPoster& poster() {
-    static Interstitial::EventPoster installed;
-    return installed;
-}
-}  // namespace
-
-void Interstitial::setEventPoster(EventPoster p) { poster() = std::move(p); }
+namespace host {
 
 void Interstitial::show(const std::string& name) {
-    // Copies of the name and the poster: a listener may call show() again or
-    // install another poster while this dispatch runs.
+    // A copy of the name: a listener may call show() again while this
+    // dispatch runs.
     const std::string dispatched = name;
     name_ = dispatched;
-    EventPoster post = poster();
-    if (post) post(dispatched);
+    if (engine::Director* director = engine::Director::instanceIfAny())
+        director->eventDispatcher().dispatchCustomEvent(dispatched);
 }
+
+}  // namespace host

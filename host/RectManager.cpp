@@ -1,6 +1,8 @@
-#include "RectManager.h"
+#include "host/RectManager.h"
 
-#include "HostServices.h"
+#include "host/HostServices.h"
+
+namespace host {
 
 RectManager* RectManager::getInstance() {
     static RectManager instance;
@@ -14,3 +16,5 @@ void RectManager::remove() {
 void RectManager::showPolicy() {
     if (host::HostServices* h = host::currentHost()) h->showPolicy();
 }
+
+}  // namespace host

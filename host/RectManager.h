@@ -1,4 +1,7 @@
 #pragma once
+
+namespace host {
+
 // The host's rectangle view and the privacy-policy page. A stateless
 // process-wide singleton, made on first getInstance().
 
@@ -18,3 +21,5 @@ public:
 private:
     RectManager() = default;
 };
+
+}  // namespace host

@@ -1,4 +1,6 @@
-#include "STSystemFunction.h"
+#include "host/STSystemFunction.h"
+
+namespace host {
 
 void STSystemFunction::sendEvent(const std::string& name, const std::string& value) const {
     if (host::HostServices* h = host::currentHost()) h->sendEvent(name, value);
@@ -23,3 +25,5 @@ void STSystemFunction::rateUs() const {
 void STSystemFunction::doNewsBlast() const {
     if (host::HostServices* h = host::currentHost()) h->doNewsBlast();
 }
+
+}  // namespace host

@@ -11,7 +11,9 @@
 
 #include <string>
 
-#include "HostServices.h"
+#include "host/HostServices.h"
+
+namespace host {
 
 class STSystemFunction {
 public:
@@ -28,3 +30,5 @@ public:
     // The host's news pop-up.
     void doNewsBlast() const;
 };
+
+}  // namespace host

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace host {
+
 // A process-wide instance of T, made on first use and kept until the process
 // ends. T gives Singleton<T> access to its constructor if it keeps it private.
 
@@ -10,3 +13,5 @@ public:
         return instance;
     }
 };
+
+}  // namespace host

@@ -12,6 +12,14 @@ esac
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # The cache keys on paths relative to the project root, not on where this
+  # clone happens to be, so that clones and CI share their compiles. With
+  # debug information the compiler's folder would be hashed too; it is left
+  # out (debuggers find the sources relative to the build folder).
+  export CCACHE_BASEDIR="$root"
+  export CCACHE_NOHASHDIR=true
+fi
 cmake -S "$root" -B "$dir" -G Ninja "${extra[@]}" "${launcher[@]}" -DWARNINGS_AS_ERRORS="$werror" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

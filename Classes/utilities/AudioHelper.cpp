@@ -35,24 +35,24 @@ void AudioHelper::destroy() {
 }
 
 bool AudioHelper::init() {
-    m_fMusicVolume = storedVolume(PersistentRecords::getMusicVolume());
-    m_fSoundVolume = storedVolume(PersistentRecords::getSoundVolume());
+    musicVolume_ = storedVolume(PersistentRecords::getMusicVolume());
+    soundVolume_ = storedVolume(PersistentRecords::getSoundVolume());
     auto& audio = engine::AudioEngine::getInstance();
-    audio.setBackgroundMusicVolume(m_fMusicVolume);
-    audio.setEffectsVolume(m_fSoundVolume);
+    audio.setBackgroundMusicVolume(musicVolume_);
+    audio.setEffectsVolume(soundVolume_);
     return true;
 }
 
 AudioHelper::~AudioHelper() {
-    PersistentRecords::setMusicVolume(m_fMusicVolume);
-    PersistentRecords::setSoundVolume(m_fSoundVolume);
+    PersistentRecords::setMusicVolume(musicVolume_);
+    PersistentRecords::setSoundVolume(soundVolume_);
 }
 
 void AudioHelper::playMusic(const std::string& path, bool loop) {
     auto& audio = engine::AudioEngine::getInstance();
-    if (path == m_sCurrentMusic && audio.isBackgroundMusicPlaying()) return;
-    if (path != m_sCurrentMusic) {
-        m_sCurrentMusic = path;
+    if (path == currentMusic_ && audio.isBackgroundMusicPlaying()) return;
+    if (path != currentMusic_) {
+        currentMusic_ = path;
         audio.stopBackgroundMusic();
     }
     audio.playBackgroundMusic(path, loop);
@@ -61,14 +61,14 @@ void AudioHelper::playMusic(const std::string& path, bool loop) {
 void AudioHelper::stopMusic() { engine::AudioEngine::getInstance().stopBackgroundMusic(false); }
 
 void AudioHelper::playSound(const std::string& path, bool loop) {
-    if (m_fSoundVolume > 0.f) engine::AudioEngine::getInstance().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+    if (soundVolume_ > 0.f) engine::AudioEngine::getInstance().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
 void AudioHelper::changeMusicVolume(float volume) {
     if (std::isnan(volume)) return;  // not a number: keep the current volume
     volume = storedVolume(volume);
-    if (volume == m_fMusicVolume) return;
-    m_fMusicVolume = volume;
+    if (volume == musicVolume_) return;
+    musicVolume_ = volume;
     engine::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
     PersistentRecords::setMusicVolume(volume);
 }
@@ -76,16 +76,16 @@ void AudioHelper::changeMusicVolume(float volume) {
 void AudioHelper::changeSoundVolume(float volume) {
     if (std::isnan(volume)) return;  // not a number: keep the current volume
     volume = storedVolume(volume);
-    if (volume == m_fSoundVolume) return;
-    m_fSoundVolume = volume;
+    if (volume == soundVolume_) return;
+    soundVolume_ = volume;
     engine::AudioEngine::getInstance().setEffectsVolume(volume);
     PersistentRecords::setSoundVolume(volume);
 }
 
 void AudioHelper::reset() {
-    m_fMusicVolume = PersistentRecords::kDefaultVolume;
-    m_fSoundVolume = PersistentRecords::kDefaultVolume;
+    musicVolume_ = PersistentRecords::kDefaultVolume;
+    soundVolume_ = PersistentRecords::kDefaultVolume;
     auto& audio = engine::AudioEngine::getInstance();
-    audio.setBackgroundMusicVolume(m_fMusicVolume);
-    audio.setEffectsVolume(m_fSoundVolume);
+    audio.setBackgroundMusicVolume(musicVolume_);
+    audio.setEffectsVolume(soundVolume_);
 }

@@ -41,9 +41,9 @@ public:
     // (clamped); a value that is not a number is ignored.
     void changeMusicVolume(float volume);
     void changeSoundVolume(float volume);
-    float getMusicVolume() const { return m_fMusicVolume; }
-    float getSoundVolume() const { return m_fSoundVolume; }
-    const std::string& getCurrentMusic() const { return m_sCurrentMusic; }
+    float getMusicVolume() const { return musicVolume_; }
+    float getSoundVolume() const { return soundVolume_; }
+    const std::string& getCurrentMusic() const { return currentMusic_; }
 
     // Both volumes back to 0.8 and applied to the engine; nothing is stored
     // (used right after the settings store was deleted).
@@ -55,7 +55,7 @@ private:
     AudioHelper() = default;
     bool init();
 
-    float m_fMusicVolume = 0.f;
-    float m_fSoundVolume = 0.f;
-    std::string m_sCurrentMusic;
+    float musicVolume_ = 0.f;
+    float soundVolume_ = 0.f;
+    std::string currentMusic_;
 };

@@ -116,7 +116,7 @@ bool CSVParse::openFile2(const std::string& path) {
     auto data = files.getDataFromFile(full);
     if (!data) return false;
     std::string text(data->begin(), data->end());
-    engine::logLine(kTag, "pBuffer : %s", text.c_str());
+    engine::logLine(kTag, "pBuffer : %s", engine::echoForLog(text).c_str());
     if (text.empty()) return false;
     readLines(text.data(), text.size());
     return true;

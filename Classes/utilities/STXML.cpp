@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/AtomicFile.h"
+#include "engine/DamagedCopy.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/XmlRoot.h"
@@ -127,8 +128,11 @@ bool STXML::setValueForKey(const std::string& path, const char* key, std::string
         // The file doesn't parse or lost its root: keep its bytes aside and
         // start a fresh document, so that this and later values are kept.
         if (auto bytes = engine::FileUtils::readFile(path); bytes && !bytes->empty()) {
-            engine::logLine(kTag, "%s is damaged; a copy is kept as %s.damaged", path.c_str(), path.c_str());
-            engine::writeFileAtomically(path + ".damaged", *bytes);
+            const std::string kept = engine::keepDamagedCopy(path, *bytes);
+            if (kept.empty())
+                engine::logLine(kTag, "%s is damaged; no copy of it could be kept", path.c_str());
+            else
+                engine::logLine(kTag, "%s is damaged; a copy is kept as %s", path.c_str(), kept.c_str());
         }
         document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
         addDefaultHeader(document.get());

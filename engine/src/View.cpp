@@ -7,9 +7,17 @@
 namespace engine {
 
 namespace {
-// Rounds up, but a value that is a whole number up to rounding stays put
-// (768.00000001 is 768, not 769).
-float ceilTolerant(double v) { return float(std::ceil(v - 1e-4)); }
+// The exact ceiling of a / b for positive a and b. The quotient a / b is
+// rounded, so a whole result may come out a hair above (768.00000001) or
+// below its true value; the remainder a - q * b, computed exactly with one
+// rounding (fma), settles it. No tolerance: a frame of 10241 x 10231 shows
+// 1023.0001 design units, which round up to 1024.
+float ceilDivision(double a, double b) {
+    double q = std::floor(a / b);
+    if (std::fma(-q, b, a) < 0) q -= 1;             // the rounded quotient was too large
+    else if (std::fma(-(q + 1), b, a) >= 0) q += 1;  // or too small
+    return float(std::fma(-q, b, a) == 0 ? q : q + 1);
+}
 }  // namespace
 
 void View::setFrameSize(const Size& pixels) {
@@ -36,11 +44,11 @@ void View::apply() {
     const double dw = requestedDesign_.width, dh = requestedDesign_.height;
     switch (policy_) {
         case ResolutionPolicy::FixedWidth:
-            designSize_ = {float(dw), ceilTolerant(fh * dw / fw)};
+            designSize_ = {float(dw), ceilDivision(fh * dw, fw)};
             scaleX_ = scaleY_ = float(fw / dw);
             break;
         case ResolutionPolicy::FixedHeight:
-            designSize_ = {ceilTolerant(fw * dh / fh), float(dh)};
+            designSize_ = {ceilDivision(fw * dh, fh), float(dh)};
             scaleX_ = scaleY_ = float(fh / dh);
             break;
         case ResolutionPolicy::ExactFit:

@@ -1,4 +1,4 @@
-#include "desktop/AddressOpener.h"
+#include "host/desktop/AddressOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,9 +1,9 @@
-#include "desktop/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "desktop/MailtoAddress.h"
+#include "host/desktop/MailtoAddress.h"
 #include "engine/Log.h"
 
 namespace host {

@@ -18,9 +18,9 @@
 
 #include <string>
 
-#include "HostServices.h"
-#include "desktop/AddressOpener.h"
-#include "desktop/EventJournal.h"
+#include "host/HostServices.h"
+#include "host/desktop/AddressOpener.h"
+#include "host/desktop/EventJournal.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "desktop/EventJournal.h"
+#include "host/desktop/EventJournal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "HostServices.h"
+#include "host/HostServices.h"
 
 namespace host {
 

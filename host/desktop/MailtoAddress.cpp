@@ -1,4 +1,4 @@
-#include "desktop/MailtoAddress.h"
+#include "host/desktop/MailtoAddress.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "jni/HostObject.h"
+#include "host/jni/HostObject.h"
 
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
 
 namespace host::jni {
 

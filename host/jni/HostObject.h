@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
 
 namespace host::jni {
 

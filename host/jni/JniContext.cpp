@@ -1,4 +1,4 @@
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
 
 #include <atomic>
 

@@ -1,13 +1,13 @@
-#include "jni/JniHost.h"
+#include "host/jni/JniHost.h"
 
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
-#include "jni/NewBlastJNI.h"
-#include "jni/SystemFunctionJNI.h"
-#include "jni/SystemFunctionManager.h"
+#include "host/jni/NewBlastJNI.h"
+#include "host/jni/SystemFunctionJNI.h"
+#include "host/jni/SystemFunctionManager.h"
 
 namespace host {
 

@@ -18,8 +18,8 @@
 
 #include <string>
 
-#include "HostServices.h"
-#include "jni/JniContext.h"
+#include "host/HostServices.h"
+#include "host/jni/JniContext.h"
 
 namespace host {
 

@@ -1,9 +1,11 @@
-#include "jni/NewBlastJNI.h"
+#include "host/jni/NewBlastJNI.h"
 
 #include <array>
 
 #include "engine/Log.h"
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
+
+namespace host {
 
 namespace {
 constexpr std::array<host::jni::JavaMethod, 1> METHODS = {{
@@ -32,16 +34,18 @@ void NewBlastJNI::doNewsBlast() {
     if (!object_.callVoid(env, "doNewsBlast_always")) engine::logLine("from jni", "NewBlastJNI::doNewsBlast() failed!");
 }
 
+}  // namespace host
+
 // The natives of the Java class NewsBlast.
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_zandrel_game_NewsBlast_nativeInit(JNIEnv* env, jobject, jobject object) {
-    NewBlastJNI::getInstance()->init(env, object);
+    host::NewBlastJNI::getInstance()->init(env, object);
 }
 
 JNIEXPORT void JNICALL Java_org_zandrel_game_NewsBlast_nativeDestroy(JNIEnv* env, jobject) {
     host::jni::rememberJavaVM(env);
-    NewBlastJNI::getInstance()->destroy();
+    host::NewBlastJNI::getInstance()->destroy();
 }
 
 }  // extern "C"

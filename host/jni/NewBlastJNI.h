@@ -6,7 +6,9 @@
 
 #include <jni.h>
 
-#include "jni/HostObject.h"
+#include "host/jni/HostObject.h"
+
+namespace host {
 
 class NewBlastJNI {
 public:
@@ -24,3 +26,5 @@ private:
     NewBlastJNI() = default;
     host::jni::HostObject object_;
 };
+
+}  // namespace host

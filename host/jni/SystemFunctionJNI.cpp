@@ -1,9 +1,11 @@
-#include "jni/SystemFunctionJNI.h"
+#include "host/jni/SystemFunctionJNI.h"
 
 #include <array>
 
 #include "engine/Log.h"
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
+
+namespace host {
 
 namespace {
 constexpr std::array<host::jni::JavaMethod, 1> METHODS = {{
@@ -34,16 +36,18 @@ void SystemFunctionJNI::callVoid(const char* method) {
 
 void SystemFunctionJNI::rateUs() { callVoid("rateUs"); }
 
+}  // namespace host
+
 // The natives of the Java class SystemFunction.
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_zandrel_game_SystemFunction_nativeInit(JNIEnv* env, jobject, jobject object) {
-    SystemFunctionJNI::getInstance()->init(env, object);
+    host::SystemFunctionJNI::getInstance()->init(env, object);
 }
 
 JNIEXPORT void JNICALL Java_org_zandrel_game_SystemFunction_nativeDestroy(JNIEnv* env, jobject) {
     host::jni::rememberJavaVM(env);
-    SystemFunctionJNI::getInstance()->destroy();
+    host::SystemFunctionJNI::getInstance()->destroy();
 }
 
 }  // extern "C"

@@ -6,7 +6,9 @@
 
 #include <jni.h>
 
-#include "jni/HostObject.h"
+#include "host/jni/HostObject.h"
+
+namespace host {
 
 class SystemFunctionJNI {
 public:
@@ -26,3 +28,5 @@ private:
     void callVoid(const char* method);
     host::jni::HostObject object_;
 };
+
+}  // namespace host

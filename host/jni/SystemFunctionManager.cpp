@@ -1,10 +1,12 @@
-#include "jni/SystemFunctionManager.h"
+#include "host/jni/SystemFunctionManager.h"
 
 #include <array>
 #include <cstring>
 
 #include "engine/Log.h"
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
+
+namespace host {
 
 namespace {
 
@@ -76,17 +78,19 @@ void SystemFunctionManager::sendEmail(const std::string& subject, const std::str
     engine::logLine(TAG, "SystemFunctionManager::sendEmail() failed!");
 }
 
+}  // namespace host
+
 // The natives of the Java class STSystemFunction. They may be declared static
 // or not: the second argument (the class or the calling object) isn't used.
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_zandrel_game_STSystemFunction_nativeInit(JNIEnv* env, jobject, jobject object) {
-    SystemFunctionManager::getInstance()->init(env, object);
+    host::SystemFunctionManager::getInstance()->init(env, object);
 }
 
 JNIEXPORT void JNICALL Java_org_zandrel_game_STSystemFunction_nativeDestroy(JNIEnv* env, jobject) {
     host::jni::rememberJavaVM(env);
-    SystemFunctionManager::getInstance()->destroy();
+    host::SystemFunctionManager::getInstance()->destroy();
 }
 
 }  // extern "C"

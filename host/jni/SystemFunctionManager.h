@@ -10,7 +10,9 @@
 
 #include <string>
 
-#include "jni/HostObject.h"
+#include "host/jni/HostObject.h"
+
+namespace host {
 
 class SystemFunctionManager {
 public:
@@ -34,3 +36,5 @@ private:
     SystemFunctionManager() = default;
     host::jni::HostObject object_;
 };
+
+}  // namespace host

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/AddressOpener.h"
-#include "desktop/DesktopHost.h"
-#include "desktop/EventJournal.h"
+#include "host/desktop/AddressOpener.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/EventJournal.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;

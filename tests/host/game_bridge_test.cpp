@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "AnalyticsEvents.h"
-#include "Interstitial.h"
-#include "RectManager.h"
-#include "STSystemFunction.h"
-#include "desktop/DesktopHost.h"
+#include "host/AnalyticsEvents.h"
+#include "host/Interstitial.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
+#include "host/desktop/DesktopHost.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(AnalyticsEvent, CompletedLevelSendsFourKeysInByteOrder) {
-    host::EventParameters p = AnalyticsEvent::gameCompleted(0, "01:23", "4560", 2);
+    host::EventParameters p = host::AnalyticsEvent::gameCompleted(0, "01:23", "4560", 2);
     std::vector<std::string> keys, values;
     for (const auto& [k, v] : p) {
         keys.push_back(k);
@@ -31,45 +33,45 @@ TEST(AnalyticsEvent, CompletedLevelSendsFourKeysInByteOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"game_mode", "scene_ID", "score", "time"}));
     EXPECT_EQ(values, (std::vector<std::string>{"word", "0", "4560", "01:23"}));
 
-    host::EventParameters failed = AnalyticsEvent::gameFailed(41, 1);
+    host::EventParameters failed = host::AnalyticsEvent::gameFailed(41, 1);
     EXPECT_EQ(failed, (host::EventParameters{{"game_mode", "silhouette"}, {"scene_ID", "41"}}));
-    EXPECT_EQ(AnalyticsEvent::userChoice("no"), (host::EventParameters{{"user_choice", "no"}}));
+    EXPECT_EQ(host::AnalyticsEvent::userChoice("no"), (host::EventParameters{{"user_choice", "no"}}));
 }
 
 TEST(AnalyticsEvent, ModeNamesAndTable) {
-    EXPECT_STREQ(AnalyticsEvent::modeName(0), "picture");
-    EXPECT_STREQ(AnalyticsEvent::modeName(1), "silhouette");
-    EXPECT_STREQ(AnalyticsEvent::modeName(2), "word");
-    EXPECT_STREQ(AnalyticsEvent::modeName(3), "");
-    EXPECT_STREQ(AnalyticsEvent::modeName(-1), "");
+    EXPECT_STREQ(host::AnalyticsEvent::modeName(0), "picture");
+    EXPECT_STREQ(host::AnalyticsEvent::modeName(1), "silhouette");
+    EXPECT_STREQ(host::AnalyticsEvent::modeName(2), "word");
+    EXPECT_STREQ(host::AnalyticsEvent::modeName(3), "");
+    EXPECT_STREQ(host::AnalyticsEvent::modeName(-1), "");
 
-    const char* names[] = {AnalyticsEvent::GAME_COMPLETED, AnalyticsEvent::GAME_FAILED,
-                           AnalyticsEvent::RATE_US, AnalyticsEvent::GAME_REPLAY,
-                           AnalyticsEvent::ADS_RECTANGLE, AnalyticsEvent::GAME_PAUSE,
-                           AnalyticsEvent::GAME_HINT, AnalyticsEvent::GAME_HINT_INVALID,
-                           AnalyticsEvent::PLAY_MODE_SELECT, AnalyticsEvent::SETTINGS_SHARE,
-                           AnalyticsEvent::SETTINGS_DELETE_DATA, AnalyticsEvent::MORE_GAMES};
+    const char* names[] = {host::AnalyticsEvent::GAME_COMPLETED, host::AnalyticsEvent::GAME_FAILED,
+                           host::AnalyticsEvent::RATE_US, host::AnalyticsEvent::GAME_REPLAY,
+                           host::AnalyticsEvent::ADS_RECTANGLE, host::AnalyticsEvent::GAME_PAUSE,
+                           host::AnalyticsEvent::GAME_HINT, host::AnalyticsEvent::GAME_HINT_INVALID,
+                           host::AnalyticsEvent::PLAY_MODE_SELECT, host::AnalyticsEvent::SETTINGS_SHARE,
+                           host::AnalyticsEvent::SETTINGS_DELETE_DATA, host::AnalyticsEvent::MORE_GAMES};
     std::set<std::string_view> inTable;
-    for (const auto& e : AnalyticsEvent::ALL) inTable.insert(e.name);
-    EXPECT_EQ(inTable.size(), AnalyticsEvent::ALL.size());
+    for (const auto& e : host::AnalyticsEvent::ALL) inTable.insert(e.name);
+    EXPECT_EQ(inTable.size(), host::AnalyticsEvent::ALL.size());
     for (const char* n : names) EXPECT_TRUE(inTable.count(n)) << n;
-    EXPECT_STREQ(AnalyticsEvent::GAME_COMPLETED, "game_competed");
+    EXPECT_STREQ(host::AnalyticsEvent::GAME_COMPLETED, "game_competed");
 }
 
 TEST(GameBridge, WithoutAHostEveryCallReturnsWithoutEffect) {
     host::installHost(nullptr);
     engine::LogCapture log;
-    STSystemFunction sf;
+    host::STSystemFunction sf;
     sf.sendEvent("game_hint", "");
-    sf.sendEvent("game_failed", AnalyticsEvent::gameFailed(1, 0));
+    sf.sendEvent("game_failed", host::AnalyticsEvent::gameFailed(1, 0));
     sf.openURL("https://example.org/");
     sf.sendEmail("s", "b");
     sf.rateUs();
     sf.doNewsBlast();
-    RectManager::getInstance()->show();
-    RectManager::getInstance()->remove();
-    RectManager::getInstance()->removePerformence();
-    RectManager::getInstance()->showPolicy();
+    host::RectManager::getInstance()->show();
+    host::RectManager::getInstance()->remove();
+    host::RectManager::getInstance()->removePerformence();
+    host::RectManager::getInstance()->showPolicy();
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -87,15 +89,15 @@ TEST(GameBridge, CallsReachTheInstalledHost) {
     host::installHost(std::make_unique<host::DesktopHost>(s));
     engine::LogCapture log;
 
-    STSystemFunction().sendEvent(AnalyticsEvent::GAME_COMPLETED, AnalyticsEvent::gameCompleted(4, "00:10", "99", 0));
-    STSystemFunction().sendEvent(AnalyticsEvent::SETTINGS_SHARE, AnalyticsEvent::VALUE_START_SCREEN);
-    STSystemFunction().openURL("https://example.org/maker");
-    STSystemFunction().sendEmail("Hi", "There");
-    RectManager::getInstance()->show();  // nothing
-    RectManager::getInstance()->remove();
-    RectManager::getInstance()->showPolicy();
-    STSystemFunction().rateUs();
-    STSystemFunction().doNewsBlast();
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_COMPLETED, host::AnalyticsEvent::gameCompleted(4, "00:10", "99", 0));
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::SETTINGS_SHARE, host::AnalyticsEvent::VALUE_START_SCREEN);
+    host::STSystemFunction().openURL("https://example.org/maker");
+    host::STSystemFunction().sendEmail("Hi", "There");
+    host::RectManager::getInstance()->show();  // nothing
+    host::RectManager::getInstance()->remove();
+    host::RectManager::getInstance()->showPolicy();
+    host::STSystemFunction().rateUs();
+    host::STSystemFunction().doNewsBlast();
     host::installHost(nullptr);
 
     std::ifstream in(fs::path(pattern) / "analytics.jsonl");
@@ -118,27 +120,21 @@ TEST(GameBridge, CallsReachTheInstalledHost) {
     fs::remove_all(pattern);
 }
 
-// Listeners by event name, dispatched at once: what the engine's dispatcher
-// does with custom events.
-struct NamedListeners {
-    std::map<std::string, std::vector<std::function<void()>>> byName;
-    void post(const std::string& name) {
-        auto it = byName.find(name);
-        if (it == byName.end()) return;
-        auto listeners = it->second;
-        for (auto& l : listeners) l();
-    }
-};
-
 TEST(Interstitial, ShowRunsTheListenersOfThatNameBeforeReturning) {
-    NamedListeners listeners;
-    Interstitial::setEventPoster([&](const std::string& name) { listeners.post(name); });
-    std::vector<std::string> ran;
-    listeners.byName[Interstitial::MODE_INTERSTITIAL].push_back([&] { ran.push_back("start game"); });
-    listeners.byName[Interstitial::GAME_INTERSTITIAL].push_back([&] { ran.push_back("next level"); });
-
-    Interstitial* interstitial = Singleton<Interstitial>::getInstance();
+    using host::Interstitial;
+    // Nothing running yet: the name is kept and nobody is told.
+    engine::Director::reset();
+    Interstitial* interstitial = host::Singleton<Interstitial>::getInstance();
     EXPECT_EQ(interstitial, Interstitial::getInstance());
+    interstitial->show("Mode_Interstitial");
+    EXPECT_EQ(interstitial->getName(), "Mode_Interstitial");
+    EXPECT_EQ(engine::Director::instanceIfAny(), nullptr);
+
+    // The engine's dispatcher runs the listeners of the name at once.
+    engine::EventDispatcher& dispatcher = engine::Director::getInstance().eventDispatcher();
+    std::vector<std::string> ran;
+    dispatcher.addCustomListener(Interstitial::MODE_INTERSTITIAL, [&](engine::CustomEvent*) { ran.push_back("start game"); });
+    dispatcher.addCustomListener(Interstitial::GAME_INTERSTITIAL, [&](engine::CustomEvent*) { ran.push_back("next level"); });
     interstitial->show("Mode_Interstitial");
     EXPECT_EQ(ran, (std::vector<std::string>{"start game"}));
     EXPECT_EQ(interstitial->getName(), "Mode_Interstitial");
@@ -154,16 +150,15 @@ TEST(Interstitial, ShowRunsTheListenersOfThatNameBeforeReturning) {
     EXPECT_TRUE(log.lines().empty());
 
     // A listener may hand off again while it runs.
-    listeners.byName["First"].push_back([&] { interstitial->show("Second"); });
-    listeners.byName["Second"].push_back([&] { ran.push_back("second"); });
+    dispatcher.addCustomListener("First", [&](engine::CustomEvent*) { interstitial->show("Second"); });
+    dispatcher.addCustomListener("Second", [&](engine::CustomEvent*) { ran.push_back("second"); });
     interstitial->show("First");
     EXPECT_EQ(ran.back(), "second");
     EXPECT_EQ(interstitial->getName(), "Second");
 
-    Interstitial::setEventPoster(nullptr);
-    interstitial->show("Mode_Interstitial");
-    EXPECT_EQ(interstitial->getName(), "Mode_Interstitial");
-    EXPECT_EQ(ran.size(), 3u);
+    interstitial->reset();
+    EXPECT_EQ(interstitial->getName(), "");
+    engine::Director::reset();
 }
 
 }  // namespace

@@ -13,15 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "AnalyticsEvents.h"
-#include "RectManager.h"
-#include "STSystemFunction.h"
+#include "host/AnalyticsEvents.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
 #include "engine/Log.h"
-#include "jni/JniContext.h"
-#include "jni/JniHost.h"
-#include "jni/NewBlastJNI.h"
-#include "jni/SystemFunctionJNI.h"
-#include "jni/SystemFunctionManager.h"
+#include "host/jni/JniContext.h"
+#include "host/jni/JniHost.h"
+#include "host/jni/NewBlastJNI.h"
+#include "host/jni/SystemFunctionJNI.h"
+#include "host/jni/SystemFunctionManager.h"
 
 // System.loadLibrary("zandrel_host") in the stand-ins finds this in the
 // executable and takes the library as linked in: the VM then binds their
@@ -262,16 +262,16 @@ bool hasTagged(const engine::LogCapture& log, const std::string& line) {
 }
 
 TEST_F(JniHostTest, ValueEventReachesTheActivityAsTwoStrings) {
-    STSystemFunction().sendEvent(AnalyticsEvent::GAME_REPLAY, AnalyticsEvent::VALUE_FAILED_PAGE);
-    STSystemFunction().sendEvent(AnalyticsEvent::RATE_US, "");
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_REPLAY, host::AnalyticsEvent::VALUE_FAILED_PAGE);
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::RATE_US, "");
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"sendEvent(SS)", u"game_replay", u"failed_page"},
                                               {u"sendEvent(SS)", u"rate_us", u""}}));
 }
 
 TEST_F(JniHostTest, ParameterEventSendsKeyAndValueArraysInByteOrderOfKeys) {
-    STSystemFunction sf;
-    sf.sendEvent(AnalyticsEvent::GAME_COMPLETED, AnalyticsEvent::gameCompleted(7, "01:05", "2300", 0));
-    sf.sendEvent(AnalyticsEvent::GAME_FAILED, AnalyticsEvent::gameFailed(2, 2));
+    host::STSystemFunction sf;
+    sf.sendEvent(host::AnalyticsEvent::GAME_COMPLETED, host::AnalyticsEvent::gameCompleted(7, "01:05", "2300", 0));
+    sf.sendEvent(host::AnalyticsEvent::GAME_FAILED, host::AnalyticsEvent::gameFailed(2, 2));
     sf.sendEvent("odd_keys", host::EventParameters{{"b", "1"}, {"B", "2"}, {"\xC3\xA9", "3"}, {"a", "4"}});
     sf.sendEvent("no_keys", host::EventParameters{});
     EXPECT_EQ(takeCalls(),
@@ -285,11 +285,11 @@ TEST_F(JniHostTest, ParameterEventSendsKeyAndValueArraysInByteOrderOfKeys) {
 }
 
 TEST_F(JniHostTest, AddressPolicyAndRectangleGoToTheActivity) {
-    STSystemFunction().openURL("https://example.org/maker?a=1&b=2");
-    RectManager::getInstance()->show();
-    RectManager::getInstance()->removePerformence();
-    RectManager::getInstance()->showPolicy();
-    RectManager::getInstance()->remove();
+    host::STSystemFunction().openURL("https://example.org/maker?a=1&b=2");
+    host::RectManager::getInstance()->show();
+    host::RectManager::getInstance()->removePerformence();
+    host::RectManager::getInstance()->showPolicy();
+    host::RectManager::getInstance()->remove();
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"openURL", u"https://example.org/maker?a=1&b=2"},
                                               {u"showPolicy"},
                                               {u"hiddenRect"}}));
@@ -297,7 +297,7 @@ TEST_F(JniHostTest, AddressPolicyAndRectangleGoToTheActivity) {
 }
 
 TEST_F(JniHostTest, TextArrivesAsTheSameCharacters) {
-    STSystemFunction().sendEvent("Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5 \xF0\x9F\x8E\xAE",
+    host::STSystemFunction().sendEvent("Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5 \xF0\x9F\x8E\xAE",
                                  std::string("nul\0inside \xFF", 13));
     EXPECT_EQ(takeCalls(),
               (std::vector<Call>{{u"sendEvent(SS)", u"Gr\u00FC\u00DFe \u65E5 \U0001F3AE",
@@ -310,15 +310,15 @@ TEST_F(JniHostTest, EmailGoesToTheSTSystemFunctionObjectUntilItIsDestroyed) {
     initSTSystemFunction(hostObject);
     EXPECT_EQ(host::jni::javaVM(), g_vm);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-    EXPECT_NE(SystemFunctionManager::getInstance()->methodId("isRate"), nullptr);
+    EXPECT_NE(host::SystemFunctionManager::getInstance()->methodId("isRate"), nullptr);
 
-    STSystemFunction().sendEmail("Find them all", "Body\nwith \xC3\xA9");
+    host::STSystemFunction().sendEmail("Find them all", "Body\nwith \xC3\xA9");
     EXPECT_EQ(takeCalls(),
               (std::vector<Call>{{u"STSystemFunction.sendMailByIntent", u"Find them all", u"Body\nwith \u00E9"}}));
 
     callInstanceNative(stSystemFunction, "nativeDestroy");
-    EXPECT_FALSE(SystemFunctionManager::getInstance()->hasObject());
-    STSystemFunction().sendEmail("again", "");
+    EXPECT_FALSE(host::SystemFunctionManager::getInstance()->hasObject());
+    host::STSystemFunction().sendEmail("again", "");
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_TRUE(hasTagged(log, "[from jni] SystemFunctionManager::sendEmail() failed!"));
 }
@@ -334,40 +334,40 @@ TEST_F(JniHostTest, HostObjectWithoutTheMethodsLogsEachAndSkipsTheEmail) {
         EXPECT_EQ(log.tagged()[i], std::string("[from jni] get Method ") + labels[i] + " id Failed!");
     }
     log.clear();
-    STSystemFunction().sendEmail("s", "b");
+    host::STSystemFunction().sendEmail("s", "b");
     EXPECT_EQ(log.tagged(), (std::vector<std::string>{"[from jni] SystemFunctionManager::sendEmail() failed!"}));
 
     // A null object: nothing to keep.
     log.clear();
     callInstanceNative(stSystemFunction, "nativeInit", nullptr, true);
     EXPECT_EQ(log.tagged(), (std::vector<std::string>{"[from jni] get STSystemFunction class Failed!"}));
-    EXPECT_FALSE(SystemFunctionManager::getInstance()->hasObject());
+    EXPECT_FALSE(host::SystemFunctionManager::getInstance()->hasObject());
 }
 
 TEST_F(JniHostTest, RatingAndNewsGoToTheirObjects) {
     staticInit("org/zandrel/game/SystemFunction", newObject("org/zandrel/game/SystemFunction"));
     staticInit("org/zandrel/game/NewsBlast", newObject("org/zandrel/game/NewsBlast"));
-    STSystemFunction().rateUs();
-    STSystemFunction().doNewsBlast();
+    host::STSystemFunction().rateUs();
+    host::STSystemFunction().doNewsBlast();
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"SystemFunction.rateUs"}, {u"NewsBlast.doNewsBlast_always"}}));
     EXPECT_TRUE(log.lines().empty());
 
     // Objects without the methods.
     staticInit("org/zandrel/game/SystemFunction", newObject("org/zandrel/game/BareHost"));
     staticInit("org/zandrel/game/NewsBlast", newObject("org/zandrel/game/BareHost"));
-    STSystemFunction().rateUs();
-    STSystemFunction().doNewsBlast();
+    host::STSystemFunction().rateUs();
+    host::STSystemFunction().doNewsBlast();
     EXPECT_EQ(log.tagged(), (std::vector<std::string>{"[from jni] SystemFunctionJNI::rateUs() failed!",
                                                       "[from jni] NewBlastJNI::doNewsBlast() failed!"}));
 
     // After nativeDestroy there is no object.
     callStaticNative("org/zandrel/game/SystemFunction", "nativeDestroy");
     callStaticNative("org/zandrel/game/NewsBlast", "nativeDestroy");
-    EXPECT_FALSE(SystemFunctionJNI::getInstance()->hasObject());
-    EXPECT_FALSE(NewBlastJNI::getInstance()->hasObject());
+    EXPECT_FALSE(host::SystemFunctionJNI::getInstance()->hasObject());
+    EXPECT_FALSE(host::NewBlastJNI::getInstance()->hasObject());
     log.clear();
-    STSystemFunction().rateUs();
-    STSystemFunction().doNewsBlast();
+    host::STSystemFunction().rateUs();
+    host::STSystemFunction().doNewsBlast();
     EXPECT_EQ(log.tagged(), (std::vector<std::string>{"[from jni] SystemFunctionJNI::rateUs() failed!",
                                                       "[from jni] NewBlastJNI::doNewsBlast() failed!"}));
     EXPECT_TRUE(takeCalls().empty());
@@ -375,11 +375,11 @@ TEST_F(JniHostTest, RatingAndNewsGoToTheirObjects) {
 
 TEST_F(JniHostTest, MissingActivityClassOrMethodSkipsTheCall) {
     host::installHost(std::make_unique<host::JniHost>("org/zandrel/game/NoSuchActivity"));
-    STSystemFunction().sendEvent("game_hint", "");
-    STSystemFunction().sendEvent("game_failed", AnalyticsEvent::gameFailed(0, 0));
-    STSystemFunction().openURL("https://example.org/");
-    RectManager::getInstance()->showPolicy();
-    RectManager::getInstance()->remove();
+    host::STSystemFunction().sendEvent("game_hint", "");
+    host::STSystemFunction().sendEvent("game_failed", host::AnalyticsEvent::gameFailed(0, 0));
+    host::STSystemFunction().openURL("https://example.org/");
+    host::RectManager::getInstance()->showPolicy();
+    host::RectManager::getInstance()->remove();
     ASSERT_EQ(log.tagged().size(), 5u);
     for (const std::string& line : log.tagged()) {
         EXPECT_EQ(line, "[jni] Failed to find class org/zandrel/game/NoSuchActivity");
@@ -388,8 +388,8 @@ TEST_F(JniHostTest, MissingActivityClassOrMethodSkipsTheCall) {
 
     log.clear();
     host::installHost(std::make_unique<host::JniHost>("org/zandrel/game/BareHost"));
-    STSystemFunction().sendEvent("game_failed", AnalyticsEvent::gameFailed(0, 0));
-    RectManager::getInstance()->remove();
+    host::STSystemFunction().sendEvent("game_failed", host::AnalyticsEvent::gameFailed(0, 0));
+    host::RectManager::getInstance()->remove();
     EXPECT_EQ(log.tagged(),
               (std::vector<std::string>{
                   "[jni] Failed to find static method id of org/zandrel/game/BareHost.sendEvent "
@@ -400,30 +400,30 @@ TEST_F(JniHostTest, MissingActivityClassOrMethodSkipsTheCall) {
 }
 
 TEST_F(JniHostTest, ExceptionOfTheHostIsClearedAndLogged) {
-    STSystemFunction().openURL("https://throw.example/");
+    host::STSystemFunction().openURL("https://throw.example/");
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_TRUE(hasTagged(log, "[jni] Java exception in openURL: java.lang.IllegalStateException: "
                                "the host failed to open https://throw.example/"));
-    STSystemFunction().openURL("https://example.org/");
+    host::STSystemFunction().openURL("https://example.org/");
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"openURL", u"https://example.org/"}}));
 }
 
 TEST_F(JniHostTest, CallsFromAnotherThreadAttachIt) {
     std::thread([] {
-        STSystemFunction().sendEvent("from_thread", "1");
-        RectManager::getInstance()->showPolicy();
+        host::STSystemFunction().sendEvent("from_thread", "1");
+        host::RectManager::getInstance()->showPolicy();
     }).join();
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"sendEvent(SS)", u"from_thread", u"1"}, {u"showPolicy"}}));
 }
 
 TEST_F(JniHostTest, WithoutAVmEveryCallIsSkipped) {
     host::jni::setJavaVM(nullptr);
-    STSystemFunction sf;
+    host::STSystemFunction sf;
     sf.sendEvent("game_hint", "");
-    sf.sendEvent("game_failed", AnalyticsEvent::gameFailed(0, 0));
+    sf.sendEvent("game_failed", host::AnalyticsEvent::gameFailed(0, 0));
     sf.openURL("https://example.org/");
-    RectManager::getInstance()->showPolicy();
-    RectManager::getInstance()->remove();
+    host::RectManager::getInstance()->showPolicy();
+    host::RectManager::getInstance()->remove();
     sf.sendEmail("s", "b");
     sf.rateUs();
     sf.doNewsBlast();

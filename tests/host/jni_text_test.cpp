@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "jni/JniContext.h"
+#include "host/jni/JniContext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desktop/MailtoAddress.h"
+#include "host/desktop/MailtoAddress.h"
 
 namespace {
 

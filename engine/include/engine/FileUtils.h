@@ -89,7 +89,8 @@ public:
     // Sets the folder (from the command line). "" returns to the default.
     void setWritablePath(const std::string& folder);
     // The folder with a trailing '/', created (with its parents) if missing.
-    // A folder that can't be created is still returned, after a log line:
+    // A folder that can't be created is still returned, after a log line
+    // (one per folder, however often it is asked for):
     // writes into it then fail and say so.
     std::string getWritablePath() const;
     // The default folder from the environment, without creating it.
@@ -118,6 +119,7 @@ private:
     std::vector<std::string> searchPaths_;     // as given
     std::vector<std::string> searchFolders_;   // absolute, no trailing '/'
     std::string writablePath_;                 // as set, "" for the default
+    mutable std::string reportedFolder_;       // the folder whose failure was logged
     std::size_t maxReadSize_ = kDefaultMaxReadSize;
     mutable std::unordered_map<std::string, std::string> cache_;
 };

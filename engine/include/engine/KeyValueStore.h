@@ -19,7 +19,8 @@
 // Reading: the file is read once, on first use. A missing file is an empty
 // store. A file that breaks the form (truncated, damaged, not ours) reads as
 // empty: every getter returns its default, a log line names the file, and a
-// copy of the damaged bytes is kept beside it as "<file>.damaged"; the next
+// copy of the damaged bytes is kept beside it as "<file>.damaged" (the next
+// damaged file as "<file>.damaged.2", and so on: DamagedCopy.h); the next
 // write replaces the file whole.
 //
 // Writing and flush: every setter that changes the store rewrites the whole

@@ -3,14 +3,32 @@
 // give the message, the source file, the function and the line. Tests read
 // what was logged through a capture.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 // Writes one line "[tag] text" to standard error and to every capture.
+// Control bytes other than line feed and tab reach neither as they are (an
+// escape sequence in a file name or a table cell would drive the terminal):
+// they read "\xHH" ("\r" for a carriage return). A line longer than
+// kLogLineLimit bytes is cut, with a note of its whole length.
 void logLine(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+inline constexpr std::size_t kLogLineLimit = 64 * 1024;
+// How much of a file's content a debug line echoes.
+inline constexpr std::size_t kLogEchoLimit = 4096;
+
+// Outside text (a file's content, a name from data) as a log line may echo
+// it: the first `limit` bytes, a NUL byte written "\x00" (a C string would
+// end there), then " ... (N bytes in all)" when there is more. logLine
+// escapes the other control bytes.
+//
+//     engine::logLine("csv", "pBuffer : %s", engine::echoForLog(text).c_str());
+std::string echoForLog(std::string_view text, std::size_t limit = kLogEchoLimit);
 
 // A programming error: "Assertion failed: <message> (<file>, function <function>, line <line>)".
 // Logged, never thrown; execution goes on.

@@ -333,8 +333,16 @@ std::string FileUtils::getWritablePath() const {
         path = writablePath_;
     }
     if (path.empty()) path = defaultWritablePath();
-    if (!isDirectoryExist(path) && !createDirectories(path))
-        logLine(kTag, "Can't create the writable folder %s: %s", path.c_str(), std::strerror(errno));
+    if (!isDirectoryExist(path) && !createDirectories(path)) {
+        const int error = errno;
+        // Said once per folder: every store asks for the folder again.
+        std::lock_guard lock(mutex_);
+        if (reportedFolder_ != path) {
+            reportedFolder_ = path;
+            logLine(kTag, "Can't create the writable folder %s (%s): settings and records will not be kept",
+                    path.c_str(), std::strerror(error));
+        }
+    }
     return path;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/DamagedCopy.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -186,9 +187,13 @@ void KeyValueStore::loadLocked() {
         records_ = std::move(*records);
         return;
     }
-    logLine(kTag, "The key-value store %s is damaged; reading defaults (a copy is kept as %s.damaged)",
-            path_.c_str(), path_.c_str());
-    if (text) writeFileAtomically(path_ + ".damaged", *text);
+    const std::string kept = text ? keepDamagedCopy(path_, *text) : std::string();
+    if (kept.empty())
+        logLine(kTag, "The key-value store %s is damaged; reading defaults (no copy of it could be kept)",
+                path_.c_str());
+    else
+        logLine(kTag, "The key-value store %s is damaged; reading defaults (a copy is kept as %s)", path_.c_str(),
+                kept.c_str());
     // records_ stays empty: the next write replaces the file whole.
 }
 

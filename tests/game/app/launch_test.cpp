@@ -9,12 +9,12 @@
 
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "Interstitial.h"
+#include "host/Interstitial.h"
 #include "../../support/TempDir.h"
+#include "../support/GameRunner.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/headless/HeadlessRunner.h"
 #include "utilities/STResManager.h"
 #include "widgets/STUILayer.h"
 
@@ -22,18 +22,15 @@ namespace {
 
 using engine::Platform;
 
-class Launch : public ::testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        AppGlobal::resetForTests();
-        namespaceST::STResManager::destroy();
-        engine::AudioEngine::destroyInstance();
-        AppDelegate::setGameScenePauser(nullptr);
-        engine::FileUtils::getInstance().setSearchPaths({});
-    }
-};
+// The engine as the launch finds it: no profile, no search paths, and no
+// resources (the loading screen the launch runs stays empty).
+gametest::GameRunnerConfig beforeLaunch(int width = 1024, int height = 768, Platform platform = Platform::Desktop,
+                                        const std::string& language = "en") {
+    return {.frameWidth = width, .frameHeight = height, .language = language, .platform = platform,
+            .resources = "", .launched = false};
+}
+
+class Launch : public ::testing::Test {};
 
 struct ProfileCase {
     const char* screen;
@@ -61,8 +58,7 @@ TEST_F(Launch, ProfileScaleAndShiftFollowThePlatformAndTheFrame) {
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.screen);
-        reset();
-        engine::HeadlessRunner run({.frameWidth = c.width, .frameHeight = c.height, .platform = c.platform});
+        gametest::GameRunner run(beforeLaunch(c.width, c.height, c.platform));
         AppDelegate app;
         ASSERT_TRUE(run.launch(app));
         EXPECT_EQ(AppGlobal::IS_2048, c.is2048);
@@ -106,9 +102,7 @@ TEST_F(Launch, SearchPathsPutTheLanguageFolderOfTheProfileFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        reset();
-        engine::HeadlessRunner run(
-            {.frameWidth = c.width, .frameHeight = c.height, .platform = c.platform, .language = c.language});
+        gametest::GameRunner run(beforeLaunch(c.width, c.height, c.platform, c.language));
         AppDelegate app;
         ASSERT_TRUE(run.launch(app));
         EXPECT_EQ(engine::FileUtils::getInstance().searchPaths(), c.paths);
@@ -116,20 +110,20 @@ TEST_F(Launch, SearchPathsPutTheLanguageFolderOfTheProfileFirst) {
 }
 
 TEST_F(Launch, InterstitialHandOffsBecomeCustomEventsThatRunAtOnce) {
-    engine::HeadlessRunner run;
+    gametest::GameRunner run(beforeLaunch());
     AppDelegate app;
     ASSERT_TRUE(run.launch(app));
     int heard = 0;
-    run.director().eventDispatcher().addCustomListener(Interstitial::MODE_INTERSTITIAL,
+    run.director().eventDispatcher().addCustomListener(host::Interstitial::MODE_INTERSTITIAL,
                                                        [&](engine::CustomEvent*) { ++heard; });
-    Interstitial::getInstance()->show(Interstitial::MODE_INTERSTITIAL);
+    host::Interstitial::getInstance()->show(host::Interstitial::MODE_INTERSTITIAL);
     EXPECT_EQ(heard, 1);  // before show() returned
     EXPECT_EQ(run.customEventCount("Mode_Interstitial"), 1u);
-    EXPECT_EQ(Interstitial::getInstance()->getName(), "Mode_Interstitial");
-    Interstitial::setEventPoster(nullptr);
+    EXPECT_EQ(host::Interstitial::getInstance()->getName(), "Mode_Interstitial");
 }
 
 TEST_F(Launch, LanguageSuffixes) {
+    gametest::GameRunner run(beforeLaunch());
     const std::pair<const char*, const char*> cases[] = {
         {"zh", "zh"}, {"fr", "fr"}, {"it", "it"}, {"de", "de"}, {"es", "es"}, {"ru", "ru"}, {"ko", "ko"},
         {"ja", "ja"}, {"hu", "hu"}, {"pt", "pt"}, {"ar", "ar"}, {"en", "en"}, {"nl", "en"}, {"no", "en"},
@@ -139,7 +133,6 @@ TEST_F(Launch, LanguageSuffixes) {
         engine::Application::getInstance().setLanguageCode(code);
         EXPECT_STREQ(namespaceST::STResManager::getInstance()->getCurrentLanguageSuffix(), suffix) << code;
     }
-    engine::Application::reset();
     // destroy() clears the instance: the next one is a fresh object.
     namespaceST::STResManager::destroy();
     EXPECT_NE(namespaceST::STResManager::getInstance(), nullptr);
@@ -150,21 +143,19 @@ TEST_F(Launch, LanguageSuffixes) {
 class Lifecycle : public Launch {
 protected:
     void SetUp() override {
-        Launch::SetUp();
         dir.write("res/sounds/in_game.mp3", "m");
         dir.write("res/sounds/tap_button.mp3", "t");
-        engine::FileUtils::getInstance().setResourceRoot(dir.file("res"));
     }
-    void TearDown() override {
-        engine::Application::getInstance().setDelegate(nullptr);
-        engine::FileUtils::getInstance().setResourceRoot("");
-        Launch::TearDown();
+    gametest::GameRunnerConfig sounds() const {
+        gametest::GameRunnerConfig c = beforeLaunch();
+        c.resources = dir.file("res");
+        return c;
     }
     testsupport::TempDir dir;
 };
 
 TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame) {
-    engine::HeadlessRunner run;
+    gametest::GameRunner run(sounds());
     AppDelegate app;
     engine::Application::getInstance().setDelegate(&app);
     engine::Scene* game = engine::Scene::create();
@@ -210,7 +201,7 @@ TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame
 }
 
 TEST_F(Lifecycle, OnlyAGameSceneIsAskedToPause) {
-    engine::HeadlessRunner run;
+    gametest::GameRunner run(sounds());
     AppDelegate app;
     engine::Application::getInstance().setDelegate(&app);
     run.runScene(engine::Scene::create());  // a menu: no tag 11

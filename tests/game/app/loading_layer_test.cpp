@@ -10,7 +10,7 @@
 #include "../support/ResourceTree.h"
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "HostServices.h"
+#include "host/HostServices.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -19,7 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/headless/HeadlessRunner.h"
+#include "../support/GameRunner.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/STUILayer.h"
@@ -58,17 +58,22 @@ std::string catalogueWithBlankLine() {
 class LoadingScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset();
         tree.loadingScreen("ui-1024X768", 1024, 768);
         tree.text("ui-1024X768/maps/Description.csv", catalogueWithBlankLine());
         tree.text("ui-1024X768/maps/MapsConfig.csv", "Version,Capacity\n");
         tree.text("ui-1024X768/strings/strings.csv",
                   "id,Name\nbutton_ok,\"OK, fine\"\nbutton_yes,Yes\nbutton_yes,Yes!\nexit_content,Leave?\n");
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(tree.root());
-        files.setWritablePath(dir.file("data"));
-        engine::KeyValueStore::destroyInstance();
-        namespaceST::STUserDefault::resetPathForTests();
+        fresh();
+    }
+    void TearDown() override { run.reset(); }
+
+    // A new runner on the tree (the game's state reset, a data folder of its
+    // own), with the counting host, the next-scene factory and the failure
+    // observer installed.
+    void fresh() {
+        run.reset();
+        run = std::make_unique<gametest::GameRunner>(
+            gametest::GameRunnerConfig{.resources = tree.root(), .launched = false});
         host::installHost(std::make_unique<CountingHost>(news));
         LoadingLayer::setNextSceneFactory([this] {
             ++handOvers;
@@ -79,29 +84,10 @@ protected:
         });
         LoadingLayer::setFailureObserver([this](const std::string& reason) { failures.push_back(reason); });
     }
-    void TearDown() override {
-        run.reset();
-        reset();
-        host::installHost(nullptr);
-        LoadingLayer::setNextSceneFactory(nullptr);
-        LoadingLayer::setFailureObserver(nullptr);
-        engine::KeyValueStore::destroyInstance();
-        namespaceST::STUserDefault::resetPathForTests();
-        auto& files = engine::FileUtils::getInstance();
-        files.setWritablePath("");
-        files.setSearchPaths({});
-        files.setResourceRoot("");
-    }
-    static void reset() {
-        AppGlobal::resetForTests();
-        namespaceST::STResManager::destroy();
-        engine::AudioEngine::destroyInstance();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    }
 
     // Launches the application on a 4:3 desktop in `language`.
     void launch(const std::string& language = "en") {
-        run = std::make_unique<engine::HeadlessRunner>(engine::HeadlessConfig{.language = language});
+        engine::Application::getInstance().setLanguageCode(language);
         ASSERT_TRUE(run->launch(app));
     }
     LoadingLayer* layer() const {
@@ -114,7 +100,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ResourceTree tree{dir.file("res")};
     AppDelegate app;
-    std::unique_ptr<engine::HeadlessRunner> run;
+    std::unique_ptr<gametest::GameRunner> run;
     int news = 0;
     int handOvers = 0;
     uint64_t handOverFrame = 0;
@@ -243,7 +229,7 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         std::filesystem::remove(tree.path(c.missing));
         failures.clear();
         handOvers = 0;
-        reset();
+        fresh();
         launch();
         run->runSeconds(3);
         EXPECT_TRUE(logged(c.line));
@@ -258,7 +244,6 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         }
         EXPECT_EQ(bool(AppGlobal::stAllStrings), c.strings);
         ASSERT_EQ(failures.size(), 1u);
-        run.reset();
         tree.text(c.missing, saved);
     }
 }
@@ -289,11 +274,10 @@ TEST_F(LoadingScreen, TheStringsOfThePlayersLanguageWinWhenThereAreAny) {
     tree.text("ui-1024X768/ui-en/strings/strings.csv", "id,Name\nbutton_ok,OK\n");
     for (auto [language, text] : {std::pair{"fr", "D'accord, oui"}, std::pair{"nl", "OK"}}) {
         SCOPED_TRACE(language);
-        reset();
+        fresh();
         launch(language);
         run->runSeconds(0.6);
         EXPECT_EQ(AppGlobal::getString("button_ok"), text);
-        run.reset();
     }
 }
 

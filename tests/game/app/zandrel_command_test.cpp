@@ -64,9 +64,83 @@ TEST_F(ZandrelCommand, AMissingResourcesFolderIsAClearMessageNotACrash) {
 TEST_F(ZandrelCommand, AMissingTableGivesItsLogLineAndSaysTheGameCantStart) {
     std::filesystem::remove(tree.path("ui-1024X768/maps/Description.csv"));
     auto r = run(withTree({"--headless", "--after", "3"}));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);  // the start-up can't go on: status 1, as --help says
     EXPECT_NE(r.err.find("Can't load CSV file: maps/Description.csv"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("zandrel: the game can't start: can't read maps/Description.csv"), std::string::npos) << r.err;
+}
+
+// Whatever stops the loading screen ends the program with status 1 after its
+// one message, in every mode: no run that never ends on a stuck screen, no
+// screenshot of one.
+TEST_F(ZandrelCommand, AStartThatCantGoOnEndsWithStatusOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> remove;  // under the tree
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty resources folder", {"ui-1024X768"}, "can't load the picture ui01_menu_bg.jpg"},
+        {"no loading pictures", {"ui-1024X768/load-home.plist"}, "the loading bar's frames"},
+        {"no strings table", {"ui-1024X768/strings/strings.csv"}, "can't read strings/strings.csv"},
+        {"no configuration table", {"ui-1024X768/maps/MapsConfig.csv"}, "can't read maps/MapsConfig.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir scratch;
+        testsupport::ResourceTree broken{scratch.file("res")};
+        std::filesystem::copy(tree.root(), broken.root(), std::filesystem::copy_options::recursive |
+                                                              std::filesystem::copy_options::overwrite_existing);
+        for (const std::string& gone : c.remove) std::filesystem::remove_all(broken.path(gone));
+        const std::vector<std::string> base{"--resources", broken.root(), "--data-dir", scratch.file("data")};
+
+        std::vector<std::string> headless = base;
+        headless.insert(headless.end(), {"--headless", "--after", "30"});
+        auto r = run(headless);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("zandrel: the game can't start: ") + c.reason), std::string::npos) << r.err;
+
+        std::vector<std::string> shot = base;
+        const std::string png = scratch.file("shot.png");
+        shot.insert(shot.end(), {"--screenshot", png, "--after", "3"});
+        r = run(shot);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(png));
+        EXPECT_EQ(r.err.find("can't write the screenshot"), std::string::npos) << r.err;
+    }
+}
+
+// An explicit data folder that can't be one stops the program before it
+// starts (one line, status 2); the default folder's failure is said once
+// and the game still runs.
+TEST_F(ZandrelCommand, ADataFolderThatCantBeOneIsACommandLineError) {
+    dir.write("plain-file", "not a folder");
+    const struct {
+        std::string folder;
+        const char* says;
+    } cases[] = {
+        {dir.file("plain-file"), "is a file, not a folder"},
+        {dir.file("plain-file/data"), "can't be created"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto r = run({"--resources", tree.root(), "--data-dir", c.folder, "--headless", "--after", "1"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("zandrel: --data-dir '" + c.folder + "' ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // that line and nothing else
+    }
+}
+
+TEST_F(ZandrelCommand, ADefaultDataFolderThatCantBeMadeIsSaidOnce) {
+    dir.write("xdg", "a file where the data folders should be");
+    auto r = testsupport::runCommand(game, {"--resources", tree.root(), "--headless", "--after", "2.5"}, dir.path(),
+                                     {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C", "XDG_DATA_HOME=" + dir.file("xdg")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "Can't create the writable folder " + dir.file("xdg") + "/zandrel/";
+    const size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings and records will not be kept", first), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << r.err;  // once
 }
 
 TEST_F(ZandrelCommand, RunsHeadlessThroughTheLoadingScreen) {

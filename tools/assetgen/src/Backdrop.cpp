@@ -276,11 +276,9 @@ void table(cairo_t* cr, const Theme& t, Random& rng, double cx, double topY, dou
     shelves.push_back({cx - w / 2 + 20, cx + w / 2 - 20, topY - 2});
 }
 
-void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
+// The room: skirting board, floor planks and a rug.
+void roomShell(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double floorY)
 {
-    const double floorY = H * rng.range(0.66, 0.72);
-    out.floorY = floorY;
-    wallpaper(cr, t, rng, W, floorY);
     // Skirting board.
     cairo_rectangle(cr, 0, floorY - 34, W, 34);
     fillVertical(cr, floorY - 34, floorY, lighter(t.accent, 0.1), darker(t.accent, 0.35));
@@ -317,6 +315,11 @@ void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLay
     cairo_stroke(cr);
     cairo_restore(cr);
 
+}
+
+// Attic beams and cellar barrels, for the rooms that have them.
+void roomExtras(cairo_t* cr, const Theme& t, double W, double floorY, SetLayout& out)
+{
     if (hasTag(t, "attic")) {
         // Sloping roof beams over the corners.
         for (int side = 0; side < 2; ++side) {
@@ -350,146 +353,166 @@ void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLay
             out.shelves.push_back({bx - 60, bx + 60, by - 120});
         }
     }
-    const bool kitchenStyle = hasTag(t, "kitchen") || hasTag(t, "bakery");
-    const bool hearthStyle = !kitchenStyle && (hasTag(t, "home") || hasTag(t, "bedroom") || hasTag(t, "sewing"));
-    if (kitchenStyle) {
-        // Wall cupboards, open shelves, a long counter with a stove, a window over it.
-        const double counterTop = floorY - 210;
-        double winW = rng.range(260, 320), winH = rng.range(220, 260);
-        double winX = W / 2 - winW / 2, winY = counterTop - winH - 70;
-        windowFrame(cr, t, rng, winX, winY, winW, winH);
-        out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
-        Rgb wood = jitter(rng, t.second, 0.04);
-        for (int side = 0; side < 2; ++side) {
-            double x0 = side ? winX + winW + 80 : 30, x1 = side ? W - 30 : winX - 80;
-            // Cupboards up top.
-            cairo_rectangle(cr, x0, 70, x1 - x0, 190);
-            fillVertical(cr, 70, 260, lighter(wood, 0.12), darker(wood, 0.2));
-            for (double dx = x0 + 10; dx + 100 <= x1 - 5; dx += 110) {
-                roundedRect(cr, dx, 82, 100, 166, 6);
-                setColor(cr, darker(wood, 0.25), 0.5);
-                cairo_set_line_width(cr, 3);
-                cairo_stroke(cr);
-                cairo_arc(cr, dx + 88, 170, 5, 0, 2 * M_PI);
-                setColor(cr, hex(0xd8b060));
-                cairo_fill(cr);
-            }
-            // Two open shelves below them.
-            for (double y : {370.0, 500.0}) {
-                if (y + 20 > counterTop - 60) continue;
-                cairo_rectangle(cr, x0, y, x1 - x0, 14);
-                fillVertical(cr, y, y + 14, lighter(wood, 0.2), darker(wood, 0.3));
-                out.shelves.push_back({x0 + 10, x1 - 10, y});
-            }
-        }
-        // The counter.
-        cairo_rectangle(cr, 20, counterTop, W - 40, floorY - counterTop + 10);
-        fillVertical(cr, counterTop, floorY, lighter(wood, 0.05), darker(wood, 0.3));
-        for (double dx = 40; dx + 150 <= W - 40; dx += 170) {
-            roundedRect(cr, dx, counterTop + 40, 150, floorY - counterTop - 50, 8);
-            setColor(cr, darker(wood, 0.3), 0.5);
+}
+
+// Wall cupboards, open shelves, a long counter with a stove, a window over it.
+void kitchenWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
+{
+    const double counterTop = floorY - 210;
+    double winW = rng.range(260, 320), winH = rng.range(220, 260);
+    double winX = W / 2 - winW / 2, winY = counterTop - winH - 70;
+    windowFrame(cr, t, rng, winX, winY, winW, winH);
+    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    Rgb wood = jitter(rng, t.second, 0.04);
+    for (int side = 0; side < 2; ++side) {
+        double x0 = side ? winX + winW + 80 : 30, x1 = side ? W - 30 : winX - 80;
+        // Cupboards up top.
+        cairo_rectangle(cr, x0, 70, x1 - x0, 190);
+        fillVertical(cr, 70, 260, lighter(wood, 0.12), darker(wood, 0.2));
+        for (double dx = x0 + 10; dx + 100 <= x1 - 5; dx += 110) {
+            roundedRect(cr, dx, 82, 100, 166, 6);
+            setColor(cr, darker(wood, 0.25), 0.5);
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
-            cairo_rectangle(cr, dx + 55, counterTop + 60, 40, 8);
+            cairo_arc(cr, dx + 88, 170, 5, 0, 2 * M_PI);
             setColor(cr, hex(0xd8b060));
             cairo_fill(cr);
         }
-        double stoveX = W * rng.range(0.3, 0.6);
-        cairo_rectangle(cr, stoveX, counterTop + 20, 240, floorY - counterTop - 20);
-        fillVertical(cr, counterTop, floorY, hex(0x4a4a4e), hex(0x2a2a2e));
-        roundedRect(cr, stoveX + 30, counterTop + 70, 180, 100, 8);
-        setColor(cr, hex(0x1a1a1a));
+        // Two open shelves below them.
+        for (double y : {370.0, 500.0}) {
+            if (y + 20 > counterTop - 60) continue;
+            cairo_rectangle(cr, x0, y, x1 - x0, 14);
+            fillVertical(cr, y, y + 14, lighter(wood, 0.2), darker(wood, 0.3));
+            out.shelves.push_back({x0 + 10, x1 - 10, y});
+        }
+    }
+    // The counter.
+    cairo_rectangle(cr, 20, counterTop, W - 40, floorY - counterTop + 10);
+    fillVertical(cr, counterTop, floorY, lighter(wood, 0.05), darker(wood, 0.3));
+    for (double dx = 40; dx + 150 <= W - 40; dx += 170) {
+        roundedRect(cr, dx, counterTop + 40, 150, floorY - counterTop - 50, 8);
+        setColor(cr, darker(wood, 0.3), 0.5);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, dx + 55, counterTop + 60, 40, 8);
+        setColor(cr, hex(0xd8b060));
         cairo_fill(cr);
-        paintGlow(cr, stoveX + 120, counterTop + 130, 70, hex(0xff8030), 0.5);
-        cairo_rectangle(cr, 10, counterTop - 16, W - 20, 22);
-        fillVertical(cr, counterTop - 16, counterTop + 6, hex(0xe8e0d0), hex(0xb0a898));
-        out.shelves.push_back({40, W - 40, counterTop - 16});
-        table(cr, t, rng, W * rng.range(0.42, 0.58), floorY + rng.range(70, 100), rng.range(420, 520), out.shelves);
-    } else if (hearthStyle) {
-        // A fireplace in the middle with a painting above, a bookcase and a window at the sides.
-        const double fw = rng.range(400, 460), fh = 330, fx = W / 2 - fw / 2, fy = floorY - fh;
-        cairo_rectangle(cr, fx, fy, fw, fh);
-        fillVertical(cr, fy, floorY, hex(0xb8a894), hex(0x7a6a5a));
-        for (double y = fy + 10; y < floorY; y += 34)
-            for (double x = fx + ((static_cast<int>((y - fy) / 34) % 2) ? 0 : 30); x < fx + fw - 10; x += 60) {
-                roundedRect(cr, x + 2, y, 56, 30, 4);
-                setColor(cr, jitter(rng, hex(0xa89884), 0.05), 0.8);
-                cairo_fill(cr);
-            }
-        cairo_move_to(cr, fx + 70, floorY);
-        cairo_line_to(cr, fx + 70, fy + 130);
-        cairo_arc(cr, fx + fw / 2, fy + 130, fw / 2 - 70, M_PI, 2 * M_PI);
-        cairo_line_to(cr, fx + fw - 70, floorY);
-        cairo_close_path(cr);
-        setColor(cr, hex(0x1e1410));
-        cairo_fill(cr);
-        paintGlow(cr, fx + fw / 2, floorY - 50, 150, hex(0xff9040), 0.8);
-        for (int k = 0; k < 5; ++k) {
-            double x = fx + fw / 2 + (k - 2) * 24;
-            cairo_move_to(cr, x - 16, floorY - 20);
-            cairo_curve_to(cr, x - 14, floorY - 70, x + 4, floorY - 80, x, floorY - 110 - rng.range(0, 30));
-            cairo_curve_to(cr, x + 10, floorY - 70, x + 16, floorY - 50, x + 16, floorY - 20);
-            cairo_close_path(cr);
-            setColor(cr, k % 2 ? hex(0xffc040) : hex(0xff7a20), 0.9);
+    }
+    double stoveX = W * rng.range(0.3, 0.6);
+    cairo_rectangle(cr, stoveX, counterTop + 20, 240, floorY - counterTop - 20);
+    fillVertical(cr, counterTop, floorY, hex(0x4a4a4e), hex(0x2a2a2e));
+    roundedRect(cr, stoveX + 30, counterTop + 70, 180, 100, 8);
+    setColor(cr, hex(0x1a1a1a));
+    cairo_fill(cr);
+    paintGlow(cr, stoveX + 120, counterTop + 130, 70, hex(0xff8030), 0.5);
+    cairo_rectangle(cr, 10, counterTop - 16, W - 20, 22);
+    fillVertical(cr, counterTop - 16, counterTop + 6, hex(0xe8e0d0), hex(0xb0a898));
+    out.shelves.push_back({40, W - 40, counterTop - 16});
+    table(cr, t, rng, W * rng.range(0.42, 0.58), floorY + rng.range(70, 100), rng.range(420, 520), out.shelves);
+}
+
+// A fireplace in the middle with a painting above, a bookcase and a window at the sides.
+void hearthWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
+{
+    const double fw = rng.range(400, 460), fh = 330, fx = W / 2 - fw / 2, fy = floorY - fh;
+    cairo_rectangle(cr, fx, fy, fw, fh);
+    fillVertical(cr, fy, floorY, hex(0xb8a894), hex(0x7a6a5a));
+    for (double y = fy + 10; y < floorY; y += 34)
+        for (double x = fx + ((static_cast<int>((y - fy) / 34) % 2) ? 0 : 30); x < fx + fw - 10; x += 60) {
+            roundedRect(cr, x + 2, y, 56, 30, 4);
+            setColor(cr, jitter(rng, hex(0xa89884), 0.05), 0.8);
             cairo_fill(cr);
         }
-        cairo_rectangle(cr, fx - 40, fy - 24, fw + 80, 28);
-        fillVertical(cr, fy - 24, fy + 4, lighter(t.second, 0.2), darker(t.second, 0.3));
-        out.shelves.push_back({fx - 30, fx + fw + 30, fy - 24});
-        framedPicture(cr, t, rng, W / 2 - 140, std::max(60.0, fy - 300), 280, 200);
-        out.calm.push_back({static_cast<int>(W / 2 - 150), static_cast<int>(std::max(50.0, fy - 310)), 300, 220});
-        const bool bookLeft = rng.chance(0.5);
-        const double bw = rng.range(300, 360);
-        const double bx = bookLeft ? 40 : W - 40 - bw;
-        shelving(cr, t, rng, bx, rng.range(100, 160), bw, floorY + 10, out.shelves);
-        double winW = rng.range(220, 260), winH = rng.range(260, 300);
-        double winX = bookLeft ? W - 120 - winW : 120, winY = std::max(80.0, floorY - winH - 250);
-        windowFrame(cr, t, rng, winX, winY, winW, winH);
-        out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
-        // A low chest of drawers under the window.
-        double cx0 = winX - 30, cw = winW + 60, ctop = floorY - 170;
-        cairo_rectangle(cr, cx0, ctop, cw, 170);
-        fillVertical(cr, ctop, floorY, lighter(t.second, 0.1), darker(t.second, 0.3));
-        for (int k = 0; k < 3; ++k) {
-            roundedRect(cr, cx0 + 14, ctop + 14 + k * 50, cw - 28, 42, 5);
-            setColor(cr, darker(t.second, 0.4), 0.5);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
-        }
-        out.shelves.push_back({cx0 + 10, cx0 + cw - 10, ctop});
-        table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(90, 120), rng.range(380, 460), out.shelves);
-    } else {
-        // Wall features: a window, shelving units and pictures, placed left to right.
-        double winW = rng.range(230, 300), winH = rng.range(260, 320);
-        double winX = W * rng.range(0.38, 0.52) - winW / 2, winY = floorY - winH - rng.range(190, 260);
-        winY = std::max(70.0, winY);
-        windowFrame(cr, t, rng, winX, winY, winW, winH);
-        out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
-        double leftW = rng.range(300, 380);
-        shelving(cr, t, rng, 40, rng.range(90, 160), leftW, floorY + 10, out.shelves);
-        double rightW = rng.range(300, 380);
-        shelving(cr, t, rng, W - 40 - rightW, rng.range(90, 160), rightW, floorY + 10, out.shelves);
-        // Small wall shelves and pictures in the space between.
-        double midL = 40 + leftW + 40, midR = W - 40 - rightW - 40;
-        for (double x : {midL, midR - 170}) {
-            if (x + 170 > winX && x < winX + winW) {
-                double y = winY + winH + 60;
-                if (y + 20 < floorY - 60) {
-                    cairo_rectangle(cr, x, y, 170, 12);
-                    fillVertical(cr, y, y + 12, lighter(t.accent, 0.2), darker(t.accent, 0.3));
-                    out.shelves.push_back({x + 8, x + 162, y});
-                }
-            } else {
-                framedPicture(cr, t, rng, x + 20, winY + 10, 130, 100);
-                double y = winY + winH + 60;
+    cairo_move_to(cr, fx + 70, floorY);
+    cairo_line_to(cr, fx + 70, fy + 130);
+    cairo_arc(cr, fx + fw / 2, fy + 130, fw / 2 - 70, M_PI, 2 * M_PI);
+    cairo_line_to(cr, fx + fw - 70, floorY);
+    cairo_close_path(cr);
+    setColor(cr, hex(0x1e1410));
+    cairo_fill(cr);
+    paintGlow(cr, fx + fw / 2, floorY - 50, 150, hex(0xff9040), 0.8);
+    for (int k = 0; k < 5; ++k) {
+        double x = fx + fw / 2 + (k - 2) * 24;
+        cairo_move_to(cr, x - 16, floorY - 20);
+        cairo_curve_to(cr, x - 14, floorY - 70, x + 4, floorY - 80, x, floorY - 110 - rng.range(0, 30));
+        cairo_curve_to(cr, x + 10, floorY - 70, x + 16, floorY - 50, x + 16, floorY - 20);
+        cairo_close_path(cr);
+        setColor(cr, k % 2 ? hex(0xffc040) : hex(0xff7a20), 0.9);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, fx - 40, fy - 24, fw + 80, 28);
+    fillVertical(cr, fy - 24, fy + 4, lighter(t.second, 0.2), darker(t.second, 0.3));
+    out.shelves.push_back({fx - 30, fx + fw + 30, fy - 24});
+    framedPicture(cr, t, rng, W / 2 - 140, std::max(60.0, fy - 300), 280, 200);
+    out.calm.push_back({static_cast<int>(W / 2 - 150), static_cast<int>(std::max(50.0, fy - 310)), 300, 220});
+    const bool bookLeft = rng.chance(0.5);
+    const double bw = rng.range(300, 360);
+    const double bx = bookLeft ? 40 : W - 40 - bw;
+    shelving(cr, t, rng, bx, rng.range(100, 160), bw, floorY + 10, out.shelves);
+    double winW = rng.range(220, 260), winH = rng.range(260, 300);
+    double winX = bookLeft ? W - 120 - winW : 120, winY = std::max(80.0, floorY - winH - 250);
+    windowFrame(cr, t, rng, winX, winY, winW, winH);
+    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    // A low chest of drawers under the window.
+    double cx0 = winX - 30, cw = winW + 60, ctop = floorY - 170;
+    cairo_rectangle(cr, cx0, ctop, cw, 170);
+    fillVertical(cr, ctop, floorY, lighter(t.second, 0.1), darker(t.second, 0.3));
+    for (int k = 0; k < 3; ++k) {
+        roundedRect(cr, cx0 + 14, ctop + 14 + k * 50, cw - 28, 42, 5);
+        setColor(cr, darker(t.second, 0.4), 0.5);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    out.shelves.push_back({cx0 + 10, cx0 + cw - 10, ctop});
+    table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(90, 120), rng.range(380, 460), out.shelves);
+}
+
+// Wall features: a window, shelving units and pictures, placed left to right.
+void shelvedWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
+{
+    double winW = rng.range(230, 300), winH = rng.range(260, 320);
+    double winX = W * rng.range(0.38, 0.52) - winW / 2, winY = floorY - winH - rng.range(190, 260);
+    winY = std::max(70.0, winY);
+    windowFrame(cr, t, rng, winX, winY, winW, winH);
+    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    double leftW = rng.range(300, 380);
+    shelving(cr, t, rng, 40, rng.range(90, 160), leftW, floorY + 10, out.shelves);
+    double rightW = rng.range(300, 380);
+    shelving(cr, t, rng, W - 40 - rightW, rng.range(90, 160), rightW, floorY + 10, out.shelves);
+    // Small wall shelves and pictures in the space between.
+    double midL = 40 + leftW + 40, midR = W - 40 - rightW - 40;
+    for (double x : {midL, midR - 170}) {
+        if (x + 170 > winX && x < winX + winW) {
+            double y = winY + winH + 60;
+            if (y + 20 < floorY - 60) {
                 cairo_rectangle(cr, x, y, 170, 12);
                 fillVertical(cr, y, y + 12, lighter(t.accent, 0.2), darker(t.accent, 0.3));
                 out.shelves.push_back({x + 8, x + 162, y});
             }
+        } else {
+            framedPicture(cr, t, rng, x + 20, winY + 10, 130, 100);
+            double y = winY + winH + 60;
+            cairo_rectangle(cr, x, y, 170, 12);
+            fillVertical(cr, y, y + 12, lighter(t.accent, 0.2), darker(t.accent, 0.3));
+            out.shelves.push_back({x + 8, x + 162, y});
         }
-        // The table in the middle of the room.
-        table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(40, 80), rng.range(440, 560), out.shelves);
     }
+    // The table in the middle of the room.
+    table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(40, 80), rng.range(440, 560), out.shelves);
+}
+
+void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
+{
+    const double floorY = H * rng.range(0.66, 0.72);
+    out.floorY = floorY;
+    wallpaper(cr, t, rng, W, floorY);
+    roomShell(cr, t, rng, W, H, floorY);
+    roomExtras(cr, t, W, floorY, out);
+    const bool kitchenStyle = hasTag(t, "kitchen") || hasTag(t, "bakery");
+    const bool hearthStyle = !kitchenStyle && (hasTag(t, "home") || hasTag(t, "bedroom") || hasTag(t, "sewing"));
+    if (kitchenStyle) kitchenWall(cr, t, rng, W, floorY, out);
+    else if (hearthStyle) hearthWall(cr, t, rng, W, floorY, out);
+    else shelvedWall(cr, t, rng, W, floorY, out);
     // Floor as a place to put things.
     out.shelves.push_back({60, W - 60, H - 150});
     out.shelves.push_back({80, W - 80, floorY + 90});
@@ -704,10 +727,10 @@ void stringLights(cairo_t* cr, Random& rng, double W, double y)
     }
 }
 
-void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
+// The sky from the horizon up, with the sun or the moon and clouds; gives the
+// colour at the horizon.
+Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon)
 {
-    const double horizon = H * rng.range(0.40, 0.48);
-    out.floorY = horizon;
     Rgb top = t.base, bottom;
     if (t.time == Time::Night) bottom = hex(0x4a4a80);
     else if (t.time == Time::Dusk) bottom = hex(0xf6c890);
@@ -740,6 +763,11 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
             }
         }
     }
+    return bottom;
+}
+
+void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, Rgb bottom)
+{
     // Hills in three hazy layers.
     for (int layer = 0; layer < 3; ++layer) {
         double base = horizon - 90 + layer * 45;
@@ -754,6 +782,11 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
         setColor(cr, c);
         cairo_fill(cr);
     }
+}
+
+// The ground with its water, texture and cobbles; gives the ground's colour.
+Rgb outdoorGround(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, SetLayout& out)
+{
     // Ground.
     Rgb g = t.second;
     if (t.time == Time::Night) g = darker(g, 0.45);
@@ -799,9 +832,14 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
                 cairo_fill(cr);
             }
     }
-    // The theme's landmarks at the back, then its props nearer.
-    const bool snow = t.ground == Ground::Snow, beach = t.ground == Ground::Sand;
-    const bool stalls = hasTag(t, "market") || hasTag(t, "fair");
+    return g;
+}
+
+// The theme's landmarks at the back: the sea and its shore, woods and
+// cottages, or orchard trees and a barn.
+void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, bool snow,
+                      bool beach, SetLayout& out)
+{
     if (beach) {
         // The sea between the horizon and the sand, with a foamy shore.
         double sy0 = horizon + 20, sy1 = horizon + (H - horizon) * 0.26;
@@ -869,6 +907,13 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
         }
         if (hasTag(t, "farm")) barn(cr, rng.range(W * 0.55, W * 0.75), horizon + 180, 300);
     }
+}
+
+// The props nearer: stalls, a station platform, logs or a fence, each with
+// boards to set things on.
+void outdoorProps(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, bool snow, bool beach,
+                  bool stalls, SetLayout& out)
+{
     if (t.time == Time::Night && stalls) stringLights(cr, rng, W, horizon - 120);
     if (stalls) {
         double x = 60;
@@ -952,6 +997,12 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
             out.shelves.push_back({bx - 240, bx + 240, by + 20});
         }
     }
+}
+
+// Patches of ground colour, and the two boards along the foreground.
+void outdoorPatches(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, Rgb g,
+                    SetLayout& out)
+{
     for (int i = 0; i < 14; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 80, H - 40);
         blobPath(cr, rng, x, y, rng.range(30, 70), rng.range(16, 34));
@@ -961,6 +1012,21 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
     }
     out.shelves.push_back({60, W - 60, H - 150});
     out.shelves.push_back({60, W - 60, horizon + (H - horizon) * 0.55});
+}
+
+void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
+{
+    const double horizon = H * rng.range(0.40, 0.48);
+    out.floorY = horizon;
+    const Rgb bottom = outdoorSky(cr, t, rng, W, horizon);
+    outdoorHills(cr, t, rng, W, H, horizon, bottom);
+    const Rgb g = outdoorGround(cr, t, rng, W, H, horizon, out);
+    // The theme's landmarks at the back, then its props nearer.
+    const bool snow = t.ground == Ground::Snow, beach = t.ground == Ground::Sand;
+    const bool stalls = hasTag(t, "market") || hasTag(t, "fair");
+    outdoorLandmarks(cr, t, rng, W, H, horizon, snow, beach, out);
+    outdoorProps(cr, t, rng, W, H, horizon, snow, beach, stalls, out);
+    outdoorPatches(cr, t, rng, W, H, horizon, g, out);
 }
 
 }  // namespace

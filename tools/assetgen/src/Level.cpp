@@ -225,20 +225,22 @@ std::string tmxDocument(const std::vector<MapObject>& bg, const std::vector<MapO
     return x.str();
 }
 
-}  // namespace
 
-LevelSummary buildLevel(const Context& ctx, int level)
+// ---- The stages of a level, in the order buildLevel runs them. Each draws
+// from the level's one random sequence, so their order is part of the output.
+
+constexpr int S = 2;  // the set is painted at 2x
+
+// Which objects hide in the level and which clutter its scene.
+struct ObjectChoice {
+    std::vector<std::string> hiddenIcons;
+    std::vector<std::string> decor, themedRest, otherRest;
+};
+
+ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, const std::vector<AnimKind>& animPool)
 {
     const EmojiArt& art = ctx.art;
-    const Theme& theme = themeForLevel(level);
-    const std::string L = levelName(level);
-    Random rng(ctx.seed, "level/" + L);
-    LevelSummary summary;
-    summary.name = L;
-    summary.location = theme.location;
-
-    // --- Which objects hide here, which clutter the scene.
-    auto animPool = animationPool(theme);
+    ObjectChoice c;
     std::set<std::string> reserved;
     for (auto& a : animPool) reserved.insert(a.icon);
     std::vector<std::string> themed, others;
@@ -251,7 +253,9 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     rng.shuffle(themed);
     rng.shuffle(others);
-    std::vector<std::string> hiddenIcons, themedRest, otherRest;
+    std::vector<std::string>& hiddenIcons = c.hiddenIcons;
+    std::vector<std::string>& themedRest = c.themedRest;
+    std::vector<std::string>& otherRest = c.otherRest;
     const std::size_t fromTheme = std::min<std::size_t>(themed.size() * 2 / 3, 24);
     for (std::size_t i = 0; i < themed.size(); ++i) (i < fromTheme ? hiddenIcons : themedRest).push_back(themed[i]);
     std::size_t k = 0;
@@ -260,33 +264,29 @@ LevelSummary buildLevel(const Context& ctx, int level)
     rng.shuffle(hiddenIcons);
     // Clutter: mostly the theme's own scenery, then its other objects, a few strays.
     const std::set<std::string> hiddenSet(hiddenIcons.begin(), hiddenIcons.end());
-    std::vector<std::string> decor;
+    std::vector<std::string>& decor = c.decor;
     for (const std::string& icon : decorFor(theme))
         if (art.has(icon) && !hiddenSet.count(icon) && !reserved.count(icon)) decor.push_back(icon);
     if (decor.empty()) decor = themedRest;
     if (themedRest.empty()) themedRest = decor;
-    std::vector<std::string> clutter = decor;
-    clutter.insert(clutter.end(), themedRest.begin(), themedRest.end());
-    clutter.insert(clutter.end(), otherRest.begin(), otherRest.end());
-    auto pickClutter = [&]() -> const std::string& {
-        double u = rng.uniform();
-        if (u < 0.62) return rng.pick(decor);
-        if (u < 0.94) return rng.pick(themedRest);
-        return otherRest.empty() ? rng.pick(decor) : rng.pick(otherRest);
-    };
+    return c;
+}
 
-    // --- The set, painted at 2x.
-    const int S = 2;
-    Surface scene(W * S, H * S);
-    SetLayout layout;
-    {
-        Painter cr(scene);
-        cairo_scale(cr, S, S);
-        layout = paintBackdrop(cr, theme, rng, W, H);
-    }
+// One clutter icon: mostly the theme's scenery, then its other objects, a few strays.
+const std::string& pickClutter(Random& rng, const ObjectChoice& c)
+{
+    double u = rng.uniform();
+    if (u < 0.62) return rng.pick(c.decor);
+    if (u < 0.94) return rng.pick(c.themedRest);
+    return c.otherRest.empty() ? rng.pick(c.decor) : rng.pick(c.otherRest);
+}
 
-    // --- Clutter on every shelf and in heaps, on a layer of its own so it can be
-    // tinted and given a shadow in one go.
+// Clutter on every shelf and in heaps, on a layer of its own so it can be
+// tinted and given a shadow in one go; then laid onto the scene.
+void paintClutter(const EmojiArt& art, const Theme& theme, Random& rng, const ObjectChoice& choice,
+                  const SetLayout& layout, Surface& scene)
+{
+    auto pickClutter = [&]() -> const std::string& { return assetgen::pickClutter(rng, choice); };
     std::vector<IntRect> clutterBoxes;
     Surface props(W * S, H * S);
     {
@@ -333,8 +333,13 @@ LevelSummary buildLevel(const Context& ctx, int level)
         cairo_set_source_surface(cr, props.get(), 0, 0);
         cairo_paint(cr);
     }
+}
 
-    // --- The hidden objects: small, turned, overlapping the clutter.
+// The hidden objects: small, turned, overlapping the clutter.
+std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, Random& rng, const ObjectChoice& choice,
+                                const SetLayout& layout)
+{
+    const std::vector<std::string>& hiddenIcons = choice.hiddenIcons;
     std::vector<Hidden> hidden;
     for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
         const std::string& icon = hiddenIcons[i];
@@ -377,17 +382,32 @@ LevelSummary buildLevel(const Context& ctx, int level)
             placed = true;
         }
     }
+    return hidden;
+}
 
-    // --- Foreground pieces that lap over some hidden objects (the object then
-    // looks tucked behind them). Each keeps every object at least ~72% visible.
-    struct Occluder {
-        Placed art;
-        IntRect box;
-        Surface shape;  // at 2x, in its box
-    };
+// Foreground pieces that lap over some hidden objects (the object then looks
+// tucked behind them). Each keeps every object at least ~72% visible.
+struct Occluder {
+    Placed art;
+    IntRect box;
+    Surface shape;  // at 2x, in its box
+};
+
+struct Foreground {
     std::vector<Occluder> occluders;
-    std::vector<double> covered(hidden.size(), 0.0);
-    std::vector<double> total(hidden.size(), 0.0);
+    std::vector<double> covered;  // per hidden object: alpha the occluders hide
+    std::vector<double> total;    // per hidden object: its whole alpha
+};
+
+Foreground placeOccluders(const EmojiArt& art, Random& rng, const ObjectChoice& choice, const std::vector<Hidden>& hidden)
+{
+    auto pickClutter = [&]() -> const std::string& { return assetgen::pickClutter(rng, choice); };
+    Foreground fg;
+    std::vector<Occluder>& occluders = fg.occluders;
+    std::vector<double>& covered = fg.covered;
+    std::vector<double>& total = fg.total;
+    covered.assign(hidden.size(), 0.0);
+    total.assign(hidden.size(), 0.0);
     for (std::size_t i = 0; i < hidden.size(); ++i) total[i] = alphaSum(hidden[i].alpha2x);
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         if (!rng.chance(0.45)) continue;
@@ -416,10 +436,17 @@ LevelSummary buildLevel(const Context& ctx, int level)
             break;
         }
     }
+    return fg;
+}
+
+// The occluders laid onto the scene with their shadow, then the finish.
+// Returns the foreground layer (the item pictures are cut by it).
+Surface paintForeground(const Theme& theme, Random& rng, const Foreground& fg, Surface& scene)
+{
     Surface front(W * S, H * S);
     {
         Painter cr(front);
-        for (const Occluder& o : occluders) {
+        for (const Occluder& o : fg.occluders) {
             cairo_set_source_surface(cr, o.shape.get(), o.box.x * S, o.box.y * S);
             cairo_paint(cr);
         }
@@ -436,21 +463,40 @@ LevelSummary buildLevel(const Context& ctx, int level)
         cairo_scale(cr, S, S);
         paintFinish(cr, theme, rng, W, H, W * S, H * S);
     }
+    return front;
+}
 
-    // Visible share of each object: what the foreground and later objects leave.
+// The least visible share of any object: what the foreground and the later
+// objects leave of it.
+double leastVisible(const std::vector<Hidden>& hidden, const Foreground& fg, double least)
+{
     for (std::size_t i = 0; i < hidden.size(); ++i) {
-        double lost = covered[i];
+        double lost = fg.covered[i];
         for (std::size_t j = i + 1; j < hidden.size(); ++j)
             if (overlapArea(hidden[i].box, hidden[j].box) > 0)
                 lost += sharedAlpha(hidden[i].alpha2x, hidden[j].alpha2x, (hidden[j].box.x - hidden[i].box.x) * S,
                                     (hidden[j].box.y - hidden[i].box.y) * S);
-        summary.leastVisible = std::min(summary.leastVisible, 1.0 - lost / std::max(1.0, total[i]));
+        least = std::min(least, 1.0 - lost / std::max(1.0, fg.total[i]));
     }
+    return least;
+}
 
-    // --- Sprites of the three sheets.
+// The item sprites of the three sheets (index 0: the 1024 profile, 1: 2048),
+// and the thumbnail's base: the scene at 1x with the objects in place.
+struct ItemSheets {
     SpriteSheet word[2], picture[2], silhouette[2];
-    Surface scene1 = resized(scene, W, H);
-    Surface thumbBase1 = scene1.clone();
+    Surface scene1, thumbBase1;
+};
+
+void itemSprites(const EmojiArt& art, const Theme& theme, int level, const std::vector<Hidden>& hidden,
+                 const Surface& scene, const Surface& front, ItemSheets& out, LevelSummary& summary)
+{
+    SpriteSheet* word = out.word;
+    SpriteSheet* picture = out.picture;
+    SpriteSheet* silhouette = out.silhouette;
+    out.scene1 = resized(scene, W, H);
+    out.thumbBase1 = out.scene1.clone();
+    Surface& thumbBase1 = out.thumbBase1;
     summary.smallestSide = 1 << 20;
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         const Hidden& h = hidden[i];
@@ -486,17 +532,60 @@ LevelSummary buildLevel(const Context& ctx, int level)
         silhouette[1].add(id + "_s.png", std::move(s2));
         silhouette[0].add(id + "_s.png", std::move(s1));
     }
+}
 
-    // --- Looping decorations.
-    std::vector<MapObject> animObjects;
-    SpriteSheet animSheet[2];
-    std::ostringstream animXml;
-    const std::string animFile = L + "_anim.xml";
+// One frame of a looping decoration, at 2x.
+Surface animationFrame(const EmojiArt& art, const AnimKind& kind, int fw, int fh, double ph)
+{
+    Surface fr(fw * S, fh * S);
+    {
+        Painter cr(fr);
+        cairo_scale(cr, S, S);
+        double size = 58, cx = fw / 2.0, cy = fh / 2.0;
+        cairo_translate(cr, cx, cy);
+        switch (kind.motion) {
+        case AnimKind::Flutter:
+            cairo_translate(cr, 0, 4 * std::sin(ph));
+            cairo_scale(cr, 0.55 + 0.45 * std::abs(std::cos(ph)), 1.0);
+            break;
+        case AnimKind::Bob: cairo_translate(cr, 0, 6 * std::sin(ph)); break;
+        case AnimKind::Sway:
+            cairo_translate(cr, 0, size / 2);
+            cairo_rotate(cr, 0.14 * std::sin(ph));
+            cairo_translate(cr, 0, -size / 2);
+            break;
+        case AnimKind::Twinkle: {
+            double k = 0.88 + 0.14 * std::sin(ph);
+            cairo_scale(cr, k, k);
+            break;
+        }
+        case AnimKind::Spin: cairo_rotate(cr, ph / 4); break;
+        }
+        art.drawFit(cr, kind.icon, -size / 2, -size / 2, size, size);
+    }
+    return fr;
+}
+
+// The looping decorations: their map objects, frames and description.
+struct Animations {
+    std::vector<MapObject> objects;
+    SpriteSheet sheet[2];
+    std::ostringstream xml;
+    std::string file;
+};
+
+void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std::string& L,
+                std::vector<AnimKind>& animPool, const SetLayout& layout, const std::vector<Hidden>& hidden,
+                int& nextObjectId, Animations& out)
+{
+    std::vector<MapObject>& animObjects = out.objects;
+    SpriteSheet* animSheet = out.sheet;
+    std::ostringstream& animXml = out.xml;
+    out.file = L + "_anim.xml";
+    const std::string& animFile = out.file;
     animXml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n <plist>" << L << "_anim.plist</plist>\n";
     rng.shuffle(animPool);
     const int animCount = rng.between(1, 3);
-    int nextObjectId = 1;
-    std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};
     for (int a = 0; a < static_cast<int>(animPool.size()) && (a < animCount || animObjects.empty()); ++a) {
         const AnimKind& kind = animPool[static_cast<std::size_t>(a)];
         if (!art.has(kind.icon)) continue;
@@ -528,36 +617,11 @@ LevelSummary buildLevel(const Context& ctx, int level)
         const std::string name = L + "_a" + std::to_string(a + 1);
         animXml << " <animation>\n  <name>" << name << "</name>\n  <delay>" << (kind.motion == AnimKind::Spin ? "0.12" : "0.1")
                 << "</delay>\n";
-        const double phase0 = rng.range(0, 1);
+        // Drawn but unused: kept so that the random sequence stays as it was.
+        (void)rng.range(0, 1);
         for (int f = 0; f < frames; ++f) {
             double ph = 2 * M_PI * f / frames;
-            Surface fr(fw * S, fh * S);
-            {
-                Painter cr(fr);
-                cairo_scale(cr, S, S);
-                double size = 58, cx = fw / 2.0, cy = fh / 2.0;
-                cairo_translate(cr, cx, cy);
-                switch (kind.motion) {
-                case AnimKind::Flutter:
-                    cairo_translate(cr, 0, 4 * std::sin(ph));
-                    cairo_scale(cr, 0.55 + 0.45 * std::abs(std::cos(ph)), 1.0);
-                    break;
-                case AnimKind::Bob: cairo_translate(cr, 0, 6 * std::sin(ph)); break;
-                case AnimKind::Sway:
-                    cairo_translate(cr, 0, size / 2);
-                    cairo_rotate(cr, 0.14 * std::sin(ph));
-                    cairo_translate(cr, 0, -size / 2);
-                    break;
-                case AnimKind::Twinkle: {
-                    double k = 0.88 + 0.14 * std::sin(ph);
-                    cairo_scale(cr, k, k);
-                    break;
-                }
-                case AnimKind::Spin: cairo_rotate(cr, ph / 4); break;
-                }
-                art.drawFit(cr, kind.icon, -size / 2, -size / 2, size, size);
-            }
-            (void)phase0;
+            Surface fr = animationFrame(art, kind, fw, fh, ph);
             tint(fr, theme.light, 0.1, lightAt(theme, box.x + fw / 2.0, box.y + fh / 2.0));
             char frameName[64];
             std::snprintf(frameName, sizeof frameName, "%s_%02d.png", name.c_str(), f + 1);
@@ -572,52 +636,58 @@ LevelSummary buildLevel(const Context& ctx, int level)
         animObjects.push_back({nextObjectId++, box, {{"Name", name}, {"FirstFrame", first}, {"TargetFile", animFile}}, name});
     }
     animXml << "</animations>\n";
+}
 
-    std::vector<MapObject> mapObjects;
-    for (std::size_t i = 0; i < hidden.size(); ++i)
-        mapObjects.push_back({nextObjectId++, hidden[i].box, {{"ID", summary.items[i].first}}, summary.items[i].first});
-
-    // A look at the finished scene and its item pictures, for whoever tunes the art.
-    if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) {
-        const std::filesystem::path pdir = preview;
-        writePng(thumbBase1, pdir / (L + "_scene.png"));
-        writePng(resized(thumbBase1, 224, 168), pdir / (L + "_thumb.png"));
-        Surface items(8 * 120, 8 * 90);
-        {
-            Painter cr(items);
-            cairo_set_source_rgb(cr, 0.35, 0.22, 0.12);
-            cairo_paint(cr);
-            for (std::size_t i = 0; i < summary.items.size(); ++i) {
-                const std::string& id = summary.items[i].first;
-                const Surface* row[] = {picture[0].find(id + "_p.png"), silhouette[0].find(id + "_s.png")};
-                for (int r = 0; r < 2; ++r) {
-                    int cx = static_cast<int>(i % 8) * 120, cy = (static_cast<int>(i / 8) * 2 + r) * 90;
-                    cairo_set_source_rgb(cr, 0.97, 0.91, 0.78);
-                    cairo_rectangle(cr, cx + 4, cy + 4, 110, 80);
-                    cairo_fill(cr);
-                    cairo_set_source_surface(cr, row[r]->get(), cx + 59 - row[r]->width() / 2, cy + 44 - row[r]->height() / 2);
-                    cairo_paint(cr);
-                }
+// A look at the finished scene and its item pictures, for whoever tunes the
+// art (ASSETGEN_PREVIEW names the folder).
+void writePreview(const std::filesystem::path& pdir, const std::string& L, const ItemSheets& sheets,
+                  const LevelSummary& summary)
+{
+    const Surface& thumbBase1 = sheets.thumbBase1;
+    const SpriteSheet* picture = sheets.picture;
+    const SpriteSheet* silhouette = sheets.silhouette;
+    writePng(thumbBase1, pdir / (L + "_scene.png"));
+    writePng(resized(thumbBase1, 224, 168), pdir / (L + "_thumb.png"));
+    Surface items(8 * 120, 8 * 90);
+    {
+        Painter cr(items);
+        cairo_set_source_rgb(cr, 0.35, 0.22, 0.12);
+        cairo_paint(cr);
+        for (std::size_t i = 0; i < summary.items.size(); ++i) {
+            const std::string& id = summary.items[i].first;
+            const Surface* row[] = {picture[0].find(id + "_p.png"), silhouette[0].find(id + "_s.png")};
+            for (int r = 0; r < 2; ++r) {
+                int cx = static_cast<int>(i % 8) * 120, cy = (static_cast<int>(i / 8) * 2 + r) * 90;
+                cairo_set_source_rgb(cr, 0.97, 0.91, 0.78);
+                cairo_rectangle(cr, cx + 4, cy + 4, 110, 80);
+                cairo_fill(cr);
+                cairo_set_source_surface(cr, row[r]->get(), cx + 59 - row[r]->width() / 2, cy + 44 - row[r]->height() / 2);
+                cairo_paint(cr);
             }
         }
-        writePng(items, pdir / (L + "_items.png"));
     }
+    writePng(items, pdir / (L + "_items.png"));
+}
 
-    // --- Files.
-    const std::string tmx = tmxDocument(bgObjects, animObjects, mapObjects, nextObjectId);
-    std::vector<std::vector<std::string>> englishNames;
+// Every file of the level, per profile and language.
+void writeLevelFiles(const Context& ctx, const std::string& L, const Surface& scene, const ItemSheets& sheets,
+                     const Animations& anim, const std::string& tmx, const LevelSummary& summary)
+{
+    const Surface& scene1 = sheets.scene1;
+    const Surface& thumbBase1 = sheets.thumbBase1;
+    const std::string& animFile = anim.file;
     for (const Profile& prof : ctx.profiles) {
         const int pi = prof.scale == 2 ? 1 : 0;
         const auto dir = ctx.out / prof.folder / "maps" / L;
         if (pi == 1) writeJpeg(scene, dir / (L + "_bg.jpg"), 86);
         else writeJpeg(scene1, dir / (L + "_bg.jpg"), 88);
         writeJpeg(resized(thumbBase1, 224 * prof.scale, 168 * prof.scale), dir / (L + "_bg_thumb.jpg"), 90);
-        word[pi].write(dir, L + "_word");
-        picture[pi].write(dir, L + "_picture");
-        silhouette[pi].write(dir, L + "_silhouette");
-        if (!animSheet[pi].empty()) {
-            animSheet[pi].write(dir, L + "_anim");
-            writeFile(dir / animFile, animXml.str());
+        sheets.word[pi].write(dir, L + "_word");
+        sheets.picture[pi].write(dir, L + "_picture");
+        sheets.silhouette[pi].write(dir, L + "_silhouette");
+        if (!anim.sheet[pi].empty()) {
+            anim.sheet[pi].write(dir, L + "_anim");
+            writeFile(dir / animFile, anim.xml.str());
         }
         if (pi == 0) writeFile(dir / (L + ".tmx"), tmx);
         for (const Language& lang : kLanguages) {
@@ -630,6 +700,54 @@ LevelSummary buildLevel(const Context& ctx, int level)
     }
     // The 2048 profile reads the map from the 1024 folder (same coordinates).
     if (!ctx.wants(1)) writeFile(ctx.out / kProfile1024.folder / "maps" / L / (L + ".tmx"), tmx);
+}
+
+}  // namespace
+
+LevelSummary buildLevel(const Context& ctx, int level)
+{
+    const EmojiArt& art = ctx.art;
+    const Theme& theme = themeForLevel(level);
+    const std::string L = levelName(level);
+    Random rng(ctx.seed, "level/" + L);
+    LevelSummary summary;
+    summary.name = L;
+    summary.location = theme.location;
+
+    auto animPool = animationPool(theme);
+    const ObjectChoice choice = chooseObjects(ctx, theme, rng, animPool);
+
+    // The set, painted at 2x, with its clutter.
+    Surface scene(W * S, H * S);
+    SetLayout layout;
+    {
+        Painter cr(scene);
+        cairo_scale(cr, S, S);
+        layout = paintBackdrop(cr, theme, rng, W, H);
+    }
+    paintClutter(art, theme, rng, choice, layout, scene);
+
+    const std::vector<Hidden> hidden = placeHidden(art, theme, rng, choice, layout);
+    const Foreground fg = placeOccluders(art, rng, choice, hidden);
+    const Surface front = paintForeground(theme, rng, fg, scene);
+    summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
+
+    ItemSheets sheets;
+    itemSprites(art, theme, level, hidden, scene, front, sheets, summary);
+
+    int nextObjectId = 1;
+    std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};
+    Animations anim;
+    animations(art, theme, rng, L, animPool, layout, hidden, nextObjectId, anim);
+
+    std::vector<MapObject> mapObjects;
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+        mapObjects.push_back({nextObjectId++, hidden[i].box, {{"ID", summary.items[i].first}}, summary.items[i].first});
+
+    if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) writePreview(preview, L, sheets, summary);
+
+    writeLevelFiles(ctx, L, scene, sheets, anim, tmxDocument(bgObjects, anim.objects, mapObjects, nextObjectId),
+                    summary);
     return summary;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppGlobal.h"
+#include "DisplayProfile.h"
 #include "GalleryPage.h"
 #include "engine/AudioEngine.h"
 #include "engine/Backend.h"
@@ -76,7 +77,7 @@ void GalleryLayer::playTap() { AudioEngine::getInstance().playEffect(kTap); }
 
 bool GalleryLayer::init() {
     if (!Layer::init()) return false;
-    k_ = AppGlobal::IS_2048 ? 2.f : 1.f;
+    k_ = AppGlobal::byProfile(2.f, 1.f);
     const Size win = Director::getInstance().getWinSize();
 
     // The home screen's backdrop, covering the window.
