@@ -21,6 +21,7 @@
 #include "AppDelegate.h"
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
+#include "desktop/GameWindow.h"
 #include "host/desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -112,36 +113,22 @@ int main(int argc, char** argv) {
         startFailed = true;
     });
 
-    std::unique_ptr<engine::Backend> backend;
-    std::unique_ptr<engine::Backend> window;  // the real one, when a scaled frame is shown in it
+    std::unique_ptr<engine::Backend> headless;
+    std::unique_ptr<GameWindow> window;  // the window, or the offscreen surface of a screenshot
+    engine::Backend* backend = nullptr;
     engine::RenderDevice* screenshotDevice = nullptr;
     if (options.headless) {
-        backend = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+        headless = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+        backend = headless.get();
     } else {
-        engine::Sdl2Options sdl;
-        sdl.title = "zandrel";
-        sdl.offscreen = !options.screenshot.empty();
-        sdl.fullscreen = options.fullscreen;
-        sdl.audio = !sdl.offscreen;
-        // Offscreen, the surface is the frame; a window has its own size.
-        sdl.width = sdl.offscreen ? options.effectiveFrameWidth() : options.effectiveWindowWidth();
-        sdl.height = sdl.offscreen ? options.effectiveFrameHeight() : options.effectiveWindowHeight();
-        auto sdlBackend = engine::Sdl2Backend::create(sdl);
-        if (!sdlBackend) {
+        window = GameWindow::open(options, files.getWritablePath(), options.resources);
+        if (!window) {
             std::fprintf(stderr, "zandrel: can't open %s (see the log above)\n",
-                         sdl.offscreen ? "the offscreen surface" : "a window");
+                         options.screenshot.empty() ? "a window" : "the offscreen surface");
             return 1;
         }
-        screenshotDevice = &sdlBackend->renderDevice();
-        const bool scaled = !sdl.offscreen && options.hasFrame() &&
-                            (options.fullscreen || options.frameWidth != sdl.width || options.frameHeight != sdl.height);
-        if (scaled) {
-            // The game sees the frame it was asked for; the window shows it scaled.
-            window = std::move(sdlBackend);
-            backend = std::make_unique<engine::ScaledBackend>(*window, options.frameWidth, options.frameHeight);
-        } else {
-            backend = std::move(sdlBackend);
-        }
+        backend = &window->backend();
+        screenshotDevice = &window->screenshotDevice();
     }
 
     std::signal(SIGINT, requestStop);
@@ -183,6 +170,7 @@ int main(int argc, char** argv) {
         });
     }
     if (startFailed) status = 1;
+    if (window) window->remember();
     application.setDelegate(nullptr);
     shutDown();
     return status;
