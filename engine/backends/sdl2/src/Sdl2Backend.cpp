@@ -173,6 +173,7 @@ bool Sdl2Backend::openWindow() {
 bool Sdl2Backend::setFullscreen(bool fullscreen) {
     if (!window_) return false;
     if (isFullscreen() == fullscreen) return true;
+    leavingFullscreen_ = !fullscreen;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logLine("sdl2", "Can't %s fullscreen: %s", fullscreen ? "switch to" : "leave", SDL_GetError());
         return false;
@@ -182,6 +183,24 @@ bool Sdl2Backend::setFullscreen(bool fullscreen) {
 
 bool Sdl2Backend::isFullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Sdl2Backend::noteWindowedSize(int pointsW, int pointsH) {
+    if (!window_ || pointsW <= 0 || pointsH <= 0) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    // Points to drawable pixels (the same on most screens).
+    int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    const double density = windowW > 0 && pixelsW > 0 ? double(pixelsW) / windowW : 1.0;
+    const int w = int(std::lround(pointsW * density)), h = int(std::lround(pointsH * density));
+    // Leaving fullscreen, the screen-sized change may still arrive after the
+    // flag is gone: it is not the window's own size.
+    if (leavingFullscreen_ && w == screenWidth_ && h == screenHeight_) return;
+    leavingFullscreen_ = false;
+    windowedWidth_ = w;
+    windowedHeight_ = h;
 }
 
 Sdl2WindowState Sdl2Backend::windowState() const {
@@ -198,16 +217,9 @@ Sdl2WindowState Sdl2Backend::windowState() const {
 
 bool Sdl2Backend::takeWindowEvent(const SDL_Event& event) {
     if (!window_) return false;
+    // The size before maximising or going fullscreen is what the window is kept at.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        const uint32_t flags = SDL_GetWindowFlags(window_);
-        if (!(flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(renderer_, &w, &h);
-            if (w > 0 && h > 0) {
-                windowedWidth_ = w;
-                windowedHeight_ = h;
-            }
-        }
+        noteWindowedSize(event.window.data1, event.window.data2);
         return false;
     }
     if (!options_.fullscreenKeys || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return false;

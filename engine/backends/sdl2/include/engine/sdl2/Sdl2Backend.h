@@ -137,6 +137,9 @@ private:
     // Keeps the windowed size up to date and handles the fullscreen keys;
     // true when the event is the backend's own and goes no further.
     bool takeWindowEvent(const SDL_Event& event);
+    // Records a new size of the window (in points, as SDL reports it) while
+    // it is neither fullscreen, maximised nor minimised.
+    void noteWindowedSize(int pointsW, int pointsH);
 
     Sdl2Options options_;
     uint32_t initialisedSubsystems_ = 0;
@@ -149,6 +152,7 @@ private:
     float dpi_ = kDefaultDpi;
     int screenWidth_ = 0, screenHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // see Sdl2WindowState
+    bool leavingFullscreen_ = false;
 
     uint64_t counterStart_ = 0;
     uint64_t counterFrequency_ = 1;
