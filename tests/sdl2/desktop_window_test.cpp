@@ -45,11 +45,22 @@ TEST(WindowGeometry, AWindowLargerThanTheScreenShrinksKeepingItsShape) {
 
 class RealScreen : public ::testing::Test {
 protected:
+    // One connection to the X server for all cases: opening and closing it
+    // for each window in quick succession is refused now and then by Xvfb.
+    static void SetUpTestSuite() {
+        if (std::getenv("ZANDREL_TEST_SCREEN")) videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoUp = false;
+    }
     void SetUp() override {
         const char* screen = std::getenv("ZANDREL_TEST_SCREEN");
         if (!screen || std::sscanf(screen, "%dx%d", &screenW, &screenH) != 2)
             GTEST_SKIP() << "runs under xvfb-run with ZANDREL_TEST_SCREEN set";
+        ASSERT_TRUE(videoUp) << SDL_GetError();
     }
+    static inline bool videoUp = false;
     std::unique_ptr<engine::Sdl2Backend> open(int w, int h, bool fullscreen) {
         engine::Sdl2Options options;
         options.width = w;

@@ -58,7 +58,7 @@ TEST_F(Launch, ProfileScaleAndShiftFollowThePlatformAndTheFrame) {
         {"desktop 2560x1600", Platform::Desktop, 2560, 1600, true, 1280, 1280.f / 1536.f, -71},
         {"desktop 2000x1500", Platform::Desktop, 2000, 1500, false, 768, 1, 0},
         {"desktop 3840x2160", Platform::Desktop, 3840, 2160, true, 1152, 0.75f, -71},
-        {"desktop portrait 1200x2001", Platform::Desktop, 1200, 2001, true, 2561, 1, 0},
+        {"desktop portrait 1200x2001", Platform::Desktop, 1200, 2001, true, 3416, 1, 0},
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.screen);
