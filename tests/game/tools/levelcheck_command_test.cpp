@@ -19,11 +19,15 @@ namespace {
 const std::string kGenerated = std::string(TEST_RESOURCES_DIR);
 const std::string kHandmade = std::string(TEST_DATA_DIR) + "/handmade/ui-1024X768/maps/H01";
 
-testsupport::CommandResult check(const std::string& folder) {
+// (Each run has a scratch folder of its own: the output files are kept there.)
+testsupport::CommandResult run(const std::vector<std::string>& args) {
     const std::string program = testsupport::builtProgram("zandrel-levelcheck");
     EXPECT_FALSE(program.empty()) << "zandrel-levelcheck is not built beside the tests";
-    return testsupport::runCommand(program, {folder}, fs::temp_directory_path().string(), {});
+    testsupport::TempDir scratch;
+    return testsupport::runCommand(program, args, scratch.path(), {});
 }
+
+testsupport::CommandResult check(const std::string& folder) { return run({folder}); }
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -53,13 +57,12 @@ TEST(LevelCheck, TheGeneratedLevelsAndTheHandMadeOneArePlayable) {
 }
 
 TEST(LevelCheck, ABadCommandLineIsStatusTwoAndAMissingFolderAProblem) {
-    const std::string program = testsupport::builtProgram("zandrel-levelcheck");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--frobnicate"}}) {
-        auto r = testsupport::runCommand(program, args, fs::temp_directory_path().string(), {});
+        auto r = run(args);
         EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
         EXPECT_EQ(r.err.rfind("zandrel-levelcheck: ", 0), 0u) << r.err;
     }
-    EXPECT_EQ(testsupport::runCommand(program, {"--help"}, ".", {}).status, 0);
+    EXPECT_EQ(run({"--help"}).status, 0);
     auto r = check("/nonexistent/ui-1024X768/maps/L09");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("L09: there is no level folder at /nonexistent/ui-1024X768/maps/L09"), std::string::npos);
