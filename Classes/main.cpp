@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Backend> headless;
     std::unique_ptr<GameWindow> window;  // the window, or the offscreen surface of a screenshot
+    std::unique_ptr<engine::ScaledBackend> scaledView;  // the game's frame shown in the window
     engine::Backend* backend = nullptr;
     engine::RenderDevice* screenshotDevice = nullptr;
     if (options.headless) {
@@ -127,8 +128,12 @@ int main(int argc, char** argv) {
                          options.screenshot.empty() ? "a window" : "the offscreen surface");
             return 1;
         }
-        backend = &window->backend();
+        backend = &window->sdl();
         screenshotDevice = &window->screenshotDevice();
+        if (window->showsFrameScaled()) {
+            scaledView = std::make_unique<engine::ScaledBackend>(*backend, window->frameWidth(), window->frameHeight());
+            backend = scaledView.get();
+        }
     }
 
     std::signal(SIGINT, requestStop);

@@ -4,7 +4,6 @@
 
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
-#include "engine/ScaledBackend.h"
 
 GameWindowPlan planGameWindow(const LaunchOptions& options, const std::optional<WindowSettings>& remembered) {
     GameWindowPlan plan;
@@ -79,8 +78,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const LaunchOptions& options, const
     window->frameHeight_ = frameH;
     // A window always goes through the scaled frame, as it may change its size
     // at any moment; offscreen only when the surface is not the frame.
-    if (!plan.sdl.offscreen || frameW != sdl.renderDevice().frameWidth() || frameH != sdl.renderDevice().frameHeight())
-        window->scaled_ = std::make_unique<engine::ScaledBackend>(sdl, frameW, frameH);
+    window->scaled_ = !plan.sdl.offscreen || frameW != sdl.renderDevice().frameWidth() ||
+                      frameH != sdl.renderDevice().frameHeight();
     if (plan.remembersState) window->settingsPath_ = settingsPath;
     engine::logLine("window", "The game's frame is %dx%d pixels", frameW, frameH);
     return window;
@@ -96,8 +95,4 @@ void GameWindow::remember() {
     settings.maximised = state.maximised;
     if (settings.width > 0 && settings.height > 0) saveWindowSettings(settingsPath_, settings);
     settingsPath_.clear();
-}
-
-GameWindow::~GameWindow() {
-    scaled_.reset();  // it refers to the window
 }

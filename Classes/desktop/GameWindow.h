@@ -15,7 +15,13 @@
 //
 //     auto window = GameWindow::open(options, dataFolder, resourcesFolder);
 //     if (!window) return 1;               // the log says why
-//     application.launch(window->backend());
+//     engine::Backend* backend = &window->sdl();
+//     ... anything that works in the window's pixels wraps `backend` here ...
+//     std::unique_ptr<engine::ScaledBackend> scaled;
+//     if (window->showsFrameScaled())
+//         backend = (scaled = std::make_unique<engine::ScaledBackend>(*backend, window->frameWidth(),
+//                                                                     window->frameHeight())).get();
+//     application.launch(*backend);
 //     ...
 //     window->remember();                  // before the backend goes
 
@@ -49,15 +55,17 @@ public:
     // Null with a log line when the window (or the offscreen surface) can't be made.
     static std::unique_ptr<GameWindow> open(const LaunchOptions& options, const std::string& dataFolder,
                                             const std::string& resourcesFolder);
-    ~GameWindow();
 
-    // What the game runs on: the frame, shown scaled in the window.
-    engine::Backend& backend() { return scaled_ ? *scaled_ : static_cast<engine::Backend&>(*sdl_); }
+    // The window (or the offscreen surface), in its own pixels.
+    engine::Sdl2Backend& sdl() { return *sdl_; }
     // The device screenshots are read from (the whole surface).
     engine::RenderDevice& screenshotDevice() { return sdl_->renderDevice(); }
-    engine::Sdl2Backend& sdl() { return *sdl_; }
+    // The frame the game lays itself out for, and whether it must be shown
+    // through an engine::ScaledBackend: always in a window (which may change
+    // its size at any moment), offscreen when the surface is not the frame.
     int frameWidth() const { return frameWidth_; }
     int frameHeight() const { return frameHeight_; }
+    bool showsFrameScaled() const { return scaled_; }
 
     // Writes the window's state to the data folder (a window only, once).
     void remember();
@@ -65,7 +73,7 @@ public:
 private:
     GameWindow() = default;
     std::unique_ptr<engine::Sdl2Backend> sdl_;
-    std::unique_ptr<engine::Backend> scaled_;
+    bool scaled_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::string settingsPath_;  // "" when nothing is kept
 };

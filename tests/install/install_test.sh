@@ -57,7 +57,9 @@ grep -q "no resources folder at '$work/prefix/Resources'" "$work/err" || { cat "
 echo "== the Debian package"
 (cd "$work" && cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >/dev/null)
 deb="$(ls "$work"/pkg/zandrel_*.deb)"
-dpkg-deb -I "$deb" | grep -q "Depends: .*libsdl2" || fail "the package does not depend on SDL2"
+# (Read whole first: grep -q stopping early would break the pipe under pipefail.)
+info="$(dpkg-deb -I "$deb")"
+grep -q "Depends: .*libsdl2" <<<"$info" || fail "the package does not depend on SDL2"
 dpkg-deb -x "$deb" "$work/root"
 check "$work/root/usr"
 # The package holds exactly the installed files.
