@@ -52,6 +52,7 @@ install(CODE "
       message(FATAL_ERROR \"Can't install: the resources could not be generated\")
     endif()
   endif()
+  get_filename_component(tree \"\${tree}\" REALPATH)  # a linked tree is copied, not the link
   if(NOT EXISTS \"\${tree}/ui-1024X768/maps/Description.csv\" OR NOT EXISTS \"\${tree}/icons/hicolor\")
     message(FATAL_ERROR \"Can't install: \${tree} is not a finished resource tree (no catalogue or no icons)\")
   endif()

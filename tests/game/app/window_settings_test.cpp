@@ -132,7 +132,9 @@ protected:
         args.insert(args.begin(), {"-a", "-s", "-screen 0 " + screen + "x24", game, "--resources", tree.root(),
                                    "--data-dir", dir.file("data"), "--after", "0.5"});
         return testsupport::runCommand("/usr/bin/xvfb-run", args, dir.path(),
-                                       {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "LC_ALL=", "LANG=C"});
+                                       {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "LC_ALL=", "LANG=C",
+                                        // the X, D-Bus and GL libraries keep memory of their own
+                                        "ASAN_OPTIONS=detect_leaks=0"});
     }
     std::string settings() { return testsupport::readAll(dir.file("data/window.ini")); }
     testsupport::TempDir dir;
