@@ -129,7 +129,10 @@ protected:
         tree.text("ui-1024X768/strings/strings.csv", "id,Name\nbutton_ok,OK\n");
     }
     testsupport::CommandResult run(const std::string& screen, std::vector<std::string> args) {
-        args.insert(args.begin(), {"-a", "-s", "-screen 0 " + screen + "x24", game, "--resources", tree.root(),
+        // A free display searched from a number of this process's own, so that
+        // servers started side by side don't pick the same one.
+        const std::string display = std::to_string(200 + ::getpid() % 600);
+        args.insert(args.begin(), {"-a", "-n", display, "-s", "-screen 0 " + screen + "x24", game, "--resources", tree.root(),
                                    "--data-dir", dir.file("data"), "--after", "0.5"});
         return testsupport::runCommand("/usr/bin/xvfb-run", args, dir.path(),
                                        {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "LC_ALL=", "LANG=C",
