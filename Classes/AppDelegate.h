@@ -3,7 +3,7 @@
 // callbacks.
 //
 // Launch, in this order: frame interval 1/60 s; the display profile from the
-// platform kind and the frame size (iPad frames wider or taller than 2000
+// platform kind and the frame size (iPad and desktop frames wider or taller than 2000
 // pixels take 2048 x 1536, everything else 1024 x 768); the random generator
 // seeded with the time (or the run's chosen seed, RunSeed.h); the design
 // resolution with the fixed-width policy; the resource search paths (profile

@@ -6,8 +6,11 @@
 namespace AppGlobal {
 
 bool chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight) {
-    // iPhone, Android and every other platform: always the small profile.
-    return platform == engine::Platform::IPad && (frameWidth > 2000 || frameHeight > 2000);
+    // The iPad's rule; the desktop (our own kind, where windows of any size
+    // occur) takes it too, so that a large screen plays the sharp pictures.
+    // iPhone and Android always play the small profile.
+    const bool followsFrame = platform == engine::Platform::IPad || platform == engine::Platform::Desktop;
+    return followsFrame && (frameWidth > 2000 || frameHeight > 2000);
 }
 
 engine::Size designSize() { return IS_2048 ? engine::Size(2048.f, 1536.f) : engine::Size(1024.f, 768.f); }

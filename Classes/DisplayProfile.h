@@ -13,7 +13,8 @@
 namespace AppGlobal {
 
 // Whether a frame of this size on this platform plays the 2048 x 1536
-// profile: only an iPad frame wider or taller than 2000 pixels does.
+// profile: an iPad or desktop frame wider or taller than 2000 pixels does;
+// iPhone and Android frames never do.
 bool chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight);
 
 // Sets IS_2048, the running view's design resolution (2048 x 1536 or

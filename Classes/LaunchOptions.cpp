@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "DirectGame.h"
 #include "engine/shell/ProgramShell.h"
@@ -162,7 +163,18 @@ std::string defaultResourcesFolder() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || program.empty()) return "Resources";
-    return (program.parent_path().parent_path() / "Resources").string();
+    return resourcesFolderFor(program.string(), [](const std::string& folder) {
+        std::error_code e;
+        return std::filesystem::is_directory(folder, e);
+    });
+}
+
+std::string resourcesFolderFor(const std::string& programPath, const std::function<bool(const std::string&)>& exists) {
+    const std::filesystem::path prefix = std::filesystem::path(programPath).parent_path().parent_path();
+    const std::string built = (prefix / "Resources").string();
+    const std::string installed = (prefix / "share" / "zandrel" / "Resources").string();
+    if (!exists(built) && exists(installed)) return installed;
+    return built;
 }
 
 std::string launchUsage() {
@@ -171,7 +183,8 @@ std::string launchUsage() {
            "with the resources generated into the build (build/Resources).\n"
            "\n"
            "  --resources DIR       the resources folder (holding ui-1024X768 and ui-2048X1536;\n"
-           "                        default: Resources beside the folder of this program)\n"
+           "                        default: Resources beside the folder of this program, or\n"
+           "                        share/zandrel/Resources for an installed one)\n"
            "  --data-dir DIR        where the settings and records are kept (default:\n"
            "                        $XDG_DATA_HOME/zandrel or ~/.local/share/zandrel)\n"
            "  --lang CODE           the language, such as fr or pt_BR (default: from LC_ALL,\n"
@@ -179,8 +192,9 @@ std::string launchUsage() {
            "  --platform KIND       android, iphone, ipad or desktop (default: desktop)\n"
            "  --frame WxH           the screen size in pixels the game lays itself out for\n"
            "                        (default: the window's)\n"
-           "  --window WxH          the window size in pixels (default: the frame's, else 1024x768)\n"
-           "  --fullscreen          play on the whole screen\n"
+           "  --window WxH          the window size in pixels (default: the frame's, else the size\n"
+           "                        the window was left at, else 1024x768); it is resizable\n"
+           "  --fullscreen          play on the whole screen (F11 or Alt+Enter switch at any time)\n"
            "  --headless            run without a display and without sound\n"
            "  --screenshot FILE     draw offscreen and write the screen to FILE (PNG) after\n"
            "                        --after seconds of play (or at the end of --input), then exit\n"

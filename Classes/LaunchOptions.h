@@ -13,6 +13,7 @@
 // work gives one line saying why (the program exits with status 2).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,8 +61,13 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
 std::string launchUsage();
 
 // The folder the build generates the resources into: "Resources" beside the
-// folder of the running program (build/bin/zandrel -> build/Resources).
+// folder of the running program (build/bin/zandrel -> build/Resources); for
+// an installed program, which has none, share/zandrel/Resources under its
+// prefix (/usr/bin/zandrel -> /usr/share/zandrel/Resources).
 std::string defaultResourcesFolder();
+// The same choice for a program at `programPath`, with `exists` saying which
+// folders exist.
+std::string resourcesFolderFor(const std::string& programPath, const std::function<bool(const std::string&)>& exists);
 
 // The player's language from the locale variables, first set of LC_ALL,
 // LC_MESSAGES and LANG ("pt_BR.UTF-8" -> "pt_BR"); "en" when none is set or

@@ -34,6 +34,7 @@
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
 #include "RunSeed.h"
+#include "desktop/GameWindow.h"
 #include "host/desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -169,33 +170,28 @@ int main(int argc, char** argv) {
         startFailed = true;
     });
 
-    // The real backend, then the script's player or the recorder over it
-    // (they work in its pixels, the window's), then the scaled view the game
-    // sees when its frame differs from the window.
-    std::unique_ptr<engine::Backend> real;
+    // The real backend (the window, its offscreen surface, or the headless
+    // one), then the script's player or the recorder over it (they work in its
+    // pixels, the window's), then the scaled view the game sees when its frame
+    // differs from the window.
+    std::unique_ptr<engine::Backend> headless;
+    std::unique_ptr<GameWindow> window;  // the window, or the offscreen surface of a screenshot
+    engine::Backend* backend = nullptr;
     engine::RenderDevice* screenshotDevice = nullptr;  // null: headless, no pixels
-    bool offscreen = false;
+    const bool offscreen = !options.headless && !options.screenshot.empty();
     if (options.headless) {
-        real = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+        headless = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+        backend = headless.get();
     } else {
-        engine::Sdl2Options sdl;
-        sdl.title = "zandrel";
-        sdl.offscreen = offscreen = !options.screenshot.empty();
-        sdl.fullscreen = options.fullscreen;
-        sdl.audio = !sdl.offscreen;
-        // Offscreen, the surface is the frame; a window has its own size.
-        sdl.width = sdl.offscreen ? options.effectiveFrameWidth() : options.effectiveWindowWidth();
-        sdl.height = sdl.offscreen ? options.effectiveFrameHeight() : options.effectiveWindowHeight();
-        auto sdlBackend = engine::Sdl2Backend::create(sdl);
-        if (!sdlBackend) {
+        window = GameWindow::open(options, files.getWritablePath(), options.resources);
+        if (!window) {
             std::fprintf(stderr, "zandrel: can't open %s (see the log above)\n",
-                         sdl.offscreen ? "the offscreen surface" : "a window");
+                         options.screenshot.empty() ? "a window" : "the offscreen surface");
             return 1;
         }
-        screenshotDevice = &sdlBackend->renderDevice();
-        real = std::move(sdlBackend);
+        backend = &window->sdl();
+        screenshotDevice = &window->screenshotDevice();
     }
-    engine::Backend* backend = real.get();
 
     std::unique_ptr<engine::InputPlayer> player;
     if (script) {
@@ -222,11 +218,9 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::ScaledBackend> scaledView;
-    if (!options.headless && !offscreen && options.hasFrame() &&
-        (options.fullscreen || options.frameWidth != options.effectiveWindowWidth() ||
-         options.frameHeight != options.effectiveWindowHeight())) {
-        // The game sees the frame it was asked for; the window shows it scaled.
-        scaledView = std::make_unique<engine::ScaledBackend>(*backend, options.frameWidth, options.frameHeight);
+    if (window && window->showsFrameScaled()) {
+        // The game sees its own frame; the window shows it scaled and centred.
+        scaledView = std::make_unique<engine::ScaledBackend>(*backend, window->frameWidth(), window->frameHeight());
         backend = scaledView.get();
     }
 
@@ -327,6 +321,7 @@ int main(int argc, char** argv) {
         std::printf("zandrel: recorded %llu events in %s (seed %llu)\n",
                     static_cast<unsigned long long>(recorder->linesWritten()), options.recordInput.c_str(),
                     static_cast<unsigned long long>(*options.seed));
+    if (window) window->remember();
     application.setDelegate(nullptr);
     shutDown();
     return status;

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour: "plain" into build/, "sanitize" (address +
 # undefined behaviour) into build-sanitize/. Executables land in <dir>/bin/.
+# Targets after the flavour build only those (and what they need):
+#   build.sh plain zandrel resources
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 flavour="${1:-plain}"
+shift || true
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
 case "$flavour" in
   plain)    dir="$root/build";          extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir="$root/build-sanitize"; extra=(-DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON) ;;
@@ -22,4 +27,4 @@ if command -v ccache >/dev/null; then
   export CCACHE_NOHASHDIR=true
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${extra[@]}" "${launcher[@]}" -DWARNINGS_AS_ERRORS="$werror" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" "${targets[@]}"

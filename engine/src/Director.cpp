@@ -218,6 +218,7 @@ void Director::dispatchInput() {
 
 void Director::drawFrame() {
     if (!backend_) return;
+    view_.setPixelScale(backend_->pixelScale());  // a window may have been resized
     drawList_.begin(view_);
     const AffineTransform identity;
     if (outgoing_) outgoing_->visit(drawList_, identity);

@@ -10,12 +10,14 @@ namespace engine {
 
 void DrawList::begin(const View& view) {
     begin(view.getScaleX(), view.getScaleY(), view.getFrameSize().height);
+    screenPixelsPerUnit_ = view.getScreenPixelsPerUnit();
 }
 
 void DrawList::begin(float scaleX, float scaleY, float frameHeight) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     frameHeight_ = frameHeight;
+    screenPixelsPerUnit_ = scaleX;
     vertexCount_ = 0;
     indexCount_ = 0;
     runs_.clear();

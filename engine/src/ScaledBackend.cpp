@@ -20,6 +20,12 @@ void ScaledBackend::updateMapping() {
 
 float ScaledBackend::dpi() const { return inner_.dpi() / scale_; }
 
+float ScaledBackend::pixelScale() const {
+    RenderDevice& device = inner_.renderDevice();
+    const float fit = std::min(float(device.frameWidth()) / float(width_), float(device.frameHeight()) / float(height_));
+    return fit > 0 ? fit * inner_.pixelScale() : inner_.pixelScale();
+}
+
 void ScaledBackend::pollInput(std::vector<InputEvent>& out) {
     const size_t first = out.size();
     inner_.pollInput(out);

@@ -268,3 +268,80 @@ TEST_F(LabelTest, MissingFontMeasuresEmptyAndDrawsNothing) {
 }
 
 }  // namespace
+
+// Sharp text: where a design unit covers more than one screen pixel, the
+// picture is rasterised that much finer; the layout stays the design's.
+TEST(LabelRasterScale, StepsOfAQuarterRoundedUpAtLeastOneAndWithinTheFontSizes) {
+    struct Case {
+        float screenPixelsPerUnit, fontSize, expected;
+    };
+    const Case cases[] = {
+        {1, 27, 1},         {0.5f, 27, 1},       {1.01f, 27, 1.25f}, {1.875f, 27, 2},
+        {2, 27, 2},         {3.75f, 27, 3.75f},  {1.40625f, 27, 1.5f}, {100, 27, 37.75f},  // 1024 / 27 = 37.9
+        {2, 1000, 1},       {NAN, 27, 1},        {INFINITY, 27, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Label::rasterScaleFor(c.screenPixelsPerUnit, c.fontSize), c.expected)
+            << c.screenPixelsPerUnit << " at " << c.fontSize;
+}
+
+TEST_F(LabelTest, ALargerFrameRasterisesFinerWithTheSameLayoutAndPlace) {
+    struct Shot {
+        Size content;
+        int pictureW = 0, pictureH = 0;
+        float quadW = 0, quadH = 0;  // frame pixels
+        float rasterScale = 0;
+        long inked = 0;              // picture pixels with any ink
+        unsigned renders = 0;
+    };
+    auto shoot = [&](int frameW, int frameH) {
+        HeadlessRunner runner({.frameWidth = frameW, .frameHeight = frameH});
+        Scene* scene = Scene::create();
+        runner.runScene(scene);
+        Label* label = Label::create("Level complete, well done", kFont, 27, {300, 0}, TextHAlign::Center);
+        label->setPosition(512, 384);
+        scene->addChild(label);
+        runner.runFrames(3);
+        Shot shot;
+        shot.content = label->getContentSize();
+        shot.rasterScale = label->rasterScale();
+        shot.renders = label->renderCount();
+        const auto& calls = runner.renderer().lastFrame();
+        EXPECT_EQ(calls.size(), 1u);
+        if (calls.empty()) return shot;
+        const Image* picture = runner.renderer().texture(calls[0].texture);
+        EXPECT_TRUE(picture);
+        if (!picture) return shot;
+        shot.pictureW = picture->width;
+        shot.pictureH = picture->height;
+        for (size_t i = 3; i < picture->pixels.size(); i += 4) shot.inked += picture->pixels[i] != 0;
+        const auto vertices = runner.director().drawList().vertices();
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const Vertex& v : vertices) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        shot.quadW = maxX - minX;
+        shot.quadH = maxY - minY;
+        return shot;
+    };
+    const Shot one = shoot(1024, 768), two = shoot(2048, 1536), wide = shoot(1920, 1080);
+    EXPECT_FLOAT_EQ(one.rasterScale, 1);
+    EXPECT_FLOAT_EQ(two.rasterScale, 2);
+    EXPECT_FLOAT_EQ(wide.rasterScale, 2);  // 1.875 screen pixels per unit, rounded up
+    // The layout is the design's, whatever the screen.
+    EXPECT_EQ(two.content, one.content);
+    EXPECT_EQ(wide.content, one.content);
+    // Twice the pixels in each direction, drawn over twice the frame pixels.
+    EXPECT_EQ(two.pictureW, 2 * one.pictureW);
+    EXPECT_EQ(two.pictureH, 2 * one.pictureH);
+    EXPECT_NEAR(two.quadW, 2 * one.quadW, 0.01);
+    EXPECT_NEAR(two.quadH, 2 * one.quadH, 0.01);
+    EXPECT_NEAR(wide.quadW, 1.875 * one.quadW, 0.01);
+    // The glyphs are the font's at twice the size, not the small ones blown up:
+    // about four times the inked pixels.
+    EXPECT_GT(two.inked, 3 * one.inked);
+    EXPECT_LT(two.inked, 5 * one.inked);
+    // Steady frames render once.
+    EXPECT_EQ(two.renders, 1u);
+}

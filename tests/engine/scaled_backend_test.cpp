@@ -75,3 +75,21 @@ TEST(ScaledBackend, AnotherAspectRatioIsCentredBetweenBars) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels rasterise for the pixels a frame pixel really covers: the scale of
+// the fit, asked of the window as it is now, nested scalings multiplied.
+TEST(ScaledBackend, PixelScaleIsTheFitOfTheMomentTimesTheInnerOnes) {
+    engine::HeadlessBackend window(2048, 1536, 160);
+    engine::ScaledBackend game(window, 1024, 768);
+    EXPECT_FLOAT_EQ(window.pixelScale(), 1.f);
+    EXPECT_FLOAT_EQ(game.pixelScale(), 2.f);
+    engine::ScaledBackend inner(game, 512, 512);  // fits 768 high in the 1024 x 768 frame
+    EXPECT_FLOAT_EQ(inner.pixelScale(), 1.5f * 2.f);
+    engine::HeadlessBackend small(800, 300, 160);
+    engine::ScaledBackend shrunk(small, 1024, 768);
+    EXPECT_FLOAT_EQ(shrunk.pixelScale(), 300.f / 768.f);
+}
+
+}  // namespace

@@ -59,6 +59,11 @@ public:
 
     // Dots per inch of the screen.
     virtual float dpi() const = 0;
+
+    // Screen pixels per frame pixel: 1 where the frame is drawn as it is, the
+    // scale of the moment where it is shown scaled (ScaledBackend), so that
+    // text can be rasterised for the pixels it really covers.
+    virtual float pixelScale() const { return 1.f; }
 };
 
 }  // namespace engine

@@ -44,8 +44,11 @@ public:
     // Empties the list (keeping its buffers) and takes the view's mapping.
     void begin(const View& view);
     // Same, with an explicit mapping: frame pixels per design unit and the
-    // frame height (for the y flip).
+    // frame height (for the y flip); screen pixels per design unit (what
+    // labels rasterise for) is then scaleX.
     void begin(float scaleX, float scaleY, float frameHeight);
+    // Screen pixels per design unit of this frame (View::getScreenPixelsPerUnit).
+    float screenPixelsPerUnit() const { return screenPixelsPerUnit_; }
 
     // A rectangle of the node's own space, through `nodeToWorld`; the colour
     // is applied to all four corners. Corners: lower left, lower right,
@@ -105,6 +108,7 @@ private:
     }
 
     float scaleX_ = 1, scaleY_ = 1, frameHeight_ = 0;
+    float screenPixelsPerUnit_ = 1;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     size_t vertexCount_ = 0, indexCount_ = 0;

@@ -29,6 +29,12 @@
 //   is rendered again. The headless build takes the same path: it measures
 //   identically and its render device accepts the texture.
 // - The text is shaped for the application's language (CJK glyph forms).
+// - The picture is rasterised for the screen's pixels: where one design unit
+//   covers more than one screen pixel (a large frame, a window showing the
+//   frame enlarged), the glyphs are rendered that much larger, in steps of a
+//   quarter, and the picture drawn back at the layout's size, so text stays
+//   as sharp as at the design size. The layout itself (content size, lines)
+//   never depends on the screen.
 
 #include <memory>
 #include <string>
@@ -93,6 +99,12 @@ public:
     Texture* getTexture();
     // How often the text was rendered into a picture so far.
     unsigned renderCount() const { return renderCount_; }
+    // Picture pixels per design unit of the current picture (1 at the design size).
+    float rasterScale() const { return rasterScale_; }
+    // The step a screen of `screenPixelsPerUnit` is rasterised at for a font
+    // of `fontSize`: a whole number of quarters, at least 1, rounded up, and
+    // small enough for the font cache's sizes.
+    static float rasterScaleFor(float screenPixelsPerUnit, float fontSize);
 
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
@@ -114,6 +126,9 @@ private:
     std::string fontPath_;
     float fontSize_ = kDefaultFontSize;
     std::shared_ptr<Font> font_;
+    std::shared_ptr<Font> rasterFont_;  // font_'s face at fontSize_ x rasterScale_
+    float wantedScale_ = 1;  // what the screen asked for at the last draw
+    float rasterScale_ = 1;  // what the picture was made at (smaller when that was too large)
     TextStyle style_;
     Color4B textColor_{255, 255, 255, 255};
 

@@ -30,6 +30,9 @@ public:
     double now() const override { return inner_.now(); }
     void waitForNextFrame(double frameInterval) override { inner_.waitForNextFrame(frameInterval); }
     float dpi() const override;
+    // The inner backend's pixel scale times the fit of the moment (asked of
+    // the inner device now, so it is right before the next frame begins).
+    float pixelScale() const override;
 
     // Inner pixels per frame pixel, and where the frame's top-left corner
     // sits in the inner frame (as of the last frame begun).

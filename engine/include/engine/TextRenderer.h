@@ -24,4 +24,11 @@ constexpr long kMaxTextImagePixels = 16L << 20;
 // the layout's rectangle is cut off.
 Image renderText(const TextLayout& layout, Color4B color = {255, 255, 255, 255});
 
+// The same layout drawn `scale` times larger, for a screen that shows it
+// larger: the picture is ceil(size x scale) pixels, every glyph sits at its
+// position times `scale`, and its bitmap comes from `glyphs`, the layout's
+// face at about scale times its pixel size. The lines and places stay those
+// of the layout; only the detail of the glyphs grows.
+Image renderText(const TextLayout& layout, float scale, Font& glyphs, Color4B color = {255, 255, 255, 255});
+
 }  // namespace engine

@@ -42,6 +42,12 @@ public:
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
+    // Screen pixels per frame pixel (Backend::pixelScale, taken each frame),
+    // and screen pixels per design unit: the scale text is rasterised at.
+    void setPixelScale(float scale) { pixelScale_ = scale > 0 ? scale : 1; }
+    float getPixelScale() const { return pixelScale_; }
+    float getScreenPixelsPerUnit() const { return scaleX_ * pixelScale_; }
+
     // Dots per inch of the screen (from the backend unless set).
     float getDpi() const { return dpi_; }
     void setDpi(float dpi) { dpi_ = dpi; }
@@ -62,6 +68,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     float scaleX_ = 1, scaleY_ = 1;
     float dpi_ = 160;
+    float pixelScale_ = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Application.h"
@@ -102,13 +103,33 @@ void Label::relayout() {
     stale_ = true;
 }
 
+float Label::rasterScaleFor(float screenPixelsPerUnit, float fontSize) {
+    if (!(screenPixelsPerUnit > 1) || !std::isfinite(screenPixelsPerUnit)) return 1;
+    float scale = std::ceil(screenPixelsPerUnit * 4 - 0.01f) / 4;
+    if (fontSize > 0) scale = std::min(scale, std::floor(float(FontCache::kMaxPixelSize) / fontSize * 4) / 4);
+    return std::max(1.f, scale);
+}
+
 void Label::renderNow() {
     stale_ = false;
     if (!font_ || layout_.empty()) {
         texture_ = nullptr;
         return;
     }
-    const Image image = renderText(layout_);  // white; tinted when drawn
+    // A picture too large for a texture at this scale is made at a smaller one.
+    float scale = wantedScale_;
+    const float largest = std::max(layout_.size.width, layout_.size.height);
+    if (largest * scale > float(kMaxTextImageSide))
+        scale = std::max(1.f, std::floor(float(kMaxTextImageSide) / largest * 4) / 4);
+    if (double(layout_.size.width) * layout_.size.height * scale * scale > double(kMaxTextImagePixels))
+        scale = std::max(1.f, float(std::floor(std::sqrt(double(kMaxTextImagePixels) /
+                                                        (double(layout_.size.width) * layout_.size.height)) * 4) / 4));
+    rasterScale_ = scale;
+    rasterFont_.reset();
+    if (scale > 1) rasterFont_ = FontCache::instance().font(fontPath_, int(std::lround(fontSize_ * scale)));
+    if (!rasterFont_) rasterScale_ = scale = 1;
+    const Image image = scale > 1 ? renderText(layout_, scale, *rasterFont_)
+                                  : renderText(layout_);  // white; tinted when drawn
     ++renderCount_;
     if (image.empty()) {
         texture_ = nullptr;
@@ -133,6 +154,11 @@ void Label::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     const uint8_t opacity = getDisplayedOpacity();
     const unsigned alpha = unsigned(textColor_.a) * opacity / 255u;
     if (alpha == 0) return;  // a stale picture can wait until it shows
+    const float wanted = rasterScaleFor(list.screenPixelsPerUnit(), fontSize_);
+    if (wanted != wantedScale_) {
+        wantedScale_ = wanted;
+        stale_ = true;
+    }
     Texture* texture = getTexture();
     if (!texture) return;
     const Color3B tint = getDisplayedColor();
@@ -140,8 +166,8 @@ void Label::draw(DrawList& list, const AffineTransform& nodeToWorld) {
                         uint8_t(unsigned(textColor_.b) * tint.b / 255u), uint8_t(alpha)};
     // The picture is the layout's size rounded up to whole pixels; its top
     // edge is the top of the content rectangle.
-    const float w = float(texture->getPixelsWide());
-    const float h = float(texture->getPixelsHigh());
+    const float w = float(texture->getPixelsWide()) / rasterScale_;
+    const float h = float(texture->getPixelsHigh()) / rasterScale_;
     const float top = getContentSize().height;
     list.addQuad(texture->id(), BlendMode::Normal, nodeToWorld, Rect(0, top - h, w, h), TexRect{}, color);
 }

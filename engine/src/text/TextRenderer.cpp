@@ -7,11 +7,13 @@
 
 namespace engine {
 
-Image renderText(const TextLayout& layout, Color4B color) {
+namespace {
+
+Image render(const TextLayout& layout, float scale, Font* font, Color4B color) {
     Image image;
     image.format = PixelFormat::RGBA8888;
     image.premultipliedAlpha = false;
-    const float w = std::ceil(layout.size.width), h = std::ceil(layout.size.height);
+    const float w = std::ceil(layout.size.width * scale), h = std::ceil(layout.size.height * scale);
     if (!(w >= 1 && h >= 1)) return image;
     if (w > float(kMaxTextImageSide) || h > float(kMaxTextImageSide) ||
         double(w) * double(h) > double(kMaxTextImagePixels)) {
@@ -23,13 +25,12 @@ Image renderText(const TextLayout& layout, Color4B color) {
     // Coverage first, in one byte per pixel; overlapping glyphs (Arabic
     // joins, marks) combine as "over" so that a seam never doubles up.
     std::vector<uint8_t> coverage(size_t(width) * size_t(height), 0);
-    if (layout.font) {
-        Font& font = *layout.font;
+    if (font) {
         for (const PlacedGlyph& glyph : layout.glyphs) {
-            const GlyphBitmap& bitmap = font.glyphBitmap(glyph.glyphId);
+            const GlyphBitmap& bitmap = font->glyphBitmap(glyph.glyphId);
             if (bitmap.empty()) continue;
-            const int x0 = int(std::lround(glyph.x)) + bitmap.left;
-            const int y0 = int(std::lround(glyph.y)) - bitmap.top;
+            const int x0 = int(std::lround(glyph.x * scale)) + bitmap.left;
+            const int y0 = int(std::lround(glyph.y * scale)) - bitmap.top;
             const int colBegin = std::max(0, -x0), colEnd = std::min(bitmap.width, width - x0);
             const int rowBegin = std::max(0, -y0), rowEnd = std::min(bitmap.height, height - y0);
             for (int row = rowBegin; row < rowEnd; ++row) {
@@ -58,6 +59,15 @@ Image renderText(const TextLayout& layout, Color4B color) {
         out[3] = alpha[coverage[i]];
     }
     return image;
+}
+
+}  // namespace
+
+Image renderText(const TextLayout& layout, Color4B color) { return render(layout, 1.f, layout.font.get(), color); }
+
+Image renderText(const TextLayout& layout, float scale, Font& glyphs, Color4B color) {
+    if (!(scale > 0) || !std::isfinite(scale)) return Image{};
+    return render(layout, scale, &glyphs, color);
 }
 
 }  // namespace engine

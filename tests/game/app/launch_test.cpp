@@ -54,7 +54,11 @@ TEST_F(Launch, ProfileScaleAndShiftFollowThePlatformAndTheFrame) {
         {"desktop 16:9", Platform::Desktop, 1920, 1080, false, 576, 0.75f, -71},
         {"desktop 4:3", Platform::Desktop, 1024, 768, false, 768, 1, 0},
         {"desktop 3:2", Platform::Desktop, 1536, 1024, false, 683, 683.f / 768.f, 0},
-        {"desktop 2560x1600", Platform::Desktop, 2560, 1600, false, 640, 640.f / 768.f, -71},
+        // The desktop follows the iPad's rule, so that large screens get the sharp pictures.
+        {"desktop 2560x1600", Platform::Desktop, 2560, 1600, true, 1280, 1280.f / 1536.f, -71},
+        {"desktop 2000x1500", Platform::Desktop, 2000, 1500, false, 768, 1, 0},
+        {"desktop 3840x2160", Platform::Desktop, 3840, 2160, true, 1152, 0.75f, -71},
+        {"desktop portrait 1200x2001", Platform::Desktop, 1200, 2001, true, 3416, 1, 0},
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -1,4 +1,5 @@
 // zandrel-assetgen: generates the game's whole resource tree.
+#include "Icons.h"
 #include "Options.h"
 #include "PrivacyPage.h"
 #include "Tasks.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
             }
         }
         tasks.push_back({"fonts", [&] { copyFonts(ctx); }});
+        tasks.push_back({"icons", [&] { buildIcons(ctx); }});
         Progress progress(tasks.size() + 1);
         runAll(tasks, opt.jobs, progress);
         writeTables(ctx, levels);

@@ -8,6 +8,9 @@
 #include "engine/Log.h"
 #include "engine/sdl2/Sdl2AudioDevice.h"
 #include "engine/sdl2/Sdl2RenderDevice.h"
+#include "engine/sdl2/WindowGeometry.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -63,39 +66,10 @@ bool Sdl2Backend::open() {
             logLine("sdl2", "Can't make the offscreen renderer: %s", SDL_GetError());
             return false;
         }
-    } else {
-        uint32_t flags = SDL_WINDOW_SHOWN;
-        if (options_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, flags);
-        if (!window_) {
-            logLine("sdl2", "Can't open a window: %s", SDL_GetError());
-            return false;
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) {
-            logLine("sdl2", "No accelerated renderer (%s); drawing in software", SDL_GetError());
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!renderer_) {
-            logLine("sdl2", "Can't make a renderer for the window: %s", SDL_GetError());
-            return false;
-        }
-        // The size asked for is in pixels; on a high-density screen the window
-        // is measured in points, so shrink it until its drawable has that size.
-        int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
-        SDL_GetWindowSize(window_, &pointsW, &pointsH);
-        SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
-        if (!options_.fullscreen && pointsW > 0 && pointsH > 0 && pixelsW > pointsW) {
-            SDL_SetWindowSize(window_, int(std::lround(double(options_.width) * pointsW / pixelsW)),
-                              int(std::lround(double(options_.height) * pointsH / pixelsH)));
-        }
-        float ddpi = 0;
-        const int display = SDL_GetWindowDisplayIndex(window_);
-        if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) &&
-            ddpi >= 50 && ddpi <= 1000)
-            dpi_ = ddpi;
+        screenWidth_ = options_.width;
+        screenHeight_ = options_.height;
+    } else if (!openWindow()) {
+        return false;
     }
 
     render_ = std::make_unique<Sdl2RenderDevice>(renderer_, surface_);
@@ -109,6 +83,151 @@ bool Sdl2Backend::open() {
     logLine("sdl2", "%s %dx%d pixels, %s renderer, %.0f dpi, sound %s", options_.offscreen ? "Offscreen frame" : "Window",
             render_->frameWidth(), render_->frameHeight(), render_->rendererName().c_str(), double(dpi_),
             audio_->isOpen() ? "on" : "off");
+    return true;
+}
+
+bool Sdl2Backend::openWindow() {
+    // Where the window opens: the first display; its usable area bounds the
+    // window, its desktop mode is what fullscreen covers.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        screenWidth_ = desktop.w;
+        screenHeight_ = desktop.h;
+    }
+    WindowSize size{options_.width, options_.height};
+    if (options_.fitToScreen) {
+        // Room for the title bar and borders the window manager adds.
+        constexpr int kDecorationMargin = 64;
+        const WindowSize fitted =
+            fitInside(size, {std::max(1, usable.w - kDecorationMargin / 4), std::max(1, usable.h - kDecorationMargin)});
+        if (usable.w > 0 && !(fitted == size)) {
+            logLine("sdl2", "A %dx%d window does not fit the screen's %dx%d; opening it at %dx%d", size.width,
+                    size.height, usable.w, usable.h, fitted.width, fitted.height);
+            size = fitted;
+        }
+    }
+
+    uint32_t flags = SDL_WINDOW_SHOWN;
+    if (options_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options_.maximised && !options_.fullscreen) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, flags);
+    if (!window_) {
+        logLine("sdl2", "Can't open a window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        logLine("sdl2", "No accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        logLine("sdl2", "Can't make a renderer for the window: %s", SDL_GetError());
+        return false;
+    }
+    // The size asked for is in pixels; on a high-density screen the window
+    // is measured in points, so shrink it until its drawable has that size.
+    int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window_, &pointsW, &pointsH);
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    if (pointsW > 0 && pointsH > 0 && pixelsW > pointsW) {
+        SDL_SetWindowSize(window_, int(std::lround(double(size.width) * pointsW / pixelsW)),
+                          int(std::lround(double(size.height) * pointsH / pixelsH)));
+        screenWidth_ = int(std::lround(double(screenWidth_) * pixelsW / pointsW));
+        screenHeight_ = int(std::lround(double(screenHeight_) * pixelsH / pointsH));
+    }
+    windowedWidth_ = size.width;
+    windowedHeight_ = size.height;
+    if (screenWidth_ <= 0 || screenHeight_ <= 0) {
+        screenWidth_ = size.width;
+        screenHeight_ = size.height;
+    }
+    // Fullscreen is switched on once the window exists, so that leaving it
+    // gives back the window at the size it was opened with.
+    if (options_.fullscreen) setFullscreen(true);
+
+    if (!options_.icon.empty() && options_.icon.format == PixelFormat::RGBA8888 &&
+        options_.icon.pixels.size() >= size_t(options_.icon.width) * size_t(options_.icon.height) * 4) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(options_.icon.pixels.data()), options_.icon.width, options_.icon.height, 32,
+            options_.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            logLine("sdl2", "Can't make the window's icon: %s", SDL_GetError());
+        }
+    }
+
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) &&
+        ddpi >= 50 && ddpi <= 1000)
+        dpi_ = ddpi;
+    return true;
+}
+
+bool Sdl2Backend::setFullscreen(bool fullscreen) {
+    if (!window_) return false;
+    if (isFullscreen() == fullscreen) return true;
+    leavingFullscreen_ = !fullscreen;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine("sdl2", "Can't %s fullscreen: %s", fullscreen ? "switch to" : "leave", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Sdl2Backend::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Sdl2Backend::noteWindowedSize(int pointsW, int pointsH) {
+    if (!window_ || pointsW <= 0 || pointsH <= 0) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    // Points to drawable pixels (the same on most screens).
+    int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    const double density = windowW > 0 && pixelsW > 0 ? double(pixelsW) / windowW : 1.0;
+    const int w = int(std::lround(pointsW * density)), h = int(std::lround(pointsH * density));
+    // Leaving fullscreen, the screen-sized change may still arrive after the
+    // flag is gone: it is not the window's own size.
+    if (leavingFullscreen_ && w == screenWidth_ && h == screenHeight_) return;
+    leavingFullscreen_ = false;
+    windowedWidth_ = w;
+    windowedHeight_ = h;
+}
+
+Sdl2WindowState Sdl2Backend::windowState() const {
+    Sdl2WindowState state;
+    state.width = windowedWidth_;
+    state.height = windowedHeight_;
+    if (window_) {
+        const uint32_t flags = SDL_GetWindowFlags(window_);
+        state.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        state.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+    return state;
+}
+
+bool Sdl2Backend::takeWindowEvent(const SDL_Event& event) {
+    if (!window_) return false;
+    // The size before maximising or going fullscreen is what the window is kept at.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        noteWindowedSize(event.window.data1, event.window.data2);
+        return false;
+    }
+    if (!options_.fullscreenKeys || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    const bool toggle = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+    if (!toggle) return false;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) setFullscreen(!isFullscreen());
     return true;
 }
 
@@ -129,7 +248,8 @@ void Sdl2Backend::pollInput(std::vector<InputEvent>& out) {
     input_->setGeometry(scaleX, scaleY, frameW, frameH);
     input_->beginBatch();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) input_->translate(event, out);
+    while (SDL_PollEvent(&event))
+        if (!takeWindowEvent(event)) input_->translate(event, out);
 }
 
 double Sdl2Backend::now() const {

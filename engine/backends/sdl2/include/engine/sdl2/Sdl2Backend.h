@@ -27,10 +27,12 @@
 
 #include "engine/Backend.h"
 #include "engine/WheelPinch.h"
+#include "engine/Image.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -46,6 +48,22 @@ struct Sdl2Options {
     bool highDpi = true;     // ask for a full-resolution drawable on high-density screens
     bool offscreen = false;  // no display: software renderer into a surface, virtual clock
     bool audio = true;       // open the sound device (false: every audio call is a no-op)
+    // Window mode only:
+    bool resizable = false;     // the player may resize and maximise the window
+    bool maximised = false;     // open maximised
+    bool fitToScreen = false;   // a window larger than the screen's usable area shrinks to fit it,
+                                // keeping its shape
+    bool fullscreenKeys = false;  // F11 and Alt+Enter toggle fullscreen (and are not reported)
+    Image icon;                 // the window's icon (RGBA8888); none when empty
+};
+
+// The window as the player left it: the last size it had while neither
+// fullscreen nor maximised (drawable pixels), and whether it is fullscreen
+// or maximised now.
+struct Sdl2WindowState {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    bool maximised = false;
 };
 
 class Sdl2Backend final : public Backend {
@@ -75,9 +93,12 @@ public:
     //    by kWheelPinchStep (or brings them together).
     //  - Escape and the Android back key are KEY_BACK; see Backend.h for the
     //    other keys. Auto-repeat of a held key is not reported.
-    //  - Minimising the window (or the system sending the app to the
-    //    background) is EnterBackground, and cancels the touches in progress;
-    //    restoring it is EnterForeground.
+    //  - Minimising the window, the window losing the keyboard focus (or
+    //    the system sending the app to the background) is EnterBackground,
+    //    and cancels the touches in progress; restoring it or giving it the
+    //    focus again is EnterForeground. Each comes once per change.
+    //  - With fullscreenKeys, F11 and Alt+Enter switch fullscreen on and off
+    //    and are not reported as keys.
     //  - Closing the window, or SDL's quit request, is Quit.
     void pollInput(std::vector<InputEvent>& out) override;
 
@@ -89,6 +110,16 @@ public:
     void waitForNextFrame(double frameInterval) override;
 
     float dpi() const override;
+
+    // Window mode: switches between the desktop-sized fullscreen and the
+    // window; false with a log line when SDL refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    Sdl2WindowState windowState() const;
+    // The size in pixels of the screen the window is on (offscreen: the
+    // surface's): what a fullscreen frame covers.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
 
     bool offscreen() const { return options_.offscreen; }
     const Sdl2Options& options() const { return options_; }
@@ -104,6 +135,13 @@ public:
 private:
     explicit Sdl2Backend(const Sdl2Options& options);
     bool open();
+    bool openWindow();
+    // Keeps the windowed size up to date and handles the fullscreen keys;
+    // true when the event is the backend's own and goes no further.
+    bool takeWindowEvent(const SDL_Event& event);
+    // Records a new size of the window (in points, as SDL reports it) while
+    // it is neither fullscreen, maximised nor minimised.
+    void noteWindowedSize(int pointsW, int pointsH);
 
     Sdl2Options options_;
     uint32_t initialisedSubsystems_ = 0;
@@ -114,6 +152,9 @@ private:
     std::unique_ptr<Sdl2AudioDevice> audio_;
     std::unique_ptr<Sdl2InputMapper> input_;
     float dpi_ = kDefaultDpi;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // see Sdl2WindowState
+    bool leavingFullscreen_ = false;
 
     uint64_t counterStart_ = 0;
     uint64_t counterFrequency_ = 1;
