@@ -11,6 +11,7 @@
 #include "engine/sdl2/WindowGeometry.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -97,7 +98,11 @@ bool Sdl2Backend::openWindow() {
         screenHeight_ = desktop.h;
     }
     WindowSize size{options_.width, options_.height};
-    if (options_.fitToScreen) {
+    // The dummy and offscreen drivers report a made-up display: there is no
+    // screen to fit, and a window there keeps the size it was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool realScreen = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    if (options_.fitToScreen && realScreen) {
         // Room for the title bar and borders the window manager adds.
         constexpr int kDecorationMargin = 64;
         const WindowSize fitted =
