@@ -289,6 +289,7 @@ public:
     // Runs frames until the clock ticks to `seconds` left: false when it
     // shows that or less already, so the tick is never missed by a fraction.
     bool runUntilLifeTime(GameScene* game, int seconds) {
+        // Only a clock still above `seconds` can stop right at the tick.
         if (game->getScoringSystem()->getLifeTime() <= seconds) return false;
         for (int frame = 0; frame < 60 * 130; ++frame) {
             if (game->getScoringSystem()->getLifeTime() <= seconds) return game->getScoringSystem()->getLifeTime() == seconds;

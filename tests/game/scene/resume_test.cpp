@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RunSeed.h"
 #include "ScenePlay.h"
 #include "engine/Log.h"
 #include "game/map/GameSaveHelper.h"
@@ -44,6 +45,9 @@ bool hasSpriteFor(GameScene* game, const std::string& id) {
 TEST(Resume, LeaveWithNineLeftAnd63SecondsAndComeBackPausedWithEverything) {
     for (bool hd : {false, true}) {
         ScenePlay play({.profile2048 = hd});
+        // One fixed choice of the 16 objects: the seven finds must fit before
+        // the hint's tick at 01:18, and some choices need long drags.
+        RunSeed::choose(2);
         PersistentRecords::setHintQuantity(3);
         GameScene* game = play.start(0, SearchMode::Picture);
         ASSERT_NE(game, nullptr);
