@@ -14,8 +14,8 @@
 //   tex_first_MB / tex_last_MB, heap_first_MB / heap_last_MB
 //
 // The measures are taken with the next level's scene running, one frame in
-// (so the one before has been released), after the caches have dropped what
-// nobody uses.
+// (so the one before has been released); nothing is purged by hand, so what
+// the caches keep is what the game leaves in them.
 //
 //   bench_game_memory --resources DIR --benchmark_counters_tabular=true
 //
@@ -27,12 +27,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "AppGlobal.h"
 #include "DirectGame.h"
 #include "GameRunner.h"
+#include "engine/AnimationCache.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -69,9 +71,7 @@ void LevelsOneAfterAnother(benchmark::State& state) {
     Sample first, last;
     int played = 0;
     auto sample = [&] {
-        engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
-        engine::TextureCache::getInstance().removeUnusedTextures();
-        run.runFrames(2);  // the frame's pool lets go
+        run.runFrames(2);  // what the frame's pool held lets go
         malloc_trim(0);
         return Sample{residentMB(), heapMB(), double(run.renderer().residentTextureBytes()) / (1 << 20)};
     };
@@ -95,6 +95,7 @@ void LevelsOneAfterAnother(benchmark::State& state) {
             }
         }
     }
+    if (std::getenv("BENCH_DESCRIBE")) std::fprintf(stderr, "%s\nframes %zu animations %zu\n", engine::TextureCache::getInstance().describe().c_str(), engine::SpriteFrameCache::getInstance().frameCount(), engine::AnimationCache::getInstance().animationCount());
     state.counters["levels"] = played;
     state.counters["rss_first_MB"] = first.rss;
     state.counters["rss_last_MB"] = last.rss;
