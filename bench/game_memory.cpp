@@ -13,8 +13,8 @@
 //   tex_ratio      texture bytes the render device holds, last / first
 //   tex_first_MB / tex_last_MB, heap_first_MB / heap_last_MB
 //
-// The measures are taken with the next level's scene running, one frame in
-// (so the one before has been released); nothing is purged by hand, so what
+// The measures are taken with level 2's scene running, one frame in (so the
+// level before has been released); nothing is purged by hand, so what
 // the caches keep is what the game leaves in them.
 //
 //   bench_game_memory --resources DIR --benchmark_counters_tabular=true
@@ -85,10 +85,11 @@ void LevelsOneAfterAnother(benchmark::State& state) {
             run.runScene(start.scene);
             run.runSeconds(3);
             ++played;
-            // Measured with the next scene in: level 1 with level 2's scene
-            // started, the last with a second start of level 1.
+            // Measured with the same scene in both times, level 2's (the
+            // first level of a one-level set), started after the first and
+            // after the last level.
             if (level == 1 || level == levels) {
-                DirectGame::Start next = DirectGame::start(level == levels ? 1 : level + 1, SearchMode::Picture);
+                DirectGame::Start next = DirectGame::start(std::min(2, levels), SearchMode::Picture);
                 run.runScene(next.scene);
                 run.runFrames(1);
                 (level == 1 ? first : last) = sample();
