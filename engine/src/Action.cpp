@@ -20,14 +20,6 @@ void ActionInterval::startWithTarget(Node* target) {
     elapsed_ = 0;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + timeTolerance(duration_) >= duration_; }
-
-void ActionInterval::step(float dt) {
-    elapsed_ += std::max(0.f, dt);
-    const float t = isDone() ? 1.f : float(std::clamp(elapsed_ / duration_, 0.0, 1.0));
-    update(t);
-}
-
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     done_ = false;

@@ -48,11 +48,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::stopSlot(Slot& slot) {
-    // Keep the action alive through stop(), then drop it.
+    // Keep the action alive through stop(), then drop it. During update()
+    // it may be the action whose step is running (it removed itself, or a
+    // callback removed it): that one is kept until the frame's steps are
+    // over, so the step never holds a count of its own.
     RefPtr<Action> hold = std::move(slot.action);
     slot.action = nullptr;
     needsCompact_ = true;
     if (hold && hold->getTarget()) hold->stop();
+    if (hold && updating_ > 0) stoppedDuringUpdate_.push_back(std::move(hold));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -127,17 +131,26 @@ void ActionManager::update(double dt) {
         RefPtr<Node> holdTarget(e->target);  // a step may remove the node
         for (size_t j = 0; j < e->actions.size(); ++j) {
             if (!e->actions[j].action || e->actions[j].addedFrame >= frame) continue;
-            RefPtr<Action> action = e->actions[j].action;
+            // Not counted here: an action stopped while the steps run is
+            // kept alive by stopSlot() until they are over.
+            Action* action = e->actions[j].action.get();
             action->step(float(dt));
             // The step may have stopped it, paused the node or added
             // actions (the list may have moved): look at the slot again.
-            if (j < e->actions.size() && e->actions[j].action == action && action->isDone()) {
+            if (j < e->actions.size() && e->actions[j].action.get() == action && action->isDone()) {
                 stopSlot(e->actions[j]);
             }
             if (e->paused || e->target == nullptr) break;
         }
     }
-    --updating_;
+    if (--updating_ == 0) {
+        // Dropping them may destroy nodes and so remove further actions:
+        // take the list out first.
+        std::vector<RefPtr<Action>> stopped;
+        stopped.swap(stoppedDuringUpdate_);
+        stopped.clear();
+        if (stoppedDuringUpdate_.empty()) stoppedDuringUpdate_.swap(stopped);  // keep the capacity
+    }
     compact();
 }
 

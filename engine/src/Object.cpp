@@ -21,7 +21,7 @@ Object::~Object() {
     }
 }
 
-void Object::release() {
+void Object::releaseLast() {
     if (refCount_ == 0) {
         ENGINE_ASSERT_LOG("release() of an object whose count is already zero");
         return;

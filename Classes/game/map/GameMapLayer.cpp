@@ -64,6 +64,7 @@ GameMapLayer::GameMapLayer(GameScene* scene, bool recovery, const NamesList* dis
 GameMapLayer::~GameMapLayer() {
     // Every animation file this level loaded, the last one included.
     for (const std::string& path : loadedAnimationFiles_) AnimatePacker::getInstance()->freeAnimations(path);
+    levelResources_.release(scene_);
 }
 
 GameMapLayer* GameMapLayer::create(GameScene* scene) {
@@ -94,7 +95,12 @@ bool GameMapLayer::init() {
         logLine("GameMapLayer", "A map layer needs its game scene");
         return false;
     }
+    levelResources_.setLevelFolder(scene_->getLevelFolder());
     const bool built = loadTiledMap() && getBackground() && getBgAnimations() && getHiddObjects() && makeErrorTip();
+    // Whatever got built, what it loaded from the level's folder goes with the layer.
+    levelResources_.noteTexturesOf(this);
+    if (background_) levelResources_.noteTexture(background_->getTexture());
+    if (objectBatch_) levelResources_.noteTexture(objectBatch_->getTexture());
     // The map is read only while building.
     tiledMap_.reset();
     if (!built) return false;
@@ -190,6 +196,7 @@ bool GameMapLayer::getHiddObjects() {
     std::string texture = base + "_word.pvr.ccz";
     if (!files.isFileExist(texture)) texture = base + "_word.png";
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(base + "_word.plist", texture);  // logs a failure
+    levelResources_.noteSheet(base + "_word.plist");
 
     const TiledObjectGroup* group = objectGroup("Objects");
     if (!group) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "game/map/LevelResources.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
@@ -130,5 +131,6 @@ private:
     engine::RefPtr<NamesList> displayNames_;
     engine::RefPtr<NamesList> removedNames_;
     std::vector<std::string> loadedAnimationFiles_;  // freed with the layer
+    LevelResources levelResources_;  // the level's sheets and textures, freed with the layer
     int fadingObjects_ = 0;  // found objects whose fade-out has not ended
 };

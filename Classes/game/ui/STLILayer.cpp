@@ -31,6 +31,8 @@ STLILayer::STLILayer(GameScene* scene) : scene_(scene) {
     loadPictures();
 }
 
+STLILayer::~STLILayer() { levelResources_.release(scene_); }
+
 STLILayer* STLILayer::create(GameScene* scene) {
     auto* strip = new STLILayer(scene);
     return autoreleased(strip, strip->init());
@@ -44,6 +46,8 @@ void STLILayer::loadPictures() {
         scene_->getLevelFolder() + "/" + scene_->getResourceId() + (picture ? "_picture.plist" : "_silhouette.plist");
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     if (!cache.addSpriteFramesWithFile(sheet)) logLine("game", "STLILayer: can't load %s", sheet.c_str());
+    levelResources_.setLevelFolder(scene_->getLevelFolder());
+    levelResources_.noteSheet(sheet);
     const NamesList* ids = scene_->getHiddObjs();
     if (!ids) return;
     for (const std::string& id : ids->entries()) {
@@ -55,6 +59,7 @@ void STLILayer::loadPictures() {
             break;
         }
         pictures_.emplace_back(frame);
+        levelResources_.noteTexture(frame->getTexture());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/map/LevelResources.h"
 #include "engine/ColorLayer.h"
 #include "engine/MenuItem.h"
 #include "engine/RefPtr.h"
@@ -35,6 +36,7 @@ public:
 
     // Null when a part can't be made.
     static STLILayer* create(GameScene* scene);
+    ~STLILayer() override;
 
     // ---- the pager's page source ----
     STPage* getANewPageAtIndex(unsigned index) override;
@@ -85,4 +87,5 @@ private:
     engine::MenuItem* next_ = nullptr;
     std::vector<engine::RefPtr<engine::SpriteFrame>> pictures_;
     bool hasPictures_ = false;               // false in the Word mode
+    LevelResources levelResources_;          // the level's item sheet, freed with the strip
 };

@@ -62,8 +62,15 @@ class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override;
+    // step() and isDone() are final and inline: a timed action differs only
+    // in update(t), so the composites that drive one (RepeatForever) and the
+    // step itself call them directly instead of through the vtable, which
+    // is most of the per-frame cost of a moving sprite.
+    void step(float dt) final {
+        elapsed_ += dt > 0 ? dt : 0.f;
+        update(isDone() ? 1.f : fraction());
+    }
+    bool isDone() const final { return elapsed_ + timeTolerance(duration_) >= duration_; }
     double getElapsed() const { return elapsed_; }
 
     // Time comparisons of actions use this tolerance (seconds) so that
@@ -72,6 +79,14 @@ public:
 
 protected:
     double elapsed_ = 0;
+
+private:
+    // elapsed / duration within 0..1 (a zero duration is done at once and
+    // never gets here).
+    float fraction() const {
+        const double f = elapsed_ / duration_;
+        return float(f < 0 ? 0.0 : f > 1 ? 1.0 : f);
+    }
 };
 
 class ActionInstant : public FiniteTimeAction {

@@ -26,7 +26,15 @@ public:
 
     void retain() { ++refCount_; }
     // Drops one count; the object is deleted when the count reaches zero.
-    void release();
+    // Inline for the common case (other counts remain): the frame's loops
+    // hold and drop counts on every node and action they step.
+    void release() {
+        if (refCount_ > 1) {
+            --refCount_;
+            return;
+        }
+        releaseLast();
+    }
     // Gives one count to the current autorelease pool; returns this.
     Object* autorelease();
 
@@ -40,6 +48,7 @@ private:
     friend class AutoreleasePool;
     template <class T> friend class WeakRef;
     const std::shared_ptr<WeakAnchor>& weakAnchor();
+    void releaseLast();  // the count is 1 (delete) or already 0 (a fault)
 
     unsigned refCount_ = 1;
     unsigned autoreleaseCount_ = 0;

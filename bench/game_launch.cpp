@@ -1,0 +1,117 @@
+// Launch to the home screen's first frame, without the loading screen's
+// designed waits: the application launched as the program launches it (the
+// profile chosen from the frame, search paths, the loading screen), then
+// frames (headless: the clock moves one frame interval per frame, so the
+// loading screen's 2.1 s of bar fills and pauses cost only their frames'
+// drawing), until the home screen has run one frame.
+//
+// Every frame is timed. Frames that take under twice the median frame are the
+// loading screen waiting (drawing its bar); they are counted apart. The rest
+// (the first frame, the frame that reads the strings, the hand-over that
+// builds the home screen, and the home screen's first frame) are the launch's
+// work. Counters (medians over rounds, each round a fresh process state):
+//   launch_ms     launch() + the work frames: what a player waits for
+//   launch_call_ms, work_frames, wait_frames, wait_frame_ms (median of one)
+//
+//   bench_game_launch [--resources DIR] --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "GameRunner.h"
+#include "RawFloor.h"  // median
+#include "engine/Scene.h"
+#include "scenes/HomeLayer.h"
+
+namespace {
+
+std::string g_resources;
+constexpr int kRounds = 7;
+constexpr int kMaxFrames = 600;  // 10 s of frames: the home screen never came
+
+void LaunchToHome(benchmark::State& state) {
+    const bool profile2048 = state.range(0) != 0;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> launchMs, callMs, waitFrameMs;
+    int workFrames = 0, waitFrames = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            gametest::GameRunnerConfig config;
+            config.frameWidth = profile2048 ? 2048 : 1024;
+            config.frameHeight = profile2048 ? 1536 : 768;
+            config.platform = profile2048 ? engine::Platform::IPad : engine::Platform::Desktop;
+            config.launched = false;
+            if (!g_resources.empty()) config.resources = g_resources;
+            gametest::GameRunner run(config);
+            AppDelegate app;
+            auto t0 = Clock::now();
+            if (!run.launch(app)) {
+                state.SkipWithError("the launch failed");
+                return;
+            }
+            const double call = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            std::vector<double> frames;
+            bool home = false;
+            for (int i = 0; i < kMaxFrames && !home; ++i) {
+                // The home screen's first frame is the one after the frame
+                // that handed over to it.
+                engine::Scene* before = run.runningScene();
+                const bool homeBefore = before && before->getTag() == HomeLayer::SCENE_TAG;
+                auto f0 = Clock::now();
+                run.runFrames(1);
+                frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+                home = homeBefore;
+            }
+            if (!home) {
+                state.SkipWithError("the home screen never came up");
+                return;
+            }
+            const double typical = bench::median(frames);
+            double work = 0;
+            workFrames = waitFrames = 0;
+            for (double ms : frames) {
+                if (ms < 2 * typical) {
+                    ++waitFrames;
+                } else {
+                    work += ms;
+                    ++workFrames;
+                }
+            }
+            launchMs.push_back(call + work);
+            callMs.push_back(call);
+            waitFrameMs.push_back(typical);
+        }
+    }
+    state.counters["launch_ms"] = bench::median(launchMs);
+    state.counters["launch_call_ms"] = bench::median(callMs);
+    state.counters["work_frames"] = workFrames;
+    state.counters["wait_frames"] = waitFrames;
+    state.counters["wait_frame_ms"] = bench::median(waitFrameMs);
+}
+BENCHMARK(LaunchToHome)->ArgName("profile2048")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // --resources DIR is ours; the rest goes to the benchmark library.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) {
+            g_resources = argv[++i];
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
