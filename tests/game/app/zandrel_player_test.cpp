@@ -1,0 +1,212 @@
+// A player from start-up to the stored records, through the real executable
+// (headless, a run seed, a script) and a fresh data folder: the loading
+// screen, the home screen, the tutorial, the level selection and the mode
+// selection, then every listed object of the catalogue's first level found in
+// each of the three modes (a hint used in the first game), at 1024 x 768 and
+// at 2048 x 1536. A second start with the same data folder then shows what
+// was kept: the stars and the next level open in the level selection, and in
+// the stores the best score, the per-mode flags, "key_complete_flag", the
+// hints left and the analytics lines.
+//
+// The scripts are written from the level's own map (LevelScript.h), so the
+// test plays whatever level set the generator made.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../../support/TempDir.h"
+#include "../support/Command.h"
+#include "../support/TestResources.h"
+#include "GameState.h"
+#include "LevelScript.h"
+#include "engine/FileUtils.h"
+#include "utilities/Base64.h"
+#include "utilities/PersistentRecords.h"
+
+namespace {
+
+using e2etest::Screen;
+using engine::Vec2;
+
+const char* const kModes[] = {"picture", "silhouette", "word"};
+
+// Where the screens put the buttons the player taps (design units, y up; u
+// is the profile's unit). The home screen's play button stands at the
+// middle, 363 / 727 high; the tutorial's skip button hangs from the top
+// right corner, 15 in; the level selection's slots are a 3 x 3 grid over
+// 0.9 x 0.8 of the screen, centred, the first in the top row; the mode
+// buttons stand on 130 / 260 with their bottoms; the finish panel's home
+// button sits in the box's lower left; the hint button at the bar's right.
+struct Buttons {
+    explicit Buttons(const Screen& s) : w(s.width), h(s.height), u(s.unit) {}
+    Vec2 play() const { return {w / 2, 363 * u}; }
+    Vec2 skip() const { return {w - 15 - 60, h - 15 - 25}; }
+    Vec2 levelSlot(int slot) const { return {w * (0.2f + 0.3f * float(slot % 3)), h * (0.7667f - 0.2667f * float(slot / 3))}; }
+    Vec2 mode(int m) const { return {(m == 0 ? 245 : m == 1 ? 512 : 776) * u, 280 * u}; }
+    Vec2 finishHome() const { return {w / 2 - 200 * u, h / 2 - 190 * u}; }
+    Vec2 hint() const { return {w - 60 * u, 48 * u}; }
+    float w, h, u;
+};
+
+// The journal's lines of one event, in order.
+std::vector<std::string> journalLines(const std::string& journal, const std::string& name) {
+    std::vector<std::string> lines;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"name\":\"" + name + "\"", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// The text of `"key":"..."` in a journal line, or "".
+std::string field(const std::string& line, const std::string& key) {
+    const std::string head = "\"" + key + "\":\"";
+    const size_t at = line.find(head);
+    if (at == std::string::npos) return "";
+    const size_t start = at + head.size();
+    return line.substr(start, line.find('"', start) - start);
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The first run's script: start-up, tutorial, then level 1 in each mode from
+// the level selection, each game's objects found; false when an object of
+// some game is out of reach for this seed.
+bool writeFirstRun(e2etest::ScriptWriter& script, const e2etest::Level& level, uint64_t seed, std::string& why) {
+    const Buttons at(script.screen());
+    script.wait(3.0);  // the loading screen hands over after about 2.1 s
+    script.comment("home: play; the first play opens the tutorial");
+    script.tap(at.play());
+    script.wait(1.0);
+    script.comment("tutorial: skip; the level selection slides in");
+    script.tap(at.skip());
+    script.wait(1.5);
+    for (int m = 0; m < 3; ++m) {
+        script.comment(std::string("level 1, mode ") + kModes[m]);
+        script.tap(at.levelSlot(0));
+        script.wait(1.0);
+        script.tap(at.mode(m));
+        script.wait(1.5);
+        if (m == 0) {
+            script.comment("a hint");
+            script.tap(at.hint());
+            script.wait(1.0);
+        }
+        if (!script.findAll(level, e2etest::listedObjects(level, seed, m + 1), why)) {
+            why = std::string(kModes[m]) + ": out of reach:" + why;
+            return false;
+        }
+        script.wait(2.0);  // the last fade-out, then the finish panel
+        script.comment("finish panel: home; home: play");
+        script.tap(at.finishHome());
+        script.wait(1.5);
+        script.tap(at.play());
+        script.wait(1.5);
+    }
+    return true;
+}
+
+class ZandrelPlayer : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        game = testsupport::builtProgram("zandrel");
+        ASSERT_FALSE(game.empty()) << "zandrel is not built beside the tests";
+    }
+    void TearDown() override { GameState::reset(); }
+
+    testsupport::CommandResult run(const std::string& script, uint64_t seed) {
+        std::vector<std::string> args{"--resources", gametest::testResourcesDir(), "--data-dir", dir.file("data"),
+                                      "--headless", "--seed", std::to_string(seed), "--input", script};
+        if (GetParam()) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
+        return testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    }
+
+    testsupport::TempDir dir;
+    std::string game;
+};
+
+TEST_P(ZandrelPlayer, PlaysALevelInEveryModeFromStartUpAndFindsItAllKeptOnTheNextStart) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    ASSERT_TRUE(level.why.empty()) << level.why;
+    ASSERT_GT(level.objects.size(), 16u) << "the trim is part of the game: the first level should have more objects";
+
+    // The first seed whose three games have every listed object in reach.
+    uint64_t seed = 1;
+    e2etest::ScriptWriter first(screen);
+    std::string why;
+    for (; seed < 20; ++seed) {
+        first = e2etest::ScriptWriter(screen);
+        why.clear();
+        if (writeFirstRun(first, level, seed, why)) break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    const std::string firstScript = dir.write("first.input", first.text());
+
+    auto r = run(firstScript, seed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    const std::vector<std::string> finished = journalLines(journal, "game_competed");
+    ASSERT_EQ(finished.size(), 3u) << first.text() << "\n" << testsupport::readAll(journal);
+    EXPECT_TRUE(journalLines(journal, "game_failed").empty());
+    int best = 0;
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(field(finished[m], "game_mode"), kModes[m]);
+        EXPECT_EQ(field(finished[m], "scene_ID"), "0");
+        best = std::max(best, std::stoi(field(finished[m], "score")));
+    }
+    EXPECT_GT(best, 0);
+    const std::vector<std::string> chosen = journalLines(journal, "play_mode_select");
+    ASSERT_EQ(chosen.size(), 3u);
+    for (int m = 0; m < 3; ++m) EXPECT_NE(chosen[m].find(std::string("\"user_choice\":\"") + kModes[m] + "\""), std::string::npos);
+    EXPECT_EQ(journalLines(journal, "game_hint").size(), 1u);
+    // Three games, each built once: no level started twice, none left.
+    EXPECT_EQ(countOf(r.err, "[GameScene] current is L01"), 3u) << r.err;
+
+    // The second start: home, play (no tutorial now), the level selection,
+    // then level 2, which the completion opened.
+    const Buttons at(screen);
+    e2etest::ScriptWriter second(screen);
+    second.wait(3.0);
+    second.tap(at.play());
+    second.wait(1.5);
+    second.tap(at.levelSlot(1));
+    second.wait(1.0);
+    second.tap(at.mode(0));
+    second.wait(1.0);
+    r = run(dir.write("second.input", second.text()), seed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("[GuideScene]"), std::string::npos);
+    // Level 1 with its three modes done, level 2 open with none: the only
+    // playable slots, the only ones counting stars.
+    EXPECT_NE(r.err.find("star number 3\n"), std::string::npos) << r.err;
+    EXPECT_EQ(countOf(r.err, "star number "), 2u) << r.err;
+    EXPECT_NE(r.err.find("[GameScene] current is L02"), std::string::npos) << r.err;
+    EXPECT_EQ(journalLines(journal, "play_mode_select").size(), 4u);
+
+    // The stores as the game reads them.
+    GameState::reset();
+    engine::FileUtils::getInstance().setWritablePath(dir.file("data"));
+    EXPECT_EQ(PersistentRecords::updateHighScore("L01", 0), best);  // 0 writes nothing
+    const std::string xml = testsupport::readAll(dir.file("data/STUserDefault.xml"));
+    EXPECT_NE(xml.find(base64_encode(std::to_string(best))), std::string::npos) << xml;
+    for (int m = 0; m < 3; ++m) EXPECT_TRUE(PersistentRecords::isLevelModeCompleted("L01", m)) << kModes[m];
+    EXPECT_EQ(PersistentRecords::levelStars("L01"), 3);
+    EXPECT_EQ(PersistentRecords::levelStars("L02"), 0);
+    EXPECT_EQ(PersistentRecords::getCompleteFlag(), 1);
+    EXPECT_TRUE(PersistentRecords::isLevelOpen(1));
+    EXPECT_FALSE(PersistentRecords::isLevelOpen(2));
+    EXPECT_EQ(PersistentRecords::getHintQuantity(), 4);
+    EXPECT_FALSE(PersistentRecords::isFirstPlayGame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("At2048") : std::string("At1024"); });
+
+}  // namespace
