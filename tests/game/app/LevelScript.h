@@ -65,7 +65,8 @@ inline std::string findResource(const std::string& root, const Screen& screen, c
 // object's lower-left corner (doubled in the 2048 profile), the object sheet
 // "<resid>_word.plist" its picture's size; an object without a picture is
 // left out, as the game leaves it out.
-inline Level readLevel(const std::string& root, bool profile2048, const std::string& folderId, const std::string& resId) {
+inline Level readLevel(const std::string& root, bool profile2048, const std::string& folderId,
+                       const std::string& resId) {
     Level level;
     const Screen screen = Screen::of(profile2048);
     const std::string base = "maps/" + folderId + "/" + resId;
@@ -84,7 +85,8 @@ inline Level readLevel(const std::string& root, bool profile2048, const std::str
         level.why = base + ".tmx has no background or no objects";
         return level;
     }
-    const std::string bgPath = findResource(root, screen, "maps/" + folderId + "/" + bg->objects.front().at("Name") + ".jpg");
+    const std::string bgPath =
+        findResource(root, screen, "maps/" + folderId + "/" + bg->objects.front().at("Name") + ".jpg");
     std::optional<engine::Image> picture = bgPath.empty() ? std::nullopt : engine::loadImageFile(bgPath);
     if (!picture) {
         level.why = "can't read the background of " + base;
@@ -92,7 +94,8 @@ inline Level readLevel(const std::string& root, bool profile2048, const std::str
     }
     level.background = engine::Size(float(picture->width), float(picture->height));
     const std::string barSheet = findResource(root, screen, "in-game.plist");
-    std::optional<engine::SpriteSheetInfo> bar = barSheet.empty() ? std::nullopt : engine::loadSpriteSheetFile(barSheet);
+    std::optional<engine::SpriteSheetInfo> bar =
+        barSheet.empty() ? std::nullopt : engine::loadSpriteSheetFile(barSheet);
     for (const engine::SpriteFrameInfo& f : bar ? bar->frames : std::vector<engine::SpriteFrameInfo>{})
         if (f.name == "ui04_bar.png") level.barHeight = f.originalSize.height;
     if (level.barHeight == 0) {
@@ -135,7 +138,8 @@ inline std::vector<std::string> listedObjects(const Level& level, uint64_t seed,
 }
 
 inline bool inside(const engine::Rect& r, const engine::Vec2& p) {
-    return p.x >= r.origin.x && p.x <= r.origin.x + r.size.width && p.y >= r.origin.y && p.y <= r.origin.y + r.size.height;
+    return p.x >= r.origin.x && p.x <= r.origin.x + r.size.width && p.y >= r.origin.y &&
+           p.y <= r.origin.y + r.size.height;
 }
 
 // Writes a script frame by frame (1/60 s each, as every scripted run steps).
@@ -182,7 +186,9 @@ public:
                     break;
                 }
         const float w = screen_.width, h = screen_.height;
-        const engine::Vec2 corners[] = {{0, 0}, {w - level.background.width, 0}, {0, h - level.background.height},
+        const engine::Vec2 corners[] = {{0, 0},
+                                        {w - level.background.width, 0},
+                                        {0, h - level.background.height},
                                         {w - level.background.width, h - level.background.height}};
         for (int round = 0; round < 2 && !targets.empty(); ++round)
             for (const engine::Vec2& offset : corners) {
@@ -214,7 +220,8 @@ private:
         const float u = screen_.unit, margin = 6 * u;
         if (p.x < margin || p.x > screen_.width - margin || p.y < barHeight_ + margin || p.y > screen_.height - margin)
             return false;
-        return !inside(engine::Rect(screen_.width / 2 - 110 * u - margin, 0, 220 * u + 2 * margin, 128 * u + margin), p);
+        return !inside(engine::Rect(screen_.width / 2 - 110 * u - margin, 0, 220 * u + 2 * margin, 128 * u + margin),
+                       p);
     }
 
     // A point of target i at content offset `offset` that a tap reaches: on
@@ -226,7 +233,8 @@ private:
         const engine::Rect box = targets[i]->box;
         for (float fy : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f})
             for (float fx : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
-                const engine::Vec2 onBackground{box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy};
+                const engine::Vec2 onBackground{box.origin.x + box.size.width * fx,
+                                                box.origin.y + box.size.height * fy};
                 const engine::Vec2 p = onBackground + offset;
                 if (!onMap(p)) continue;
                 bool covered = false;
@@ -258,8 +266,8 @@ private:
                 bool onTarget = false;
                 for (const LevelObject* o : targets) {
                     const engine::Rect r = o->box;
-                    onTarget = onTarget || inside(engine::Rect(r.origin.x - 8 * u, r.origin.y - 8 * u, r.size.width + 16 * u,
-                                                               r.size.height + 16 * u),
+                    onTarget = onTarget || inside(engine::Rect(r.origin.x - 8 * u, r.origin.y - 8 * u,
+                                                               r.size.width + 16 * u, r.size.height + 16 * u),
                                                   from - *offset_);
                 }
                 if (!onTarget && onMap(from)) break;

@@ -43,7 +43,9 @@ struct Buttons {
     explicit Buttons(const Screen& s) : w(s.width), h(s.height), u(s.unit) {}
     Vec2 play() const { return {w / 2, 363 * u}; }
     Vec2 skip() const { return {w - 15 - 60, h - 15 - 25}; }
-    Vec2 levelSlot(int slot) const { return {w * (0.2f + 0.3f * float(slot % 3)), h * (0.7667f - 0.2667f * float(slot / 3))}; }
+    Vec2 levelSlot(int slot) const {
+        return {w * (0.2f + 0.3f * float(slot % 3)), h * (0.7667f - 0.2667f * float(slot / 3))};
+    }
     Vec2 mode(int m) const { return {(m == 0 ? 245 : m == 1 ? 512 : 776) * u, 280 * u}; }
     Vec2 finishHome() const { return {w / 2 - 200 * u, h / 2 - 190 * u}; }
     Vec2 hint() const { return {w - 60 * u, 48 * u}; }
@@ -120,8 +122,15 @@ protected:
     void TearDown() override { GameState::reset(); }
 
     testsupport::CommandResult run(const std::string& script, uint64_t seed) {
-        std::vector<std::string> args{"--resources", gametest::testResourcesDir(), "--data-dir", dir.file("data"),
-                                      "--headless", "--seed", std::to_string(seed), "--input", script};
+        std::vector<std::string> args{"--resources",
+                                      gametest::testResourcesDir(),
+                                      "--data-dir",
+                                      dir.file("data"),
+                                      "--headless",
+                                      "--seed",
+                                      std::to_string(seed),
+                                      "--input",
+                                      script};
         if (GetParam()) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
         return testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
     }
@@ -164,7 +173,8 @@ TEST_P(ZandrelPlayer, PlaysALevelInEveryModeFromStartUpAndFindsItAllKeptOnTheNex
     EXPECT_GT(best, 0);
     const std::vector<std::string> chosen = journalLines(journal, "play_mode_select");
     ASSERT_EQ(chosen.size(), 3u);
-    for (int m = 0; m < 3; ++m) EXPECT_NE(chosen[m].find(std::string("\"user_choice\":\"") + kModes[m] + "\""), std::string::npos);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_NE(chosen[m].find(std::string("\"user_choice\":\"") + kModes[m] + "\""), std::string::npos);
     EXPECT_EQ(journalLines(journal, "game_hint").size(), 1u);
     // Three games, each built once: no level started twice, none left.
     EXPECT_EQ(countOf(r.err, "[GameScene] current is L01"), 3u) << r.err;
