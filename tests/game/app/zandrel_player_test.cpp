@@ -121,7 +121,15 @@ protected:
     }
     void TearDown() override { GameState::reset(); }
 
+    // A run of the game; in the sanitizer build any report of it fails the
+    // test, though the game ended normally.
     testsupport::CommandResult run(const std::string& script, uint64_t seed) {
+        testsupport::CommandResult r = launch(script, seed);
+        for (const char* report : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"})
+            EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
+        return r;
+    }
+    testsupport::CommandResult launch(const std::string& script, uint64_t seed) {
         std::vector<std::string> args{"--resources",
                                       gametest::testResourcesDir(),
                                       "--data-dir",
