@@ -162,6 +162,10 @@ public:
         wait(seconds);
         frame_ += 1;
     }
+    void key(const std::string& name) {
+        line("key " + name);
+        frame_ += 1;
+    }
     void comment(const std::string& what) { text_ += "# " + what + "\n"; }
 
     // Finds every listed object of the level on the game screen that is up:
@@ -171,13 +175,21 @@ public:
     // of it. The map may have been moved before (a hint). False, with the
     // objects out of reach in `why`, when some can't be reached.
     bool findAll(const Level& level, const std::vector<std::string>& listed, std::string& why) {
+        std::vector<std::string> found;
+        return findSome(level, listed, listed.size(), found, why);
+    }
+
+    // The same, stopping after `count` finds; `found` gets their IDs. The
+    // objects still listed afterwards are `listed` without `found`.
+    bool findSome(const Level& level, const std::vector<std::string>& listed, size_t count,
+                  std::vector<std::string>& found, std::string& why) {
         offset_.reset();  // a new game's map, or one a hint moved
         barHeight_ = level.barHeight;
         std::vector<const LevelObject*> left;
         for (const LevelObject& o : level.objects)
             if (std::count(listed.begin(), listed.end(), o.id) > 0) left.push_back(&o);
-        // An ID two objects share is listed once: the first one found of
-        // them is the find, so keep only as many as are listed.
+        // Each entry of the list is one object; objects sharing an ID take
+        // the entries of that ID in the map's order.
         std::vector<const LevelObject*> targets;
         for (const std::string& id : listed)
             for (const LevelObject* o : left)
@@ -190,25 +202,28 @@ public:
                                         {w - level.background.width, 0},
                                         {0, h - level.background.height},
                                         {w - level.background.width, h - level.background.height}};
-        for (int round = 0; round < 2 && !targets.empty(); ++round)
+        const size_t wanted = std::min(count, targets.size());
+        for (int round = 0; round < 2 && found.size() < wanted; ++round)
             for (const engine::Vec2& offset : corners) {
-                if (targets.empty()) break;
+                if (found.size() >= wanted) break;
                 moveMapTo(targets, offset);
-                for (bool found = true; found;) {
-                    found = false;
-                    for (size_t i = 0; i < targets.size() && !found; ++i) {
+                for (bool more = true; more && found.size() < wanted;) {
+                    more = false;
+                    for (size_t i = 0; i < targets.size() && !more; ++i) {
                         std::optional<engine::Vec2> p = tapPoint(level, targets, i, offset);
                         if (!p) continue;
                         comment("find " + targets[i]->id);
                         tap(*p);
                         wait(0.1);
+                        found.push_back(targets[i]->id);
                         targets.erase(targets.begin() + long(i));
-                        found = true;
+                        more = true;
                     }
                 }
             }
+        if (found.size() >= wanted) return true;
         for (const LevelObject* o : targets) why += " " + o->id;
-        return targets.empty();
+        return false;
     }
 
 private:

@@ -224,6 +224,71 @@ TEST_P(ZandrelPlayer, PlaysALevelInEveryModeFromStartUpAndFindsItAllKeptOnTheNex
     EXPECT_FALSE(PersistentRecords::isFirstPlayGame());
 }
 
+// Half the objects found, the game paused and left for the home screen,
+// resumed from there: the game comes back paused with the other half still
+// to find, and finding just those finishes it. Straight into the game
+// (--level), the first game of the run.
+TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    ASSERT_TRUE(level.why.empty()) << level.why;
+    const Buttons at(screen);
+    const float u = screen.unit;
+    uint64_t seed = 1;
+    std::string why;
+    e2etest::ScriptWriter script(screen);
+    for (; seed < 20; ++seed) {
+        script = e2etest::ScriptWriter(screen);
+        why.clear();
+        const std::vector<std::string> listed = e2etest::listedObjects(level, seed, 1);
+        std::vector<std::string> found;
+        script.wait(1.0);
+        if (!script.findSome(level, listed, listed.size() / 2, found, why)) continue;
+        script.comment("pause, and home from the pause panel");
+        script.key("back");
+        script.wait(1.0);
+        script.tap({130 * u, 295 * u});
+        script.wait(1.5);
+        script.comment("home: resume; the game comes back paused, the back key goes on with it");
+        script.tap({screen.width / 2, 362 * u});
+        script.wait(1.5);
+        script.key("back");
+        script.wait(1.0);
+        std::vector<std::string> rest = listed;
+        for (const std::string& id : found) rest.erase(std::find(rest.begin(), rest.end(), id));
+        if (!script.findAll(level, rest, why)) continue;
+        script.wait(2.0);
+        break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    std::vector<std::string> args{"--resources",
+                                  gametest::testResourcesDir(),
+                                  "--data-dir",
+                                  dir.file("data"),
+                                  "--headless",
+                                  "--level",
+                                  "1",
+                                  "--mode",
+                                  "word",
+                                  "--seed",
+                                  std::to_string(seed),
+                                  "--input",
+                                  dir.write("resume.input", script.text()),
+                                  "--after",  // the last fade-out included
+                                  std::to_string(script.seconds())};
+    if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
+    auto r = testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    const std::vector<std::string> finished = journalLines(journal, "game_competed");
+    ASSERT_EQ(finished.size(), 1u) << script.text() << "\n" << testsupport::readAll(journal);
+    EXPECT_EQ(field(finished[0], "game_mode"), "word");
+    EXPECT_TRUE(journalLines(journal, "game_failed").empty());
+    EXPECT_EQ(countOf(r.err, "[GameScene] current is L01"), 1u) << r.err;
+    EXPECT_EQ(countOf(r.err, "[GameScene] recovery level is L01"), 1u) << r.err;  // rebuilt from the snapshot
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("At2048") : std::string("At1024"); });
 
