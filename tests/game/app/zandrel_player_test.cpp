@@ -48,6 +48,14 @@ struct Buttons {
     }
     Vec2 mode(int m) const { return {(m == 0 ? 245 : m == 1 ? 512 : 776) * u, 280 * u}; }
     Vec2 finishHome() const { return {w / 2 - 200 * u, h / 2 - 190 * u}; }
+    // The next button mirrors home at the box's right; the last level's
+    // panel spreads home and replay evenly over the box (760 / 1520 wide,
+    // 110 / 220 buttons) and has no next.
+    Vec2 finishNext() const { return {w / 2 + 200 * u, h / 2 - 190 * u}; }
+    Vec2 lastFinishHome() const { return {w / 2 - 145 * u, h / 2 - 190 * u}; }
+    // Inside the next button's place, right of where the last panel's
+    // replay button ends.
+    Vec2 besideLastReplay() const { return {w / 2 + 235 * u, h / 2 - 190 * u}; }
     Vec2 hint() const { return {w - 60 * u, 48 * u}; }
     float w, h, u;
 };
@@ -287,6 +295,80 @@ TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest)
     EXPECT_TRUE(journalLines(journal, "game_failed").empty());
     EXPECT_EQ(countOf(r.err, "[GameScene] current is L01"), 1u) << r.err;
     EXPECT_EQ(countOf(r.err, "[GameScene] recovery level is L01"), 1u) << r.err;  // rebuilt from the snapshot
+}
+
+// Level 1 finished, its panel's next button, level 2 (the catalogue's last)
+// finished: nothing leads on past the last level, and the records count
+// both levels.
+TEST_P(ZandrelPlayer, NextLevelFromTheFinishPanelAndTheLastLevelEndsTheCatalogue) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level first = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    const e2etest::Level second = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L02", "L02");
+    ASSERT_TRUE(first.why.empty() && second.why.empty()) << first.why << second.why;
+    const Buttons at(screen);
+    uint64_t seed = 1;
+    std::string why;
+    e2etest::ScriptWriter script(screen);
+    for (; seed < 20; ++seed) {
+        script = e2etest::ScriptWriter(screen);
+        why.clear();
+        script.wait(1.0);
+        if (!script.findAll(first, e2etest::listedObjects(first, seed, 1), why)) continue;
+        script.wait(2.0);
+        script.comment("finish panel: next");
+        script.tap(at.finishNext());
+        script.wait(1.5);
+        if (!script.findAll(second, e2etest::listedObjects(second, seed, 2), why)) continue;
+        script.wait(2.0);
+        script.comment("the last level's panel: a tap where other panels have next starts nothing; home");
+        script.tap(at.besideLastReplay());
+        script.wait(1.0);
+        script.tap(at.lastFinishHome());
+        script.wait(1.5);
+        script.comment("home: play; the tutorial (never shown yet): skip; the level selection");
+        script.tap(at.play());
+        script.wait(1.0);
+        script.tap(at.skip());
+        script.wait(1.5);
+        break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    std::vector<std::string> args{"--resources",
+                                  gametest::testResourcesDir(),
+                                  "--data-dir",
+                                  dir.file("data"),
+                                  "--headless",
+                                  "--level",
+                                  "1",
+                                  "--mode",
+                                  "picture",
+                                  "--seed",
+                                  std::to_string(seed),
+                                  "--input",
+                                  dir.write("next.input", script.text())};
+    if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
+    auto r = testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    const std::vector<std::string> finished = journalLines(journal, "game_competed");
+    ASSERT_EQ(finished.size(), 2u) << script.text() << "\n" << testsupport::readAll(journal);
+    EXPECT_EQ(field(finished[0], "scene_ID"), "0");
+    EXPECT_EQ(field(finished[1], "scene_ID"), "1");
+    EXPECT_EQ(countOf(r.err, "[GameScene] current is L01"), 1u) << r.err;
+    EXPECT_EQ(countOf(r.err, "[GameScene] current is L02"), 1u) << r.err;  // once: no next after the last
+    // The last panel's home button led home, and on to the level
+    // selection: both levels open, one star each.
+    EXPECT_EQ(countOf(r.err, "star number 1\n"), 2u) << r.err;
+    EXPECT_EQ(countOf(r.err, "star number "), 2u) << r.err;
+
+    GameState::reset();
+    engine::FileUtils::getInstance().setWritablePath(dir.file("data"));
+    EXPECT_EQ(PersistentRecords::getCompleteFlag(), 2);
+    EXPECT_EQ(PersistentRecords::updateHighScore("L02", 0), std::stoi(field(finished[1], "score")));
+    EXPECT_EQ(PersistentRecords::levelStars("L01"), 1);
+    EXPECT_EQ(PersistentRecords::levelStars("L02"), 1);
+    EXPECT_TRUE(PersistentRecords::isLevelModeCompleted("L02", 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
