@@ -371,6 +371,49 @@ TEST_P(ZandrelPlayer, NextLevelFromTheFinishPanelAndTheLastLevelEndsTheCatalogue
     EXPECT_TRUE(PersistentRecords::isLevelModeCompleted("L02", 0));
 }
 
+// The back key during the last object's fade-out: the game still finishes
+// as complete, and no pause panel comes up over the finish.
+TEST_P(ZandrelPlayer, TheBackKeyDuringTheLastFadeOutLeavesTheFinishAlone) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    ASSERT_TRUE(level.why.empty()) << level.why;
+    uint64_t seed = 1;
+    std::string why;
+    e2etest::ScriptWriter script(screen);
+    for (; seed < 20; ++seed) {
+        script = e2etest::ScriptWriter(screen);
+        why.clear();
+        script.wait(1.0);
+        if (script.findAll(level, e2etest::listedObjects(level, seed, 1), why)) break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    script.wait(0.1);  // the last find was 0.1 s ago: 0.2 s into its 0.4 s fade-out
+    script.key("back");
+    script.wait(2.0);
+    std::vector<std::string> args{"--resources",
+                                  gametest::testResourcesDir(),
+                                  "--data-dir",
+                                  dir.file("data"),
+                                  "--headless",
+                                  "--level",
+                                  "1",
+                                  "--mode",
+                                  "picture",
+                                  "--seed",
+                                  std::to_string(seed),
+                                  "--input",
+                                  dir.write("fade.input", script.text()),
+                                  "--after",
+                                  std::to_string(script.seconds())};
+    if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
+    auto r = testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    EXPECT_EQ(journalLines(journal, "game_competed").size(), 1u) << testsupport::readAll(journal);
+    EXPECT_TRUE(journalLines(journal, "ads_rectangle").empty()) << testsupport::readAll(journal);  // the pause panel's
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("At2048") : std::string("At1024"); });
 
