@@ -167,6 +167,12 @@ public:
         frame_ += 1;
     }
     void comment(const std::string& what) { text_ += "# " + what + "\n"; }
+    // Any other event of the script's form, at the time reached.
+    void line(const std::string& event) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.6f", seconds());
+        text_ += std::string(time) + " " + event + "\n";
+    }
 
     // Finds every listed object of the level on the game screen that is up:
     // drags the map into each corner in turn (a drag longer than the map can
@@ -295,11 +301,6 @@ private:
         offset_ = offset;
     }
 
-    void line(const std::string& event) {
-        char time[32];
-        std::snprintf(time, sizeof time, "%.6f", seconds());
-        text_ += std::string(time) + " " + event + "\n";
-    }
     static std::string number(double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%.4f", v);

@@ -151,6 +151,33 @@ protected:
         return testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
     }
 
+    // Straight into level 1's game in `mode` (--level), the data folder
+    // "data"; the run lasts as long as the script, or, `untilItsEnd`, its
+    // waits after the last event too (the last fade-out, the finish).
+    testsupport::CommandResult playDirect(const std::string& mode, uint64_t seed, const e2etest::ScriptWriter& script,
+                                          const std::string& name, bool untilItsEnd, const std::string& data = "data") {
+        std::vector<std::string> args{"--resources",
+                                      gametest::testResourcesDir(),
+                                      "--data-dir",
+                                      dir.file(data),
+                                      "--headless",
+                                      "--level",
+                                      "1",
+                                      "--mode",
+                                      mode,
+                                      "--seed",
+                                      std::to_string(seed),
+                                      "--input",
+                                      dir.write(name, script.text())};
+        if (untilItsEnd) args.insert(args.end(), {"--after", std::to_string(script.seconds())});
+        if (GetParam()) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
+        testsupport::CommandResult r =
+            testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+        for (const char* report : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"})
+            EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
+        return r;
+    }
+
     testsupport::TempDir dir;
     std::string game;
 };
@@ -270,23 +297,7 @@ TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest)
         break;
     }
     ASSERT_LT(seed, 20u) << why;
-    std::vector<std::string> args{"--resources",
-                                  gametest::testResourcesDir(),
-                                  "--data-dir",
-                                  dir.file("data"),
-                                  "--headless",
-                                  "--level",
-                                  "1",
-                                  "--mode",
-                                  "word",
-                                  "--seed",
-                                  std::to_string(seed),
-                                  "--input",
-                                  dir.write("resume.input", script.text()),
-                                  "--after",  // the last fade-out included
-                                  std::to_string(script.seconds())};
-    if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
-    auto r = testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    auto r = playDirect("word", seed, script, "resume.input", true);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string journal = dir.file("data/analytics.jsonl");
     const std::vector<std::string> finished = journalLines(journal, "game_competed");
@@ -334,21 +345,7 @@ TEST_P(ZandrelPlayer, NextLevelFromTheFinishPanelAndTheLastLevelEndsTheCatalogue
         break;
     }
     ASSERT_LT(seed, 20u) << why;
-    std::vector<std::string> args{"--resources",
-                                  gametest::testResourcesDir(),
-                                  "--data-dir",
-                                  dir.file("data"),
-                                  "--headless",
-                                  "--level",
-                                  "1",
-                                  "--mode",
-                                  "picture",
-                                  "--seed",
-                                  std::to_string(seed),
-                                  "--input",
-                                  dir.write("next.input", script.text())};
-    if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
-    auto r = testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
+    auto r = playDirect("picture", seed, script, "next.input", false);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string journal = dir.file("data/analytics.jsonl");
     const std::vector<std::string> finished = journalLines(journal, "game_competed");
@@ -371,9 +368,10 @@ TEST_P(ZandrelPlayer, NextLevelFromTheFinishPanelAndTheLastLevelEndsTheCatalogue
     EXPECT_TRUE(PersistentRecords::isLevelModeCompleted("L02", 0));
 }
 
-// The back key during the last object's fade-out: the game still finishes
-// as complete, and no pause panel comes up over the finish.
-TEST_P(ZandrelPlayer, TheBackKeyDuringTheLastFadeOutLeavesTheFinishAlone) {
+// The back key, or the window going to the background and back, during the
+// last object's fade-out: the game still finishes as complete, and no pause
+// panel comes up over the finish.
+TEST_P(ZandrelPlayer, APauseDuringTheLastFadeOutLeavesTheFinishAlone) {
     const bool ipad = GetParam();
     const Screen screen = Screen::of(ipad);
     const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
@@ -389,29 +387,24 @@ TEST_P(ZandrelPlayer, TheBackKeyDuringTheLastFadeOutLeavesTheFinishAlone) {
     }
     ASSERT_LT(seed, 20u) << why;
     script.wait(0.1);  // the last find was 0.1 s ago: 0.2 s into its 0.4 s fade-out
-    script.key("back");
-    script.wait(2.0);
-    std::vector<std::string> args{"--resources",
-                                  gametest::testResourcesDir(),
-                                  "--data-dir",
-                                  dir.file("data"),
-                                  "--headless",
-                                  "--level",
-                                  "1",
-                                  "--mode",
-                                  "picture",
-                                  "--seed",
-                                  std::to_string(seed),
-                                  "--input",
-                                  dir.write("fade.input", script.text()),
-                                  "--after",
-                                  std::to_string(script.seconds())};
-    if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
-    auto r = testsupport::runCommand(game, args, dir.path(), {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string journal = dir.file("data/analytics.jsonl");
-    EXPECT_EQ(journalLines(journal, "game_competed").size(), 1u) << testsupport::readAll(journal);
-    EXPECT_TRUE(journalLines(journal, "ads_rectangle").empty()) << testsupport::readAll(journal);  // the pause panel's
+    for (const std::string pause : {"back-key", "background"}) {
+        e2etest::ScriptWriter paused = script;
+        if (pause == "back-key") {
+            paused.key("back");
+        } else {
+            paused.line("background");
+            paused.wait(0.5);
+            paused.line("foreground");
+        }
+        paused.wait(2.0);
+        auto r = playDirect("picture", seed, paused, pause + ".input", true, pause);
+        ASSERT_EQ(r.status, 0) << pause << "\n" << r.err;
+        const std::string journal = dir.file(pause + "/analytics.jsonl");
+        EXPECT_EQ(journalLines(journal, "game_competed").size(), 1u) << pause << "\n" << testsupport::readAll(journal);
+        EXPECT_TRUE(journalLines(journal, "ads_rectangle").empty())  // the pause panel's
+            << pause << "\n"
+            << testsupport::readAll(journal);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
