@@ -273,6 +273,7 @@ TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest)
     uint64_t seed = 1;
     std::string why;
     e2etest::ScriptWriter script(screen);
+    double pausedAt = 0, resumedAt = 0, foundAt = 0;
     for (; seed < 20; ++seed) {
         script = e2etest::ScriptWriter(screen);
         why.clear();
@@ -281,6 +282,7 @@ TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest)
         script.wait(1.0);
         if (!script.findSome(level, listed, listed.size() / 2, found, why)) continue;
         script.comment("pause, and home from the pause panel");
+        pausedAt = script.seconds();
         script.key("back");
         script.wait(1.0);
         script.tap({130 * u, 295 * u});
@@ -289,10 +291,12 @@ TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest)
         script.tap({screen.width / 2, 362 * u});
         script.wait(1.5);
         script.key("back");
+        resumedAt = script.seconds();
         script.wait(1.0);
         std::vector<std::string> rest = listed;
         for (const std::string& id : found) rest.erase(std::find(rest.begin(), rest.end(), id));
         if (!script.findAll(level, rest, why)) continue;
+        foundAt = script.seconds();
         script.wait(2.0);
         break;
     }
@@ -306,6 +310,16 @@ TEST_P(ZandrelPlayer, AGameLeftForHomeResumesWithItsFindsAndFinishesWithTheRest)
     EXPECT_TRUE(journalLines(journal, "game_failed").empty());
     EXPECT_EQ(countOf(r.err, "[GameScene] current is L01"), 1u) << r.err;
     EXPECT_EQ(countOf(r.err, "[GameScene] recovery level is L01"), 1u) << r.err;  // rebuilt from the snapshot
+    // The clock ran only while the game did: not on the pause panel, the
+    // home screen or the resumed game's pause panel (whole seconds ticked).
+    const double played = pausedAt + (foundAt - resumedAt);
+    EXPECT_LE(std::stoi(field(finished[0], "time")), int(played) + 1) << "played " << played << " s";
+    EXPECT_GE(std::stoi(field(finished[0], "time")), int(played) - 1) << "played " << played << " s";
+    // A resumed game's finish counts like any other.
+    GameState::reset();
+    engine::FileUtils::getInstance().setWritablePath(dir.file("data"));
+    EXPECT_EQ(PersistentRecords::getCompleteFlag(), 1);
+    EXPECT_TRUE(PersistentRecords::isLevelModeCompleted("L01", 2));
 }
 
 // Level 1 finished, its panel's next button, level 2 (the catalogue's last)
