@@ -57,6 +57,13 @@ struct Buttons {
     // replay button ends.
     Vec2 besideLastReplay() const { return {w / 2 + 235 * u, h / 2 - 190 * u}; }
     Vec2 hint() const { return {w - 60 * u, 48 * u}; }
+    // The home screen's settings button (105 / 210 high); on the settings
+    // panel its delete button, the question's yes and the panel's close
+    // button.
+    Vec2 settings() const { return {w / 2, 105 * u}; }
+    Vec2 deleteData() const { return {w / 2 - 172 * u, h / 2 - 181 * u}; }
+    Vec2 yes() const { return {w / 2 - 134 * u, h / 2 - 101 * u}; }
+    Vec2 closeSettings() const { return {w / 2 + 330 * u, h / 2 + 247 * u}; }
     float w, h, u;
 };
 
@@ -419,6 +426,66 @@ TEST_P(ZandrelPlayer, APauseDuringTheLastFadeOutLeavesTheFinishAlone) {
             << pause << "\n"
             << testsupport::readAll(journal);
     }
+}
+
+// A game finished with a hint, then the next start: the settings panel's
+// delete command, yes; the level selection and the stores have forgotten
+// the progress, the best score and the stars, but not the hints left.
+TEST_P(ZandrelPlayer, DeletingTheDataForgetsTheProgressButKeepsTheHintsLeft) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    ASSERT_TRUE(level.why.empty()) << level.why;
+    const Buttons at(screen);
+    uint64_t seed = 1;
+    std::string why;
+    e2etest::ScriptWriter script(screen);
+    for (; seed < 20; ++seed) {
+        script = e2etest::ScriptWriter(screen);
+        why.clear();
+        script.wait(1.0);
+        script.tap(at.hint());
+        script.wait(1.0);
+        if (script.findAll(level, e2etest::listedObjects(level, seed, 1), why)) break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    script.wait(2.0);
+    auto r = playDirect("picture", seed, script, "game.input", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    ASSERT_EQ(journalLines(journal, "game_competed").size(), 1u) << testsupport::readAll(journal);
+
+    e2etest::ScriptWriter again(screen);
+    again.wait(3.0);
+    again.comment("home: settings, delete, yes, close");
+    again.tap(at.settings());
+    again.wait(1.0);
+    again.tap(at.deleteData());
+    again.wait(1.0);
+    again.tap(at.yes());
+    again.wait(1.0);
+    again.tap(at.closeSettings());
+    again.wait(1.0);
+    again.comment("home: play, the tutorial: skip, the level selection");
+    again.tap(at.play());
+    again.wait(1.0);
+    again.tap(at.skip());
+    again.wait(1.5);
+    r = run(dir.write("again.input", again.text()), seed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> deleted = journalLines(journal, "settings_delete_data");
+    ASSERT_EQ(deleted.size(), 1u) << testsupport::readAll(journal);
+    EXPECT_NE(deleted[0].find("\"user_choice\":\"yes\""), std::string::npos) << deleted[0];
+    // Only level 1 open again, without stars.
+    EXPECT_EQ(countOf(r.err, "star number 0\n"), 1u) << r.err;
+    EXPECT_EQ(countOf(r.err, "star number "), 1u) << r.err;
+
+    GameState::reset();
+    engine::FileUtils::getInstance().setWritablePath(dir.file("data"));
+    EXPECT_EQ(PersistentRecords::getCompleteFlag(), 0);
+    EXPECT_EQ(PersistentRecords::levelStars("L01"), 0);
+    EXPECT_EQ(PersistentRecords::updateHighScore("L01", 0), 0);
+    EXPECT_EQ(PersistentRecords::getHintQuantity(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
