@@ -488,6 +488,45 @@ TEST_P(ZandrelPlayer, DeletingTheDataForgetsTheProgressButKeepsTheHintsLeft) {
     EXPECT_EQ(PersistentRecords::getHintQuantity(), 4);
 }
 
+// Replay from the pause panel (its question answered yes): a new game of the
+// level, the run's second trim, which finishing completes.
+TEST_P(ZandrelPlayer, AReplayFromThePausePanelIsANewGameOfTheLevel) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    ASSERT_TRUE(level.why.empty()) << level.why;
+    const Buttons at(screen);
+    const float u = screen.unit;
+    uint64_t seed = 1;
+    std::string why;
+    e2etest::ScriptWriter script(screen);
+    for (; seed < 20; ++seed) {
+        script = e2etest::ScriptWriter(screen);
+        why.clear();
+        script.wait(1.0);
+        script.comment("pause; the pause panel: replay, yes");
+        script.key("back");
+        script.wait(1.0);
+        script.tap({130 * u, 472 * u});
+        script.wait(1.0);
+        script.tap(at.yes());
+        script.wait(1.5);
+        if (!script.findAll(level, e2etest::listedObjects(level, seed, 2), why)) continue;
+        script.wait(2.0);
+        break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    auto r = playDirect("silhouette", seed, script, "replay.input", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    const std::vector<std::string> replays = journalLines(journal, "game_replay");
+    ASSERT_EQ(replays.size(), 1u) << testsupport::readAll(journal);
+    EXPECT_NE(replays[0].find("\"value\":\"pause_page\""), std::string::npos) << replays[0];
+    const std::vector<std::string> finished = journalLines(journal, "game_competed");
+    ASSERT_EQ(finished.size(), 1u) << script.text() << "\n" << testsupport::readAll(journal);
+    EXPECT_EQ(field(finished[0], "game_mode"), "silhouette");
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("At2048") : std::string("At1024"); });
 
