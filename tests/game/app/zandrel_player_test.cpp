@@ -527,6 +527,52 @@ TEST_P(ZandrelPlayer, AReplayFromThePausePanelIsANewGameOfTheLevel) {
     EXPECT_EQ(field(finished[0], "game_mode"), "silhouette");
 }
 
+// A game whose clock runs out (one object found first), its panel's replay,
+// and the new game finished: one failure, one replay from the failed page,
+// one completion, and the completion's score is the level's best.
+TEST_P(ZandrelPlayer, ATimeOutThenAReplayFromItsPanelCompletesTheLevel) {
+    const bool ipad = GetParam();
+    const Screen screen = Screen::of(ipad);
+    const e2etest::Level level = e2etest::readLevel(gametest::testResourcesDir(), ipad, "L01", "L01");
+    ASSERT_TRUE(level.why.empty()) << level.why;
+    const float u = screen.unit;
+    // The time-out panel's replay button: the right one of two spread
+    // evenly over the box, 135 / 270 above its bottom.
+    const Vec2 replay{screen.width / 2 + 145 * u, screen.height / 2 - 160 * u};
+    uint64_t seed = 1;
+    std::string why;
+    e2etest::ScriptWriter script(screen);
+    for (; seed < 20; ++seed) {
+        script = e2etest::ScriptWriter(screen);
+        why.clear();
+        std::vector<std::string> found;
+        script.wait(1.0);
+        if (!script.findSome(level, e2etest::listedObjects(level, seed, 1), 1, found, why)) continue;
+        script.wait(121.0 - script.seconds());  // the 120th tick
+        script.comment("the time-out panel: replay");
+        script.tap(replay);
+        script.wait(1.5);
+        if (!script.findAll(level, e2etest::listedObjects(level, seed, 2), why)) continue;
+        script.wait(2.0);
+        break;
+    }
+    ASSERT_LT(seed, 20u) << why;
+    auto r = playDirect("word", seed, script, "timeout.input", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = dir.file("data/analytics.jsonl");
+    EXPECT_EQ(journalLines(journal, "game_failed").size(), 1u) << testsupport::readAll(journal);
+    const std::vector<std::string> replays = journalLines(journal, "game_replay");
+    ASSERT_EQ(replays.size(), 1u) << testsupport::readAll(journal);
+    EXPECT_NE(replays[0].find("\"value\":\"failed_page\""), std::string::npos) << replays[0];
+    const std::vector<std::string> finished = journalLines(journal, "game_competed");
+    ASSERT_EQ(finished.size(), 1u) << testsupport::readAll(journal);
+
+    GameState::reset();
+    engine::FileUtils::getInstance().setWritablePath(dir.file("data"));
+    EXPECT_EQ(PersistentRecords::updateHighScore("L01", 0), std::stoi(field(finished[0], "score")));
+    EXPECT_EQ(PersistentRecords::getCompleteFlag(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ZandrelPlayer, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("At2048") : std::string("At1024"); });
 
