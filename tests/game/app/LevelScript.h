@@ -273,7 +273,9 @@ private:
 
     // A drag from a point on the map that no listed object covers (at the
     // offset the map has now, when it is known) far enough towards `offset`
-    // that the map stops there.
+    // that the map stops there. From an unknown place the start may fall on
+    // an object: its first move still goes on to the view, which drags the
+    // map, and the finger lifts far from the object, so nothing is found.
     void moveMapTo(const std::vector<const LevelObject*>& targets, engine::Vec2 offset) {
         const float u = screen_.unit;
         const float left = 0.04f * screen_.width, right = 0.96f * screen_.width;
