@@ -1,21 +1,20 @@
 #include "scenes/ChooseModeLayer.h"
 
-#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "host/Interstitial.h"
-#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
+#include "host/AnalyticsEvents.h"
+#include "host/Interstitial.h"
+#include "host/STSystemFunction.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelMapLayer.h"
 #include "utilities/AudioHelper.h"
 #include "widgets/STButton.h"
 #include "widgets/STUILayer.h"
-
 
 using namespace engine;
 
@@ -101,8 +100,8 @@ bool ChooseModeLayer::init() {
     title->setPosition(origin.x + visible.width / 2, AppGlobal::byProfile(1405.f, 702.f));
     batch->addChild(title);
 
-    STButton* back = STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this,
-                                                         &ChooseModeLayer::onBackClicked);
+    STButton* back =
+        STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this, &ChooseModeLayer::onBackClicked);
     if (!back) return false;
     addChild(back, BACK_BUTTON_Z);
     back->setScale(AppGlobal::UI_SCALE);
@@ -132,8 +131,9 @@ void ChooseModeLayer::onClicked(Node* sender) {
         static const char* const kLogNames[] = {"Picture", "Silhouette", "Word"};
         logLine(kTag, "%s", kLogNames[int(m.mode)]);
         mode_ = m.mode;
-        host::STSystemFunction().sendEvent(host::AnalyticsEvent::PLAY_MODE_SELECT,
-                                     host::AnalyticsEvent::userChoice(host::AnalyticsEvent::modeName(int(m.mode))));
+        host::STSystemFunction().sendEvent(
+            host::AnalyticsEvent::PLAY_MODE_SELECT,
+            host::AnalyticsEvent::userChoice(host::AnalyticsEvent::modeName(int(m.mode))));
         // The hand-off runs onInterstitial before show() returns.
         host::Interstitial::getInstance()->show(host::Interstitial::MODE_INTERSTITIAL);
         return;

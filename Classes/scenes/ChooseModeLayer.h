@@ -57,7 +57,7 @@ protected:
     bool init() override;
 
 private:
-    STButton* pictureButton_ = nullptr;     // children of the batch node
+    STButton* pictureButton_ = nullptr;  // children of the batch node
     STButton* silhouetteButton_ = nullptr;
     STButton* wordButton_ = nullptr;
     SearchMode mode_ = SearchMode::Word;

@@ -13,7 +13,6 @@
 #include "widgets/STAlertDialog.h"
 #include "widgets/STButton.h"
 
-
 using namespace engine;
 
 Scene* LevelMapLayer::scene(const Color4B& color) {
@@ -45,8 +44,8 @@ bool LevelMapLayer::initColor(const Color4B& color) {
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background);
 
-    STButton* back = STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this,
-                                                         &LevelMapLayer::onBackClicked);
+    STButton* back =
+        STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this, &LevelMapLayer::onBackClicked);
     if (!back) return false;
     addChild(back, BACK_BUTTON_Z);
     back->setScale(AppGlobal::UI_SCALE);

@@ -89,8 +89,8 @@ bool LevelMapPage::fillSlot(unsigned slot, unsigned level) {
     // Compared as unsigned, as the level index is.
     const bool playable = !(unsigned(PersistentRecords::getCompleteFlag()) < level);
     if (!playable) {
-        ColorLayer* veil = ColorLayer::create(kVeilColor, thumbnail->getContentSize().width,
-                                              thumbnail->getContentSize().height);
+        ColorLayer* veil =
+            ColorLayer::create(kVeilColor, thumbnail->getContentSize().width, thumbnail->getContentSize().height);
         if (veil) {
             veil->setIgnoreAnchorPointForPosition(false);
             veil->setAnchorPoint({0, 0});

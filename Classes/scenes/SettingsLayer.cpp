@@ -188,6 +188,8 @@ void SettingsLayer::deleteUserData(engine::Node*) {
     if (m_pMusicSlider) m_pMusicSlider->setValue(audio->getMusicVolume());
     if (m_pSoundSlider) m_pSoundSlider->setValue(audio->getSoundVolume());
 
+    // On the home screen its resume button has nothing left to resume. A
+    // panel of the home scene that isn't the home screen's own stays open.
     engine::Scene* running = engine::Director::getInstance().runningScene();
     if (running && running->getTag() == HomeLayer::SCENE_TAG) {
         auto* home = dynamic_cast<HomeLayer*>(getParent());

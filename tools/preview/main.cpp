@@ -21,7 +21,6 @@
 #include "AppDelegate.h"
 #include "AppGlobal.h"
 #include "Catalogue.h"
-#include "host/HostServices.h"
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
@@ -31,6 +30,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl2/Sdl2Backend.h"
 #include "engine/shell/FrameRun.h"
+#include "host/HostServices.h"
 #include "scenes/ChooseModeLayer.h"
 #include "scenes/GuideScene.h"
 #include "scenes/LevelMapItem.h"
@@ -99,8 +99,9 @@ bool loadAsTheLoadingScreenDoes() {
 engine::Scene* previewScene(const PreviewOptions& preview) {
     if (!loadAsTheLoadingScreenDoes()) return nullptr;
     PersistentRecords::setCompleteFlag(preview.progress);
-    const std::string resid =
-        AppGlobal::stAllLevelsInformation->count() ? AppGlobal::stAllLevelsInformation->at(0)->valueForKey("resid") : "";
+    const std::string resid = AppGlobal::stAllLevelsInformation->count()
+                                  ? AppGlobal::stAllLevelsInformation->at(0)->valueForKey("resid")
+                                  : "";
     for (int mode = 0; mode < preview.stars && mode < 3; ++mode) PersistentRecords::setLevelModeCompleted(resid, mode);
 
     if (preview.screen == "guide") return GuideScene::create();

@@ -24,11 +24,11 @@
 #include "../support/GameRunner.h"
 #include "AppGlobal.h"
 #include "LoadingLayer.h"
-#include "host/HostServices.h"
-#include "host/desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "host/HostServices.h"
+#include "host/desktop/DesktopHost.h"
 #include "widgets/STAlertDialog.h"
 
 namespace screentest {

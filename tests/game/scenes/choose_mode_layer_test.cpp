@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
-#include "host/Interstitial.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/WeakRef.h"
+#include "host/Interstitial.h"
 #include "scenes/ChooseModeLayer.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelMapLayer.h"
@@ -120,9 +120,9 @@ TEST(ChooseModeLayer, LayoutOfBothProfiles) {
         ChooseMode s({.profile2048 = hd});
         ChooseModeLayer* layer = s.open(0);
         ASSERT_NE(layer, nullptr);
-        for (const Button& b : {Button{ChooseModeLayer::PICTURE_TAG, 490, 245},
-                                Button{ChooseModeLayer::SILHOUETTE_TAG, 1024, 512},
-                                Button{ChooseModeLayer::WORD_TAG, 1553, 776}}) {
+        for (const Button& b :
+             {Button{ChooseModeLayer::PICTURE_TAG, 490, 245}, Button{ChooseModeLayer::SILHOUETTE_TAG, 1024, 512},
+              Button{ChooseModeLayer::WORD_TAG, 1553, 776}}) {
             STButton* button = layer->getModeButton(b.tag);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->getTag(), b.tag);

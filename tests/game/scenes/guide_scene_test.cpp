@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "../support/TestResources.h"
 #include "ScreenFixture.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A resource root that is the generated one with some files left out.
 std::string resourcesWithout(const testsupport::TempDir& dir, const std::vector<std::string>& missing) {
-    const fs::path source = TEST_RESOURCES_DIR;
+    const fs::path source = gametest::testResourcesDir();
     const fs::path root = dir.file("res");
     for (const auto& profile : fs::directory_iterator(source)) {
         if (!profile.is_directory()) {

@@ -309,8 +309,9 @@ TEST(LevelMapLayer, LayoutOfBothProfiles) {
         LevelMapPage* page = s.page(0);
         for (engine::SpriteBatchNode* batch : {page->getFrameBatch(), page->getStarBatch()}) {
             EXPECT_EQ(batch->getCapacity(), 29u);
-            EXPECT_NE(engine::TextureCache::getInstance().getKeyForTexture(batch->getTexture()).find("choose-map.pvr.ccz"),
-                      std::string::npos);
+            EXPECT_NE(
+                engine::TextureCache::getInstance().getKeyForTexture(batch->getTexture()).find("choose-map.pvr.ccz"),
+                std::string::npos);
         }
         // Three rows of three, the top row first.
         const engine::Size cell(layer->getPageSize().width / 3, layer->getPageSize().height / 3);
@@ -341,7 +342,8 @@ TEST(LevelMapLayer, TheDotsSitOnScreenCentredBelowThePages) {
         STIndicator* dots = layer->getIndicator();
         ASSERT_EQ(dots->getDotCount(), 4u);
         const engine::Size size = dots->getContentSize();
-        const engine::Vec2 low = dots->convertToWorldSpace({0, 0}), high = dots->convertToWorldSpace({size.width, size.height});
+        const engine::Vec2 low = dots->convertToWorldSpace({0, 0}),
+                           high = dots->convertToWorldSpace({size.width, size.height});
         const float pagesBottom = Screens::centreOf(layer->getPageController()).y - layer->getPageSize().height / 2;
         EXPECT_GT(low.y, origin.y);
         EXPECT_LT(high.y, pagesBottom);

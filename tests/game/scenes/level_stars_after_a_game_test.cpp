@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../scene/ScenePlay.h"
+#include "../support/TestResources.h"
 #include "engine/SpriteFrameCache.h"
 #include "scenes/LevelMapLayer.h"
 #include "scenes/LevelMapPage.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 // maps/X01: a catalogue entry can then name the folder X01 while its files
 // keep the resid L01.
 std::string resourcesWithRenamedFolder(const testsupport::TempDir& dir) {
-    const fs::path source = TEST_RESOURCES_DIR;
+    const fs::path source = gametest::testResourcesDir();
     const fs::path root = dir.file("res");
     for (const auto& profile : fs::directory_iterator(source)) {
         const fs::path into = root / profile.path().filename();
@@ -81,7 +82,8 @@ TEST(LevelStarsAfterAGame, AWordGameWonUnderAnotherFolderNameShowsOneGoldStar) {
     engine::SpriteFrame* gold = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("ui03_star.png");
     std::vector<engine::Sprite*> stars;
     for (engine::Node* child : page->getStarBatch()->getChildren())
-        if (child->getPositionX() < page->getSlotCentres()[0].x * 2) stars.push_back(static_cast<engine::Sprite*>(child));
+        if (child->getPositionX() < page->getSlotCentres()[0].x * 2)
+            stars.push_back(static_cast<engine::Sprite*>(child));
     ASSERT_EQ(stars.size(), 3u);
     std::sort(stars.begin(), stars.end(), [](auto* a, auto* b) { return a->getPositionX() < b->getPositionX(); });
     EXPECT_EQ(stars[0]->getSpriteFrame(), gold);

@@ -266,7 +266,9 @@ TEST(SettingsLayer, DecliningOrTheBackKeyLeavesEverythingAsItWas) {
         EXPECT_FLOAT_EQ(panel->getMusicSlider()->getValue(), 0.3f);
         EXPECT_TRUE(h.home()->isWithResume());
         EXPECT_EQ(h.eventCount("settings_delete_data"), backKey ? 0u : 1u);
-        if (!backKey) EXPECT_NE(h.analytics().back().find(R"({"user_choice":"no"})"), std::string::npos);
+        if (!backKey) {
+            EXPECT_NE(h.analytics().back().find(R"({"user_choice":"no"})"), std::string::npos);
+        }
         // The back stack's top is the panel again: the back key closes it.
         h.run.pressBack();
         h.run.runFrames(1);
