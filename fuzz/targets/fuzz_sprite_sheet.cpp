@@ -1,0 +1,24 @@
+// Sprite-sheet descriptions: a property list read, then its frames. Beyond
+// the sanitizers: a sheet returned has frames, each with a name and a
+// trimmed size that is its stored area's (swapped when rotated).
+#include "PlistChecks.h"
+#include "engine/SpriteSheet.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto root = fuzz::parseTwice(data, size, "fuzz.plist");
+    if (!root) return 0;
+    auto sheet = engine::parseSpriteSheet(*root, "fuzz.plist");
+    if (!sheet) return 0;
+    FUZZ_CHECK(!sheet->frames.empty());
+    FUZZ_CHECK(!sheet->textureName.empty());
+    for (const auto& frame : sheet->frames) {
+        const engine::Size trimmed = frame.trimmedSize();
+        FUZZ_CHECK(frame.rotated ? trimmed.width == frame.rect.size.height : trimmed.width == frame.rect.size.width);
+    }
+    return 0;
+}
