@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -19,7 +20,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/AtomicFile.h"
+
+// A check inside a child process: the child says what failed and exits 1.
+#define CHILD_CHECK(condition)                                                                \
+    do {                                                                                      \
+        if (!(condition)) {                                                                   \
+            std::fprintf(stderr, "child check failed: %s (line %d)\n", #condition, __LINE__); \
+            return 1;                                                                         \
+        }                                                                                     \
+    } while (0)
+
 namespace testsupport {
+
+// A child's exit code for "this fault can't be made here".
+constexpr int kChildSkip = 77;
+
+// The steps of an atomic write, and what the one log line of a failed one says.
+struct AtomicWriteStep {
+    engine::AtomicWriteFault::Step step;
+    const char* name;
+    const char* logged;  // null for the folder sync: best effort, the write is done
+};
+inline constexpr AtomicWriteStep kAtomicWriteSteps[] = {
+    {engine::AtomicWriteFault::Step::Open, "open", "can't create a temporary file"},
+    {engine::AtomicWriteFault::Step::Write, "write", "write failed"},
+    {engine::AtomicWriteFault::Step::Sync, "fsync", "sync failed"},
+    {engine::AtomicWriteFault::Step::Close, "close", "close failed"},
+    {engine::AtomicWriteFault::Step::Rename, "rename", "rename failed"},
+    {engine::AtomicWriteFault::Step::SyncFolder, "folder sync", nullptr},
+};
 
 // How a child ended.
 struct ChildEnd {

@@ -25,30 +25,6 @@ using testsupport::TempDir;
 
 namespace {
 
-// A check inside a child process: the child says what failed and exits 1.
-#define CHILD_CHECK(condition)                                                            \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
-            std::fprintf(stderr, "child check failed: %s (line %d)\n", #condition, __LINE__); \
-            return 1;                                                                     \
-        }                                                                                 \
-    } while (0)
-
-constexpr int kSkip = 77;
-
-const struct {
-    Step step;
-    const char* name;
-    const char* logged;  // what the one log line says
-} kSteps[] = {
-    {Step::Open, "open", "can't create a temporary file"},
-    {Step::Write, "write", "write failed"},
-    {Step::Sync, "fsync", "sync failed"},
-    {Step::Close, "close", "close failed"},
-    {Step::Rename, "rename", "rename failed"},
-    {Step::SyncFolder, "folder sync", nullptr},  // best effort: the write is done
-};
-
 // The old store and the save that the faults interrupt.
 const std::map<std::string, std::string> kOld{{"a2V5X2hpbnRfcXVhbnRpdHk=", "4"}, {"key_rate_us_never", "false"}};
 constexpr int kNewHints = 3;
@@ -83,7 +59,7 @@ Holds whatTheFileHolds(const std::string& path) {
 
 TEST(StoreFaults, EachStepOfASaveMayFailAndThePreviousStoreStays) {
     engine::setLogToStderr(false);  // the captures still see every line
-    for (const auto& s : kSteps) {
+    for (const auto& s : testsupport::kAtomicWriteSteps) {
         for (int occurrence = 1; occurrence <= stepsInOneSave(s.step); ++occurrence) {
             SCOPED_TRACE(std::string(s.name) + " #" + std::to_string(occurrence));
             TempDir tmp;
@@ -116,7 +92,7 @@ TEST(StoreFaults, EachStepOfASaveMayFailAndThePreviousStoreStays) {
 }
 
 TEST(StoreFaults, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewStore) {
-    for (const auto& s : kSteps) {
+    for (const auto& s : testsupport::kAtomicWriteSteps) {
         for (int occurrence = 1; occurrence <= stepsInOneSave(s.step); ++occurrence) {
             SCOPED_TRACE(std::string(s.name) + " #" + std::to_string(occurrence));
             TempDir tmp;
@@ -207,7 +183,7 @@ TEST(StoreFaults, AFullDiskGivesOneLineAndLosesNothing) {
     TempDir tmp;
     std::filesystem::create_directories(tmp.file("disk"));
     auto end = testsupport::runChild([&] {
-        if (!testsupport::mountSmallDisk(tmp.file("disk"), 64 * 1024)) return kSkip;
+        if (!testsupport::mountSmallDisk(tmp.file("disk"), 64 * 1024)) return testsupport::kChildSkip;
         const std::string path = tmp.file("disk/KeyValueStore.txt");
         CHILD_CHECK(engine::writeFileAtomically(path, KeyValueStore::serialize(kOld)));
         // Fill the rest of the disk.
@@ -219,7 +195,7 @@ TEST(StoreFaults, AFullDiskGivesOneLineAndLosesNothing) {
         ::close(fd);
         return saveOnAFullDisk(path);
     });
-    if (end.exited && end.exitCode == kSkip) GTEST_SKIP() << "mounting a small file system is not allowed here";
+    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "mounting a small file system is not allowed here";
     EXPECT_TRUE(end.exited && end.exitCode == 0) << "small file system";
 }
 
@@ -230,7 +206,7 @@ TEST(StoreFaults, AReadOnlyFolderGivesOneLineAndTheValueLandsOnceWritable) {
     ASSERT_TRUE(engine::writeFileAtomically(path, KeyValueStore::serialize(kOld)));
     auto end = testsupport::runChild([&] {
         engine::setLogToStderr(false);
-        if (!testsupport::honourFileModes()) return kSkip;
+        if (!testsupport::honourFileModes()) return testsupport::kChildSkip;
         KeyValueStore store(path);
         CHILD_CHECK(store.getIntegerForKey("a2V5X2hpbnRfcXVhbnRpdHk=", 5) == 4);
         CHILD_CHECK(::chmod(tmp.file("data").c_str(), 0555) == 0);
@@ -246,7 +222,7 @@ TEST(StoreFaults, AReadOnlyFolderGivesOneLineAndTheValueLandsOnceWritable) {
         return 0;
     });
     ::chmod(tmp.file("data").c_str(), 0755);
-    if (end.exited && end.exitCode == kSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
+    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
     EXPECT_TRUE(end.exited && end.exitCode == 0);
 }
 
