@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto root = fuzz::parseTwice(data, size, "fuzz.plist");
+    auto root = engine::parsePlist(fuzz::bytes(data, size), "fuzz.plist");  // fuzz_plist_* check the reading
     if (!root) return 0;
     auto config = engine::parseParticleConfig(*root, "fuzz.plist");
     if (!config) return 0;

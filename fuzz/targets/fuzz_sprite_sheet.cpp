@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto root = fuzz::parseTwice(data, size, "fuzz.plist");
+    auto root = engine::parsePlist(fuzz::bytes(data, size), "fuzz.plist");  // fuzz_plist_* check the reading
     if (!root) return 0;
     auto sheet = engine::parseSpriteSheet(*root, "fuzz.plist");
     if (!sheet) return 0;
