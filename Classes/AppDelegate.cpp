@@ -3,26 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <utility>
 
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
 #include "Interstitial.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "scenes/GameScene.h"
 #include "utilities/STResManager.h"
-
-namespace {
-AppDelegate::GameScenePauser& pauser() {
-    static AppDelegate::GameScenePauser installed;
-    return installed;
-}
-}  // namespace
-
-void AppDelegate::setGameScenePauser(GameScenePauser p) { pauser() = std::move(p); }
 
 void AppDelegate::installInterstitialPoster() {
     Interstitial::setEventPoster([](const std::string& name) {
@@ -46,14 +38,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size frame = view.getFrameSize();
     const bool is2048 = AppGlobal::chooses2048Profile(application.getPlatform(), frame.width, frame.height);
 
-    srand48(long(std::time(nullptr)));
+    RunSeed::seedAtLaunch();  // the time, or the tester's --seed
 
     AppGlobal::applyDisplayProfile(is2048);
     engine::FileUtils::getInstance().setSearchPaths(namespaceST::STResManager::getInstance()->getFileSearchPath());
 
     installInterstitialPoster();
 
-    director.runScene(LoadingLayer::scene());
+    engine::Scene* first = firstScene_ ? firstScene_() : LoadingLayer::scene();
+    if (!first) return false;
+    director.runScene(first);
     return true;
 }
 
@@ -63,7 +57,9 @@ void AppDelegate::applicationDidEnterBackground() {
     audio.pauseBackgroundMusic();
     audio.stopAllEffects();
     engine::Scene* running = engine::Director::getInstance().runningScene();
-    if (running && running->getTag() == GAME_SCENE_TAG && pauser()) pauser()(running);
+    if (!running || running->getTag() != GAME_SCENE_TAG) return;
+    // Tag 11 marks a game scene; a scene that only carries the tag is left alone.
+    if (auto* game = dynamic_cast<GameScene*>(running)) game->pauseGame();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

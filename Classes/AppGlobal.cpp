@@ -45,7 +45,7 @@ int getCapacity() {
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
-void resetForTests() {
+void reset() {
     IS_2048 = false;
     UI_SCALE = 0.f;
     stAllLevelsInformation = nullptr;

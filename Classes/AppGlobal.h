@@ -74,7 +74,8 @@ const std::string& getString(const std::string& id);
 // overlong ones INT_MAX.
 int getCapacity();
 
-// Back to the state before launch (profile, scale, catalogues). For tests.
-void resetForTests();
+// Back to the state before launch (profile, scale, catalogues). Part of
+// GameState::reset().
+void reset();
 
 }  // namespace AppGlobal

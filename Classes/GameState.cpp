@@ -1,9 +1,20 @@
 #include "GameState.h"
 
-#include "AppDelegate.h"
+#include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
+#include "HostServices.h"
+#include "Interstitial.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
+#include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "game/map/GameMapLayer.h"
+#include "game/map/STMapScrollView.h"
+#include "scenes/GameScene.h"
+#include "scenes/ProjectPage.h"
+#include "utilities/AudioHelper.h"
+#include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"
@@ -11,14 +22,36 @@
 namespace GameState {
 
 void reset() {
-    AppGlobal::resetForTests();
-    BackStack::purge();
+    // The helper stores the volumes as it goes: before the stores do.
+    AudioHelper::destroy();
+
+    AppGlobal::reset();
     STButton::s_b_DelayEnable = false;
-    LoadingLayer::setNextSceneFactory({});
+    BackStack::destroy();
+    namespaceST::STUserDefault::destroy();
+    namespaceST::STResManager::destroy();
+
+    // The game scene's class-wide values and the map's shared pieces.
+    GameScene::discardSnapshot();
+    GameScene::s_uSkillBonusIndex = GameScene::NO_SKILL_BONUS;
+    GameScene::s_PlayedLevels = 0;
+    RunSeed::reset();
+    AnimatePacker::destroyInstance();
+    GameMapLayer::resetSharedTouchState();
+    STMapScrollView::resetSharedTouchState();
+    ProjectPage::reset();
+
+    // The launch hooks.
     LoadingLayer::setFailureObserver({});
-    AppDelegate::setGameScenePauser({});
-    namespaceST::STUserDefault::resetPathForTests();
+    Interstitial::setEventPoster({});
+    host::installHost(nullptr);
+
+    engine::AudioEngine::destroyInstance();
     engine::KeyValueStore::destroyInstance();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({});
+    files.setResourceRoot("");
+    files.setWritablePath("");
 }
 
 }  // namespace GameState

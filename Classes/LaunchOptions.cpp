@@ -1,40 +1,122 @@
 #include "LaunchOptions.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "DirectGame.h"
+#include "engine/shell/ProgramShell.h"
+
 namespace {
 
-constexpr int kMaxPixels = 16384;
-constexpr double kMaxSeconds = 24.0 * 3600.0;
+// The game takes any frame a screen may have; a run is at most a day long.
+constexpr engine::shell::ShellLimits kLimits{.minSide = 1, .maxSide = 16384, .maxAfterSeconds = 24.0 * 3600.0};
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool parsePixels(const std::string& text, int& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxPixels) return false;
+// Whole decimal digits only (no sign, no space), at most `max`.
+bool parseWhole(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (value > (max - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
     out = value;
     return true;
 }
 
-// "1024x768" (or "1024X768").
-bool parseSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    return parsePixels(text.substr(0, x), width) && parsePixels(text.substr(x + 1), height);
+// The game's own options (the shell takes --screenshot, --after, --frame and
+// --help). False with the reason in line.error(); an option that is not the
+// game's is unknown.
+// `modeGiven` tells --mode from its default.
+bool takeGameOption(engine::shell::CommandLine& line, LaunchOptions& o, bool& modeGiven) {
+    std::string v;
+    if (line.is("--resources")) {
+        if (!line.value(v)) return false;
+        if (v.empty()) return line.fail("--resources needs a folder");
+        o.resources = v;
+    } else if (line.is("--data-dir")) {
+        if (!line.value(v)) return false;
+        if (v.empty()) return line.fail("--data-dir needs a folder");
+        o.dataDir = v;
+    } else if (line.is("--lang")) {
+        if (!line.value(v)) return false;
+        if (!isLanguageCode(v)) return line.fail("--lang takes a language code such as fr or pt_BR, not '" + v + "'");
+        o.language = v;
+    } else if (line.is("--platform")) {
+        if (!line.value(v)) return false;
+        if (!engine::parsePlatform(v, o.platform))
+            return line.fail("--platform takes android, iphone, ipad or desktop, not '" + v + "'");
+    } else if (line.is("--window")) {
+        if (!line.value(v)) return false;
+        if (!engine::shell::parseSize(v, kLimits.minSide, kLimits.maxSide, o.windowWidth, o.windowHeight))
+            return line.fail(engine::shell::sizeError("--window", v, kLimits.minSide, kLimits.maxSide));
+    } else if (line.is("--fullscreen")) {
+        if (!line.flag()) return false;
+        o.fullscreen = true;
+    } else if (line.is("--headless")) {
+        if (!line.flag()) return false;
+        o.headless = true;
+    } else if (line.is("--level")) {
+        if (!line.value(v)) return false;
+        uint64_t level = 0;
+        if (!parseWhole(v, 1000000, level) || level < 1)
+            return line.fail("--level takes a level number from 1 (the catalogue's first), not '" + v + "'");
+        o.level = int(level);
+    } else if (line.is("--mode")) {
+        if (!line.value(v)) return false;
+        if (!DirectGame::parseMode(v, o.mode))
+            return line.fail("--mode takes picture, silhouette or word, not '" + v + "'");
+        modeGiven = true;
+    } else if (line.is("--seed")) {
+        if (!line.value(v)) return false;
+        uint64_t seed = 0;
+        if (!parseWhole(v, UINT64_MAX, seed))
+            return line.fail("--seed takes a whole number from 0 to 18446744073709551615, not '" + v + "'");
+        o.seed = seed;
+    } else if (line.is("--input") || line.is("--record-input")) {
+        if (!line.value(v)) return false;
+        if (v.empty()) return line.fail(line.name() + " needs a file name");
+        (line.is("--input") ? o.input : o.recordInput) = v;
+    } else {
+        return line.unknown();
+    }
+    return true;
 }
 
-bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double value = std::strtod(begin, &end);
-    if (end != begin + text.size() || !std::isfinite(value) || value < 0 || value > kMaxSeconds) return false;
-    out = value;
+// The options that can't work together; false with the reason.
+bool checkCombinations(const LaunchOptions& o, bool modeGiven, std::string& error) {
+    // A script ends the run at its last event; anything else needs --after.
+    if (!o.screenshot.empty() && !o.hasAfter() && o.input.empty()) {
+        error = "--screenshot needs --after SECONDS (or --input FILE)";
+        return false;
+    }
+    if (o.level > 0 && !modeGiven) {
+        error = "--level needs --mode picture, silhouette or word";
+        return false;
+    }
+    if (modeGiven && o.level == 0) {
+        error = "--mode goes with --level N";
+        return false;
+    }
+    if (!o.recordInput.empty() && !o.input.empty()) {
+        error = "--record-input records a player; it can't go with --input";
+        return false;
+    }
+    if (!o.recordInput.empty() && (o.headless || !o.screenshot.empty())) {
+        error = "--record-input records a player in a window; it can't go with --headless or --screenshot";
+        return false;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot draws offscreen with the real renderer; leave out --headless";
+        return false;
+    }
+    if (o.fullscreen && (o.headless || !o.screenshot.empty())) {
+        error = "--fullscreen needs a window; it can't go with --headless or --screenshot";
+        return false;
+    }
     return true;
 }
 
@@ -101,121 +183,53 @@ std::string launchUsage() {
            "  --fullscreen          play on the whole screen\n"
            "  --headless            run without a display and without sound\n"
            "  --screenshot FILE     draw offscreen and write the screen to FILE (PNG) after\n"
-           "                        --after seconds of play, then exit\n"
+           "                        --after seconds of play (or at the end of --input), then exit\n"
            "  --after SECONDS       stop after this many seconds of play\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "For testers and bug reports:\n"
+           "  --level N             start straight in the game of level N (1 = the catalogue's\n"
+           "                        first) after the loading work, whatever the stored progress\n"
+           "  --mode MODE           that game's mode: picture, silhouette or word\n"
+           "  --seed S              take every random choice of the run from S (0 to 2^64-1), so\n"
+           "                        the same run plays the same game (default: the time)\n"
+           "  --input FILE          replay the timed input in FILE (below), in a window,\n"
+           "                        offscreen (--screenshot) or --headless; the run ends after\n"
+           "                        its last event unless --after says otherwise\n"
+           "  --record-input FILE   write what the player does in the window to FILE in the\n"
+           "                        same form; it replays exactly with the same options and the\n"
+           "                        seed written at its top\n"
+           "\n"
+           "Input files: one event a line, # starts a comment. T is seconds of play since the\n"
+           "first frame, X Y are window pixels from the top-left corner, ID a touch number\n"
+           "(taps and drags use 0):\n"
+           "  T tap X Y                     T down ID X Y      T move ID X Y     T up ID X Y\n"
+           "  T drag X1 Y1 X2 Y2 SECONDS    T wheel X Y STEPS  T key back\n"
+           "  T background                  T foreground       T shot FILE.png\n"
+           "A bad line stops the program before the run, naming its line (status 2).\n"
+           "A shot needs pixels: --headless skips it with a notice.\n";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
     LaunchOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (name.rfind("--", 0) == 0) {
-            if (size_t eq = name.find('='); eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name = name.substr(0, eq);
-            }
-        } else {
-            error = "unexpected argument '" + name + "' (see --help)";
-            return std::nullopt;
-        }
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                out = args[++i];
-            } else {
-                error = "option " + name + " needs a value (see --help)";
-                return false;
-            }
-            return true;
-        };
-        auto flag = [&]() {
-            if (inlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            return true;
-        };
-
-        std::string v;
-        if (name == "--help" || name == "-h") {
-            if (!flag()) return std::nullopt;
-            o.help = true;
-        } else if (name == "--resources") {
-            if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--resources needs a folder";
-                return std::nullopt;
-            }
-            o.resources = v;
-        } else if (name == "--data-dir") {
-            if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            o.dataDir = v;
-        } else if (name == "--lang") {
-            if (!value(v)) return std::nullopt;
-            if (!isLanguageCode(v)) {
-                error = "--lang takes a language code such as fr or pt_BR, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.language = v;
-        } else if (name == "--platform") {
-            if (!value(v)) return std::nullopt;
-            if (!engine::parsePlatform(v, o.platform)) {
-                error = "--platform takes android, iphone, ipad or desktop, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (name == "--frame" || name == "--window") {
-            if (!value(v)) return std::nullopt;
-            int w = 0, h = 0;
-            if (!parseSize(v, w, h)) {
-                error = name + " takes WIDTHxHEIGHT in pixels (1 to 16384), such as 1024x768, not '" + v + "'";
-                return std::nullopt;
-            }
-            (name == "--frame" ? o.frameWidth : o.windowWidth) = w;
-            (name == "--frame" ? o.frameHeight : o.windowHeight) = h;
-        } else if (name == "--fullscreen") {
-            if (!flag()) return std::nullopt;
-            o.fullscreen = true;
-        } else if (name == "--headless") {
-            if (!flag()) return std::nullopt;
-            o.headless = true;
-        } else if (name == "--screenshot") {
-            if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
-            o.screenshot = v;
-        } else if (name == "--after") {
-            if (!value(v)) return std::nullopt;
-            if (!parseSeconds(v, o.after)) {
-                error = "--after takes a number of seconds from 0 to 86400, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option '" + name + "' (see --help)";
+    bool modeGiven = false;
+    engine::shell::ShellOptions shell;
+    engine::shell::CommandLine line(args);
+    while (line.next()) {
+        const engine::shell::Taken taken = engine::shell::takeShellOption(line, kLimits, shell);
+        if (taken == engine::shell::Taken::Yes) continue;
+        if (taken == engine::shell::Taken::Failed || !takeGameOption(line, o, modeGiven)) {
+            error = line.error();
             return std::nullopt;
         }
     }
+    o.screenshot = shell.screenshot;
+    o.after = shell.after;
+    o.frameWidth = shell.frameWidth;
+    o.frameHeight = shell.frameHeight;
+    o.help = shell.help;
 
     if (o.help) return o;
-    if (!o.screenshot.empty() && !o.hasAfter()) {
-        error = "--screenshot needs --after SECONDS";
-        return std::nullopt;
-    }
-    if (!o.screenshot.empty() && o.headless) {
-        error = "--screenshot draws offscreen with the real renderer; leave out --headless";
-        return std::nullopt;
-    }
-    if (o.fullscreen && (o.headless || !o.screenshot.empty())) {
-        error = "--fullscreen needs a window; it can't go with --headless or --screenshot";
-        return std::nullopt;
-    }
+    if (!checkCombinations(o, modeGiven, error)) return std::nullopt;
     return o;
 }

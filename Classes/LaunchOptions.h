@@ -5,16 +5,20 @@
 //             [--platform android|iphone|ipad|desktop] [--frame WxH]
 //             [--window WxH] [--fullscreen] [--headless]
 //             [--screenshot FILE --after SECONDS] [--help]
+//             [--level N --mode picture|silhouette|word] [--seed S]
+//             [--input FILE | --record-input FILE]
 //
 // Every option also takes the form --name=value. Parsing is strict: an
 // unknown option, a missing or malformed value or a combination that can't
 // work gives one line saying why (the program exits with status 2).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
+#include "scenes/GameScene.h"
 
 struct LaunchOptions {
     std::string resources;  // the resources root; "" = defaultResourcesFolder()
@@ -30,6 +34,12 @@ struct LaunchOptions {
     std::string screenshot;  // PNG to write after `after` seconds
     double after = -1;       // seconds of play before stopping; < 0 for none
     bool help = false;
+    // For testers and bug reports.
+    int level = 0;  // straight into this level's game (from 1); 0: the loading screen
+    SearchMode mode = SearchMode::Picture;
+    std::optional<uint64_t> seed;  // every random choice from this; none: the time
+    std::string input;             // an input script to replay
+    std::string recordInput;       // where to record the player's input
 
     bool hasFrame() const { return frameWidth > 0; }
     bool hasWindow() const { return windowWidth > 0; }

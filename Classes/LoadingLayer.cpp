@@ -5,6 +5,7 @@
 #include "AppGlobal.h"
 #include "Catalogue.h"
 #include "STSystemFunction.h"
+#include "scenes/HomeLayer.h"
 #include "widgets/STUILayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
@@ -23,11 +24,6 @@ constexpr const char* kTag = "LoadingLayer";
 // The tag of the bar's waiting sequence, stopped once the catalogue is in.
 constexpr int kWaitActionTag = 1;
 
-LoadingLayer::NextSceneFactory& nextSceneFactory() {
-    static LoadingLayer::NextSceneFactory factory;
-    return factory;
-}
-
 LoadingLayer::FailureObserver& failureObserver() {
     static LoadingLayer::FailureObserver observer;
     return observer;
@@ -35,18 +31,10 @@ LoadingLayer::FailureObserver& failureObserver() {
 
 }  // namespace
 
-void LoadingLayer::setNextSceneFactory(NextSceneFactory factory) { nextSceneFactory() = std::move(factory); }
-
 void LoadingLayer::setFailureObserver(FailureObserver observer) { failureObserver() = std::move(observer); }
 
 void LoadingLayer::reportFailure(const std::string& reason) {
     if (failureObserver()) failureObserver()(reason);
-}
-
-engine::Scene* LoadingLayer::createPlaceholderScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) scene->setName("placeholder");
-    return scene;
 }
 
 engine::Scene* LoadingLayer::scene() {
@@ -63,13 +51,16 @@ LoadingLayer* LoadingLayer::create() {
 
 LoadingLayer::~LoadingLayer() = default;
 
-bool LoadingLayer::init() {
-    if (!engine::Layer::init()) return false;
-
-    // The sheets of the home screen and the dialogs stay loaded for good.
+void LoadingLayer::loadSharedSheets() {
     auto& frames = engine::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("load-home.plist");
     frames.addSpriteFramesWithFile("pop-window.plist");
+}
+
+bool LoadingLayer::init() {
+    if (!engine::Layer::init()) return false;
+
+    loadSharedSheets();
 
     engine::Director& director = engine::Director::getInstance();
     const engine::Size visible = director.getVisibleSize();
@@ -158,9 +149,7 @@ void LoadingLayer::load() {
 }
 
 void LoadingLayer::onLoadFinish() {
-    engine::Scene* next = nextSceneFactory() ? nextSceneFactory()() : nullptr;
-    if (!next) next = createPlaceholderScene();
-    if (next) engine::Director::getInstance().replaceScene(next);
+    if (engine::Scene* home = HomeLayer::scene(false)) engine::Director::getInstance().replaceScene(home);
 
     // The player has played before: the host may show its news.
     if (!PersistentRecords::isFirstPlayGame()) STSystemFunction().doNewsBlast();

@@ -7,12 +7,9 @@
 // and its configuration ("maps/MapsConfig.csv") at once; the bar then fills to
 // 50 percent in 0.5 s, the strings ("strings/strings.csv") are read, the bar
 // fills to 85 and then to 100 percent with two pauses of 0.3 s, and about
-// 2.1 s after the first frame the next scene replaces this one. A table that
-// can't be read stops everything there: its log line is written, the bar
-// stays at 50 percent and the screen stays up.
-//
-// The next scene comes from a replaceable factory (the home screen installs
-// itself there); until one is installed it is a plain placeholder scene.
+// 2.1 s after the first frame the home screen (plain variant) replaces this
+// one. A table that can't be read stops everything there: its log line is
+// written, the bar stays at 50 percent and the screen stays up.
 
 #include <functional>
 #include <string>
@@ -35,17 +32,15 @@ public:
     // background picture or the bar's frames can't be loaded).
     static LoadingLayer* create();
 
+    // The sprite sheets that stay loaded for good once the game has loaded
+    // (the home screen's and the dialogs'). The layer's creation loads them;
+    // so does a start that skips the loading screen.
+    static void loadSharedSheets();
+
     // The loading steps, in this order (each starts the next).
     void loadMapInfos();
     void load();
     void onLoadFinish();
-
-    // The scene that follows the loading screen. An empty factory (the
-    // default) or one that returns null gives the placeholder.
-    using NextSceneFactory = std::function<engine::Scene*()>;
-    static void setNextSceneFactory(NextSceneFactory factory);
-    // A plain scene that stands in for the home screen.
-    static engine::Scene* createPlaceholderScene();
 
     // Told once, with one line saying what is missing, when the loading screen
     // can't go on. Empty: nobody is told (the log line is written anyway).

@@ -2,32 +2,49 @@
 // platform kind and the desktop host, opens the window (or the offscreen
 // surface, or the headless backend) and runs the application object.
 //
+// For testers: --level/--mode start a game straight away (DirectGame.h),
+// --seed fixes every random choice (RunSeed.h), --input plays a script into
+// the real backend and --record-input records one (engine/InputScript.h).
+// Scripted, recorded, offscreen and headless runs take fixed steps of the
+// frame interval, so the same script plays the same frames everywhere.
+//
 // Exit status: 0 after a normal end (and after a screenshot was written), 1
 // when something the game needs is missing or fails (the resources folder,
-// the window, the screenshot file), 2 for a bad command line.
+// the window, a screenshot or shot file, the level's building), 2 for a bad
+// command line (an input script with a bad line, a level out of range, a
+// recording that can't be written included).
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "DirectGame.h"
 #include "LaunchOptions.h"
 #include "LoadingLayer.h"
+#include "RunSeed.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/InputPlayer.h"
+#include "engine/InputRecorder.h"
+#include "engine/InputScript.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/ScaledBackend.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl2/Sdl2Backend.h"
 #include "engine/sdl2/Sdl2Screenshot.h"
+#include "engine/shell/FrameRun.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/STUserDefault.h"
 
@@ -36,29 +53,6 @@ namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) { g_stopRequested = 1; }
 
-// Whole frames for a span of play time (at least one, so something is drawn).
-long framesFor(double seconds, double interval) {
-    long frames = long(seconds / interval + 0.5);
-    return frames < 1 ? 1 : frames;
-}
-
-// Runs the loop: `frames` frames (as fast as the backend allows), or with
-// frames < 0 until the loop ends or the process is asked to stop. Headless
-// runs without a frame count are paced in real time.
-void runLoop(long frames, bool paceInRealTime) {
-    engine::Director& director = engine::Director::getInstance();
-    const auto interval = std::chrono::duration<double>(director.getAnimationInterval());
-    auto due = std::chrono::steady_clock::now();
-    for (long i = 0; frames < 0 || i < frames; ++i) {
-        if (g_stopRequested) break;
-        if (!director.mainLoopStep()) break;
-        if (paceInRealTime) {
-            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
-            std::this_thread::sleep_until(due);
-        }
-    }
-}
-
 // Everything that holds textures or sounds goes before the backend does.
 void shutDown() {
     AudioHelper::destroy();
@@ -66,6 +60,29 @@ void shutDown() {
     engine::AudioEngine::destroyInstance();
     engine::KeyValueStore::destroyInstance();
     namespaceST::STUserDefault::destroy();
+}
+
+// The command line that replays a recording: the same options, the seed,
+// and --input in place of --record-input.
+std::string replayCommand(const std::vector<std::string>& args, uint64_t seed, const std::string& recording) {
+    std::string command = "zandrel";
+    auto add = [&command](const std::string& arg) {
+        const bool plain = !arg.empty() && arg.find_first_of(" \t'\"\\$#") == std::string::npos;
+        command += " " + (plain ? arg : "'" + arg + "'");
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--record-input") {
+            ++i;
+            continue;
+        }
+        if (args[i].rfind("--record-input=", 0) == 0) continue;
+        add(args[i]);
+    }
+    bool hasSeed = false;
+    for (const std::string& arg : args) hasSeed = hasSeed || arg == "--seed" || arg.rfind("--seed=", 0) == 0;
+    if (!hasSeed) add("--seed=" + std::to_string(seed));
+    add("--input=" + recording);
+    return command;
 }
 
 }  // namespace
@@ -84,6 +101,21 @@ int main(int argc, char** argv) {
         std::fputs(launchUsage().c_str(), stdout);
         return 0;
     }
+
+    // A bad script is a bad command line: refused before anything opens.
+    std::optional<engine::InputScript> script;
+    if (!options.input.empty()) {
+        engine::InputScriptError scriptError;
+        script = engine::loadInputScript(options.input, scriptError);
+        if (!script) {
+            std::fprintf(stderr, "zandrel: %s\n", scriptError.describe(options.input).c_str());
+            return 2;
+        }
+    }
+    // A recording replays exactly only from a known seed: the time's, if the
+    // tester gave none, written at its top.
+    if (!options.recordInput.empty() && !options.seed) options.seed = uint64_t(std::time(nullptr));
+    if (options.seed) RunSeed::choose(*options.seed);
 
     engine::logLine("main", "main(): starting the application");
 
@@ -105,6 +137,8 @@ int main(int argc, char** argv) {
 
     host::DesktopHostSettings hostSettings;
     hostSettings.dataFolder = files.getWritablePath();
+    // The privacy page shipped with the resources, in the player's language.
+    hostSettings.policyPage = [] { return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html"); };
     host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
 
     // A loading screen that can't go on says so once, besides its log line.
@@ -113,15 +147,18 @@ int main(int argc, char** argv) {
                      options.resources.c_str());
     });
 
-    std::unique_ptr<engine::Backend> backend;
-    std::unique_ptr<engine::Backend> window;  // the real one, when a scaled frame is shown in it
-    engine::RenderDevice* screenshotDevice = nullptr;
+    // The real backend, then the script's player or the recorder over it
+    // (they work in its pixels, the window's), then the scaled view the game
+    // sees when its frame differs from the window.
+    std::unique_ptr<engine::Backend> real;
+    engine::RenderDevice* screenshotDevice = nullptr;  // null: headless, no pixels
+    bool offscreen = false;
     if (options.headless) {
-        backend = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+        real = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
     } else {
         engine::Sdl2Options sdl;
         sdl.title = "zandrel";
-        sdl.offscreen = !options.screenshot.empty();
+        sdl.offscreen = offscreen = !options.screenshot.empty();
         sdl.fullscreen = options.fullscreen;
         sdl.audio = !sdl.offscreen;
         // Offscreen, the surface is the frame; a window has its own size.
@@ -134,42 +171,136 @@ int main(int argc, char** argv) {
             return 1;
         }
         screenshotDevice = &sdlBackend->renderDevice();
-        const bool scaled = !sdl.offscreen && options.hasFrame() &&
-                            (options.fullscreen || options.frameWidth != sdl.width || options.frameHeight != sdl.height);
-        if (scaled) {
-            // The game sees the frame it was asked for; the window shows it scaled.
-            window = std::move(sdlBackend);
-            backend = std::make_unique<engine::ScaledBackend>(*window, options.frameWidth, options.frameHeight);
-        } else {
-            backend = std::move(sdlBackend);
-        }
+        real = std::move(sdlBackend);
     }
+    engine::Backend* backend = real.get();
+
+    std::unique_ptr<engine::InputPlayer> player;
+    if (script) {
+        player = std::make_unique<engine::InputPlayer>(*backend, *script);
+        backend = player.get();
+    }
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!options.recordInput.empty()) {
+        const engine::RenderDevice& device = backend->renderDevice();
+        const std::vector<std::string> header{
+            "# zandrel input, recorded in a " + std::to_string(device.frameWidth()) + "x" +
+                std::to_string(device.frameHeight()) + " window (its pixels, top-left origin)",
+            "# replay: " + replayCommand(args, *options.seed, options.recordInput),
+            "# from the stored data as it was when the recording began (progress, hints and best scores count)",
+        };
+        std::string recordError;
+        recorder = engine::InputRecorder::open(*backend, options.recordInput, header, recordError);
+        if (!recorder) {
+            std::fprintf(stderr, "zandrel: %s\n", recordError.c_str());
+            shutDown();
+            return 2;
+        }
+        backend = recorder.get();
+    }
+
+    std::unique_ptr<engine::ScaledBackend> scaledView;
+    if (!options.headless && !offscreen && options.hasFrame() &&
+        (options.fullscreen || options.frameWidth != options.effectiveWindowWidth() ||
+         options.frameHeight != options.effectiveWindowHeight())) {
+        // The game sees the frame it was asked for; the window shows it scaled.
+        scaledView = std::make_unique<engine::ScaledBackend>(*backend, options.frameWidth, options.frameHeight);
+        backend = scaledView.get();
+    }
+
+    // Every frame one interval long where time is virtual anyway, and where a
+    // script or a recording must see the same frames as its replay.
+    engine::Director::getInstance().setFixedStep(options.headless || offscreen || player || recorder);
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
 
-    AppDelegate app;
+    // --level: the game itself as the first scene, in place of the loading screen.
+    DirectGame::Start direct;
+    AppDelegate::FirstSceneFactory firstScene;
+    if (options.level > 0)
+        firstScene = [&direct, &options] {
+            direct = DirectGame::start(options.level, options.mode);
+            return direct.scene;
+        };
+    AppDelegate app(firstScene);
     application.setDelegate(&app);
     if (!application.launch(*backend)) {
-        std::fprintf(stderr, "zandrel: the launch failed (see the log above)\n");
+        int status = 1;
+        if (options.level > 0 && direct.outcome == DirectGame::Outcome::LevelOutOfRange) {
+            std::fprintf(stderr, "zandrel: %s\n", direct.why.c_str());
+            status = 2;
+        } else if (options.level > 0 && direct.outcome == DirectGame::Outcome::CantLoad) {
+            std::fprintf(stderr, "zandrel: the game can't start: %s in the resources at '%s'\n", direct.why.c_str(),
+                         options.resources.c_str());
+        } else if (options.level > 0) {
+            std::fprintf(stderr, "zandrel: %s\n", direct.why.c_str());
+        } else {
+            std::fprintf(stderr, "zandrel: the launch failed (see the log above)\n");
+        }
+        application.setDelegate(nullptr);
         shutDown();
-        return 1;
+        return status;
     }
 
     const double interval = engine::Director::getInstance().getAnimationInterval();
-    const long frames = options.hasAfter() ? framesFor(options.after, interval) : -1;
-    runLoop(frames, options.headless && frames < 0);
+    // --after wins; else a script runs to its end; else the loop runs on.
+    long frames = -1;
+    if (options.hasAfter())
+        frames = engine::shell::framesFor(options.after, interval);
+    else if (player)
+        frames = std::max<long>(1, long(player->framesNeeded()));
 
     int status = 0;
+    // The script's shots, once their frame has been drawn.
+    auto takeShots = [&] {
+        if (!player) return;
+        for (const std::string& file : player->takeShots()) {
+            const double at = double(player->framesPolled() - 1) * interval;
+            if (!screenshotDevice) {
+                std::fprintf(stderr, "zandrel: --headless draws no pixels: the shot %s at %.3f s is not taken\n",
+                             file.c_str(), at);
+            } else if (engine::saveScreenshot(*screenshotDevice, file)) {
+                std::printf("zandrel: wrote %s at %.3f s\n", file.c_str(), at);
+            } else {
+                std::fprintf(stderr, "zandrel: can't write the shot %s (see the log above)\n", file.c_str());
+                status = 1;
+            }
+        }
+    };
+    auto beforeFrame = [&](long, bool) { takeShots(); };
+
     if (!options.screenshot.empty()) {
-        if (engine::saveScreenshot(*screenshotDevice, options.screenshot)) {
+        if (engine::shell::runThenScreenshot(frames, *screenshotDevice, options.screenshot, beforeFrame)) {
             std::printf("zandrel: wrote %s after %.3g s\n", options.screenshot.c_str(), double(frames) * interval);
         } else {
             std::fprintf(stderr, "zandrel: can't write the screenshot %s (see the log above)\n",
                          options.screenshot.c_str());
             status = 1;
         }
+    } else {
+        // Headless without a frame count: real time, until asked to stop.
+        const bool paceInRealTime = options.headless && frames < 0;
+        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(interval));
+        auto due = std::chrono::steady_clock::now();
+        engine::shell::runFrames(
+            frames, [] { return g_stopRequested != 0; },
+            [&](long frame, bool last) {
+                beforeFrame(frame, last);
+                if (!paceInRealTime || frame == 0) return;
+                due += step;
+                std::this_thread::sleep_until(due);
+            });
     }
+    takeShots();
+    if (player && !player->finished())
+        std::fprintf(stderr, "zandrel: the run ended at %.3f s, before the end of %s\n",
+                     double(player->framesPolled()) * interval, options.input.c_str());
+    if (recorder)
+        std::printf("zandrel: recorded %llu events in %s (seed %llu)\n",
+                    static_cast<unsigned long long>(recorder->linesWritten()), options.recordInput.c_str(),
+                    static_cast<unsigned long long>(*options.seed));
     application.setDelegate(nullptr);
     shutDown();
     return status;

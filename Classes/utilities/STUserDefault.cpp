@@ -64,9 +64,7 @@ STUserDefault* STUserDefault::getInstance() {
     return slot.get();
 }
 
-void STUserDefault::destroy() { instanceSlot().reset(); }
-
-void STUserDefault::resetPathForTests() {
+void STUserDefault::destroy() {
     instanceSlot().reset();
     pathSlot().clear();
     pathComputed() = false;

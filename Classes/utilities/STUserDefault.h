@@ -26,6 +26,8 @@ public:
     // The store, or null when its file can't be created. Creates the file
     // (declaration and empty root) whenever it is missing.
     static STUserDefault* getInstance();
+    // Drops the instance and the computed path: the next getInstance()
+    // starts afresh in the writable folder of that moment.
     static void destroy();
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
@@ -62,10 +64,6 @@ public:
     static const std::string& getXMLFilePath();
     // Removes the file; true on success.
     static bool reset();
-
-    // For tests that change the writable folder: forgets the computed path
-    // and the instance, so that the next getInstance starts afresh.
-    static void resetPathForTests();
 
 private:
     STUserDefault() = default;

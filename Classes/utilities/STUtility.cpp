@@ -1,5 +1,6 @@
 #include "utilities/STUtility.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 
@@ -11,6 +12,21 @@ unsigned int STUtility::getRandom(unsigned int n) {
     unsigned int value = static_cast<unsigned int>(r * float(n));
     // Float rounding of r * n can reach n itself for large n; keep the promise.
     return n == 0 ? 0 : (value >= n ? n - 1 : value);
+}
+
+float STUtility::parseFloat(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return 0.f;  // a second sign
+    float value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc()) return 0.f;
+    return negative ? -value : value;
 }
 
 bool STUtility::parseBoolean(const std::string& text) {

@@ -13,7 +13,7 @@ BackStack* BackStack::sharedBackStack() {
     return s_sharedBackStack;
 }
 
-void BackStack::purge() {
+void BackStack::destroy() {
     delete s_sharedBackStack;
     s_sharedBackStack = nullptr;
 }

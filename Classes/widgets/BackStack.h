@@ -22,7 +22,7 @@ public:
     // The instance, made empty on the first call.
     static BackStack* sharedBackStack();
     // Destroys the instance; the next sharedBackStack() makes a new one.
-    static void purge();
+    static void destroy();
 
     virtual ~BackStack();
 

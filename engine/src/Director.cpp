@@ -234,7 +234,7 @@ bool Director::mainLoopStep() {
     if (backend_) {
         backend_->waitForNextFrame(frameInterval_);
         const double now = backend_->now();
-        dt = now - lastTime_;
+        dt = fixedStep_ ? frameInterval_ : now - lastTime_;
         lastTime_ = now;
     }
     if (nextDeltaZero_) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "desktop/FileAddress.h"
 #include "desktop/MailtoAddress.h"
 #include "engine/Log.h"
 
@@ -48,7 +49,20 @@ void DesktopHost::pageOrLog(const std::string& url, const char* what) {
     }
 }
 
-void DesktopHost::showPolicy() { pageOrLog(settings_.policyUrl, "Privacy policy"); }
+void DesktopHost::showPolicy() {
+    if (settings_.policyUrl.empty() && settings_.policyPage) {
+        const std::string path = settings_.policyPage();
+        const std::string address = localPageAddress(path);
+        if (!address.empty()) {
+            engine::logLine("host", "Privacy policy: opening %s", address.c_str());
+            settings_.spawner(openerCommand(settings_.opener, address));
+            return;
+        }
+        engine::logLine("host", "Privacy policy: no page at \"%s\"", path.c_str());
+        return;
+    }
+    pageOrLog(settings_.policyUrl, "Privacy policy");
+}
 
 void DesktopHost::hiddenRect() { engine::logLine("host", "Rectangle view hidden"); }
 

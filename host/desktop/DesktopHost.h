@@ -7,8 +7,11 @@
 //   only http, https and mailto addresses are opened, others are refused with
 //   a log line;
 // - the e-mail share: a mailto: address with subject and body;
-// - the privacy policy, the rating prompt and the news pop-up: the page of
-//   the settings when one is set, otherwise a log line;
+// - the privacy policy: the page of the settings when one is set, else the
+//   local page that `policyPage` names (the one shipped with the resources,
+//   opened as a file:// address), else a log line;
+// - the rating prompt and the news pop-up: the page of the settings when
+//   one is set, otherwise a log line;
 // - hiding the rectangle view: a log line (there is none on the desktop).
 //
 //     host::DesktopHostSettings settings;
@@ -35,6 +38,10 @@ struct DesktopHostSettings {
     std::string policyUrl;
     std::string ratingUrl;
     std::string newsUrl;
+    // The path of the local privacy page, asked when the player opens it
+    // (the language, and so the page, is known only then); empty function or
+    // path: none.
+    std::function<std::string()> policyPage;
     // Starts the opener; empty: spawnDetached. Tests put a recorder here.
     Spawner spawner;
     // The time of an event; empty: the system clock.

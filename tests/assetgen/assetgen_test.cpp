@@ -338,6 +338,32 @@ TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)
         EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / (std::string("ui-") + lang) / "fonts/Lucida Bright.ttf")) << lang;
 }
 
+TEST_F(GeneratedTree, PrivacyPageInEveryLanguageSaysNothingLeavesTheComputer)
+{
+    // Found along the game's search path: the language folder, else the folder.
+    const fs::path base = root_ / "ui-1024X768";
+    std::set<std::string> bodies;
+    for (const char* lang : kLanguages) {
+        SCOPED_TRACE(lang);
+        const std::string page = readFile(base / (std::string("ui-") + lang) / "privacy-policy.html");
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+        EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+        const std::string dir = std::string(lang) == "ar" ? "rtl" : "ltr";
+        EXPECT_NE(page.find(std::string("<html lang=\"") + lang + "\" dir=\"" + dir + "\">"), std::string::npos);
+        EXPECT_NE(page.find("analytics.jsonl"), std::string::npos);  // the one local file is named
+        size_t paragraphs = 0;
+        for (size_t at = page.find("<p>"); at != std::string::npos; at = page.find("<p>", at + 1)) ++paragraphs;
+        EXPECT_EQ(paragraphs, 4u);
+        EXPECT_NE(page.find("</html>"), std::string::npos);
+        bodies.insert(page);
+    }
+    EXPECT_EQ(bodies.size(), 12u);  // each language its own text
+    const std::string english = readFile(base / "privacy-policy.html");
+    EXPECT_EQ(english, readFile(base / "ui-en/privacy-policy.html"));
+    EXPECT_NE(english.find("collects no personal data and sends nothing"), std::string::npos);
+}
+
 TEST(GeneratorCommandLine, RejectsBadOptionsAndRepeatsItself)
 {
     const fs::path dir = makeTempDir("cli");

@@ -11,6 +11,7 @@
 #include "desktop/AddressOpener.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/EventJournal.h"
+#include "desktop/FileAddress.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,56 @@ TEST_F(DesktopHostTest, PolicyRatingAndNewsOpenTheirPageOrLog) {
     ASSERT_EQ(spawned.size(), 2u);
     EXPECT_EQ(spawned[0], (std::vector<std::string>{"my-opener", "https://example.org/privacy"}));
     EXPECT_EQ(spawned[1], (std::vector<std::string>{"my-opener", "https://example.org/rate"}));
+}
+
+TEST_F(DesktopHostTest, PrivacyPolicyOpensTheShippedPageAsAFileAddress) {
+    const fs::path page = fs::path(folder.path()) / "ui 1024" / "ui-fr" / "privacy-policy.html";
+    fs::create_directories(page.parent_path());
+    std::ofstream(page) << "<html></html>";
+    std::string asked;  // the page is looked up when the player asks, not before
+    auto s = settings();
+    s.policyPage = [&] { return asked; };
+    host::DesktopHost h(s);
+
+    asked = page.string();
+    h.showPolicy();
+    ASSERT_EQ(spawned.size(), 1u);
+    const std::string expected = "file://" + fs::path(folder.path()).string() + "/ui%201024/ui-fr/privacy-policy.html";
+    EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", expected}));
+
+    // A page that isn't there, a folder, or no path: one line, nothing started.
+    for (const std::string& missing : {(fs::path(folder.path()) / "gone.html").string(), folder.path(), std::string()}) {
+        log.clear();
+        asked = missing;
+        h.showPolicy();
+        EXPECT_TRUE(log.contains("Privacy policy: no page")) << missing;
+    }
+    EXPECT_EQ(spawned.size(), 1u);
+
+    // A configured web page wins over the shipped one.
+    s.policyUrl = "https://example.org/privacy";
+    host::DesktopHost web(s);
+    asked = page.string();
+    web.showPolicy();
+    ASSERT_EQ(spawned.size(), 2u);
+    EXPECT_EQ(spawned[1][1], "https://example.org/privacy");
+}
+
+TEST(LocalPageAddress, EncodesEachSegmentOfTheAbsolutePath) {
+    TempFolder folder;
+    const fs::path odd = fs::path(folder.path()) / "a b&c" / "\xC3\xA9t\xC3\xA9;$(x).html";
+    fs::create_directories(odd.parent_path());
+    std::ofstream(odd) << "x";
+    EXPECT_EQ(host::localPageAddress(odd.string()),
+              "file://" + folder.path() + "/a%20b%26c/%C3%A9t%C3%A9%3B%24%28x%29.html");
+    // Relative paths are made absolute; the address is one argument with no space.
+    const fs::path before = fs::current_path();
+    fs::current_path(odd.parent_path());
+    EXPECT_EQ(host::localPageAddress("\xC3\xA9t\xC3\xA9;$(x).html"), host::localPageAddress(odd.string()));
+    fs::current_path(before);
+    EXPECT_EQ(host::localPageAddress(""), "");
+    EXPECT_EQ(host::localPageAddress(folder.path()), "");
+    EXPECT_EQ(host::localPageAddress(folder.path() + "/missing.html"), "");
 }
 
 TEST(SpawnDetached, StartsAProgramWithoutAShellAndReportsFailure) {

@@ -1,7 +1,6 @@
 // engine-showcase: one scene that shows what the engine draws, in a window or
 // offscreen into a PNG (see ShowcaseOptions.h for the command line).
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,7 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/sdl2/Sdl2Backend.h"
-#include "engine/sdl2/Sdl2Screenshot.h"
+#include "engine/shell/FrameRun.h"
 
 namespace {
 
@@ -66,14 +65,11 @@ int runShowcase(const showcase::ShowcaseOptions& options) {
     } else if (sdl.offscreen) {
         director.runScene(scene);
         // Frame N is drawn at N frame intervals of simulated time; the
-        // screenshot is frame round(after / interval) (at least the first).
-        const long frames = std::lround(options.after / director.getAnimationInterval());
-        quiet.setDrawing(false);
-        for (long i = 1; i < frames && director.mainLoopStep(); ++i) {
-        }
-        quiet.setDrawing(true);
-        director.mainLoopStep();
-        if (!engine::saveScreenshot(backend->renderDevice(), options.screenshot))
+        // screenshot is frame round(after / interval) (at least the first),
+        // and only that one is drawn.
+        const long frames = engine::shell::framesFor(options.after, director.getAnimationInterval());
+        const auto drawLastOnly = [&quiet](long, bool last) { quiet.setDrawing(last); };
+        if (!engine::shell::runThenScreenshot(frames, backend->renderDevice(), options.screenshot, drawLastOnly))
             status = fail("can't write the screenshot " + options.screenshot);
         else
             engine::logLine("showcase", "Wrote %s after %.2f s", options.screenshot.c_str(), options.after);

@@ -101,6 +101,14 @@ public:
     double getAnimationInterval() const { return frameInterval_; }
     // The dt of the current frame.
     float getDeltaTime() const { return float(dt_); }
+    // Fixed step: every frame's dt is exactly the frame interval, whatever the
+    // backend's clock says (the frame after drawing restarts is still 0). A
+    // window still paces the frames in real time; scripted and recorded runs
+    // use this so that a window, the offscreen surface and the headless
+    // backend play the same frames. Off by default: a window's dt follows its
+    // real clock.
+    void setFixedStep(bool fixed) { fixedStep_ = fixed; }
+    bool isFixedStep() const { return fixedStep_; }
     // Frames run so far (frame N is the N-th call of mainLoopStep).
     uint64_t frameCount() const { return scheduler_->currentFrame(); }
 
@@ -147,6 +155,7 @@ private:
     double lastTime_ = 0;
     double dt_ = 0;
     bool nextDeltaZero_ = false;
+    bool fixedStep_ = false;
     bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;

@@ -42,8 +42,9 @@
 //   screen when the emitter (or any of its ancestors) moves. Relative: it
 //   stays where it is in the emitter's parent when the emitter moves, and
 //   follows the parent. Grouped: it moves with the emitter.
-// - Randomness comes from the system's own RandomSource, seeded with a fixed
-//   value, so a system replays exactly; setSeed picks another sequence.
+// - Randomness comes from the system's own RandomSource, seeded from
+//   RandomSource::seedForNewSource (a fixed value, or the next seed of the
+//   run's sequence), so a system replays exactly; setSeed picks another one.
 // - Blending: the description's GL blend factors map onto the render
 //   device's modes (blendModeFor): destination GL_ONE -> Additive (GL_ONE /
 //   GL_ONE included); GL_DST_COLOR / GL_ZERO and GL_ZERO / GL_SRC_COLOR ->

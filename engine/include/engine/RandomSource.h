@@ -3,6 +3,12 @@
 // look random but replay exactly: the same seed gives the same sequence on
 // every machine and in every build, so tests of particle systems repeat.
 // Not for anything that needs unpredictability.
+//
+// Sources that the engine makes for itself (each particle system has one)
+// start from seedForNewSource(): kDefaultSeed, unless a program runs from a
+// chosen seed (setRunSeed), in which case each new source takes the next
+// seed of a sequence drawn from it, so that two systems differ from each
+// other and the same run, made in the same order, repeats exactly.
 
 #include <cstdint>
 
@@ -15,6 +21,13 @@ public:
     explicit RandomSource(uint64_t seed = kDefaultSeed) : state_(seed) {}
 
     void seed(uint64_t seed) { state_ = seed; }
+
+    // The run's seed for the sources made from now on; clearRunSeed goes back
+    // to kDefaultSeed for every new source.
+    static void setRunSeed(uint64_t seed);
+    static void clearRunSeed();
+    static bool hasRunSeed();
+    static uint64_t seedForNewSource();
 
     uint64_t next() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);

@@ -47,7 +47,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
     return autoreleased(system, system->initWithConfig(config, texture));
 }
 
-ParticleSystem::ParticleSystem() = default;
+ParticleSystem::ParticleSystem() : random_(RandomSource::seedForNewSource()) {}
 ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {

@@ -24,6 +24,33 @@ TEST(LaunchOptions, DefaultResourcesAreTheBuildsResourcesFolder) {
               std::filesystem::canonical("/proc/self/exe").parent_path().parent_path());
 }
 
+TEST(LaunchOptions, TheTestersOptions) {
+    auto d = parse({});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->level, 0);
+    EXPECT_FALSE(d->seed);
+    EXPECT_TRUE(d->input.empty());
+    EXPECT_TRUE(d->recordInput.empty());
+
+    auto o = parse({"--level", "12", "--mode=silhouette", "--seed", "18446744073709551615", "--input", "a b.input",
+                    "--screenshot", "last.png"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->level, 12);
+    EXPECT_EQ(o->mode, SearchMode::Silhouette);
+    EXPECT_EQ(o->seed, 18446744073709551615ull);
+    EXPECT_EQ(o->input, "a b.input");
+    EXPECT_FALSE(o->hasAfter());  // the script's end ends the screenshot's run
+
+    auto seedZero = parse({"--seed=0", "--record-input", "r.input"});
+    ASSERT_TRUE(seedZero);
+    EXPECT_EQ(seedZero->seed, 0u);
+    EXPECT_EQ(seedZero->recordInput, "r.input");
+    for (const char* mode : {"picture", "silhouette", "word"}) EXPECT_TRUE(parse({"--level", "1", "--mode", mode})) << mode;
+    for (const char* level : {"+1", "1.0", " 1", "1000001", ""})
+        EXPECT_FALSE(parse({"--level", level, "--mode", "word"})) << level;
+    for (const char* seed : {"", "0x10", "1e3", "+5", "99999999999999999999"}) EXPECT_FALSE(parse({"--seed", seed})) << seed;
+}
+
 TEST(LaunchOptions, DefaultsAndEveryOption) {
     auto d = parse({});
     ASSERT_TRUE(d);

@@ -11,10 +11,10 @@
 #include "AppGlobal.h"
 #include "Interstitial.h"
 #include "../../support/TempDir.h"
+#include "../support/GameRunner.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/headless/HeadlessRunner.h"
 #include "utilities/STResManager.h"
 #include "widgets/STUILayer.h"
 
@@ -22,18 +22,15 @@ namespace {
 
 using engine::Platform;
 
-class Launch : public ::testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        AppGlobal::resetForTests();
-        namespaceST::STResManager::destroy();
-        engine::AudioEngine::destroyInstance();
-        AppDelegate::setGameScenePauser(nullptr);
-        engine::FileUtils::getInstance().setSearchPaths({});
-    }
-};
+// The engine as the launch finds it: no profile, no search paths, and no
+// resources (the loading screen the launch runs stays empty).
+gametest::GameRunnerConfig beforeLaunch(int width = 1024, int height = 768, Platform platform = Platform::Desktop,
+                                        const std::string& language = "en") {
+    return {.frameWidth = width, .frameHeight = height, .language = language, .platform = platform,
+            .resources = "", .launched = false};
+}
+
+class Launch : public ::testing::Test {};
 
 struct ProfileCase {
     const char* screen;
@@ -61,8 +58,7 @@ TEST_F(Launch, ProfileScaleAndShiftFollowThePlatformAndTheFrame) {
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.screen);
-        reset();
-        engine::HeadlessRunner run({.frameWidth = c.width, .frameHeight = c.height, .platform = c.platform});
+        gametest::GameRunner run(beforeLaunch(c.width, c.height, c.platform));
         AppDelegate app;
         ASSERT_TRUE(run.launch(app));
         EXPECT_EQ(AppGlobal::IS_2048, c.is2048);
@@ -106,9 +102,7 @@ TEST_F(Launch, SearchPathsPutTheLanguageFolderOfTheProfileFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        reset();
-        engine::HeadlessRunner run(
-            {.frameWidth = c.width, .frameHeight = c.height, .platform = c.platform, .language = c.language});
+        gametest::GameRunner run(beforeLaunch(c.width, c.height, c.platform, c.language));
         AppDelegate app;
         ASSERT_TRUE(run.launch(app));
         EXPECT_EQ(engine::FileUtils::getInstance().searchPaths(), c.paths);
@@ -116,7 +110,7 @@ TEST_F(Launch, SearchPathsPutTheLanguageFolderOfTheProfileFirst) {
 }
 
 TEST_F(Launch, InterstitialHandOffsBecomeCustomEventsThatRunAtOnce) {
-    engine::HeadlessRunner run;
+    gametest::GameRunner run(beforeLaunch());
     AppDelegate app;
     ASSERT_TRUE(run.launch(app));
     int heard = 0;
@@ -126,10 +120,10 @@ TEST_F(Launch, InterstitialHandOffsBecomeCustomEventsThatRunAtOnce) {
     EXPECT_EQ(heard, 1);  // before show() returned
     EXPECT_EQ(run.customEventCount("Mode_Interstitial"), 1u);
     EXPECT_EQ(Interstitial::getInstance()->getName(), "Mode_Interstitial");
-    Interstitial::setEventPoster(nullptr);
 }
 
 TEST_F(Launch, LanguageSuffixes) {
+    gametest::GameRunner run(beforeLaunch());
     const std::pair<const char*, const char*> cases[] = {
         {"zh", "zh"}, {"fr", "fr"}, {"it", "it"}, {"de", "de"}, {"es", "es"}, {"ru", "ru"}, {"ko", "ko"},
         {"ja", "ja"}, {"hu", "hu"}, {"pt", "pt"}, {"ar", "ar"}, {"en", "en"}, {"nl", "en"}, {"no", "en"},
@@ -139,7 +133,6 @@ TEST_F(Launch, LanguageSuffixes) {
         engine::Application::getInstance().setLanguageCode(code);
         EXPECT_STREQ(namespaceST::STResManager::getInstance()->getCurrentLanguageSuffix(), suffix) << code;
     }
-    engine::Application::reset();
     // destroy() clears the instance: the next one is a fresh object.
     namespaceST::STResManager::destroy();
     EXPECT_NE(namespaceST::STResManager::getInstance(), nullptr);
@@ -150,21 +143,21 @@ TEST_F(Launch, LanguageSuffixes) {
 class Lifecycle : public Launch {
 protected:
     void SetUp() override {
-        Launch::SetUp();
         dir.write("res/sounds/in_game.mp3", "m");
         dir.write("res/sounds/tap_button.mp3", "t");
-        engine::FileUtils::getInstance().setResourceRoot(dir.file("res"));
     }
-    void TearDown() override {
-        engine::Application::getInstance().setDelegate(nullptr);
-        engine::FileUtils::getInstance().setResourceRoot("");
-        Launch::TearDown();
+    gametest::GameRunnerConfig sounds() const {
+        gametest::GameRunnerConfig c = beforeLaunch();
+        c.resources = dir.file("res");
+        return c;
     }
     testsupport::TempDir dir;
 };
 
-TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame) {
-    engine::HeadlessRunner run;
+// The game scene's own pause on going to the background is tested with the
+// real scene (tests/game/scene); here a scene that only carries tag 11.
+TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicAndStopsEffects) {
+    gametest::GameRunner run(sounds());
     AppDelegate app;
     engine::Application::getInstance().setDelegate(&app);
     engine::Scene* game = engine::Scene::create();
@@ -177,26 +170,18 @@ TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame
     run.runFrames(1);
     run.audio().clearCalls();
 
-    int pauses = 0;
-    std::vector<engine::AudioCall::Kind> heardBeforePause;
-    bool drawingWhenPaused = true;
-    AppDelegate::setGameScenePauser([&](engine::Scene* scene) {
-        EXPECT_EQ(scene, game);
-        ++pauses;
-        for (const auto& call : run.audio().calls()) heardBeforePause.push_back(call.kind);
-        drawingWhenPaused = run.director().isAnimating();
-    });
-
     const uint64_t drawn = run.renderer().framesDrawn();
     run.enterBackground();
     EXPECT_FALSE(run.director().isAnimating());
-    EXPECT_EQ(pauses, 1);
-    EXPECT_FALSE(drawingWhenPaused);
-    EXPECT_EQ(heardBeforePause,
-              (std::vector{engine::AudioCall::Kind::PauseMusic, engine::AudioCall::Kind::StopAllEffects}));
+    std::vector<engine::AudioCall::Kind> heard;
+    for (const auto& call : run.audio().calls()) heard.push_back(call.kind);
+    EXPECT_EQ(heard, (std::vector{engine::AudioCall::Kind::PauseMusic, engine::AudioCall::Kind::StopAllEffects}));
     EXPECT_TRUE(run.audio().isMusicPaused());
     run.runFrames(5);
     EXPECT_EQ(run.renderer().framesDrawn(), drawn);  // nothing drawn in the background
+    // Tag 11 on a scene that is no game scene: left alone.
+    EXPECT_EQ(run.runningScene(), game);
+    EXPECT_EQ(game->getChildrenCount(), 0u);
 
     run.audio().clearCalls();
     run.enterForeground();
@@ -204,31 +189,8 @@ TEST_F(Lifecycle, BackgroundStopsDrawingPausesMusicStopsEffectsThenPausesTheGame
     EXPECT_TRUE(run.audio().isMusicPlaying());
     EXPECT_EQ(run.audio().count(engine::AudioCall::Kind::ResumeMusic), 1u);
     EXPECT_EQ(run.audio().count(engine::AudioCall::Kind::ResumeAllEffects), 0u);  // effects stay stopped
-    EXPECT_EQ(pauses, 1);  // the game is not resumed either
     run.runFrames(1);
     EXPECT_GT(run.renderer().framesDrawn(), drawn);
-}
-
-TEST_F(Lifecycle, OnlyAGameSceneIsAskedToPause) {
-    engine::HeadlessRunner run;
-    AppDelegate app;
-    engine::Application::getInstance().setDelegate(&app);
-    run.runScene(engine::Scene::create());  // a menu: no tag 11
-    int pauses = 0;
-    AppDelegate::setGameScenePauser([&](engine::Scene*) { ++pauses; });
-    run.enterBackground();
-    run.enterForeground();
-    EXPECT_EQ(pauses, 0);
-
-    // With no pauser installed a game scene just stays as it is.
-    AppDelegate::setGameScenePauser(nullptr);
-    engine::Scene* game = engine::Scene::create();
-    game->setTag(AppDelegate::GAME_SCENE_TAG);
-    run.director().replaceScene(game);
-    run.runFrames(1);
-    run.enterBackground();
-    EXPECT_FALSE(run.director().isAnimating());
-    run.enterForeground();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The loading screen on small resource trees made here: what the catalogues
-// hold, the failures that stop it at 50 percent, the hand-over after about
-// 2.1 s through the next-scene factory, and the news pop-up.
+// hold, the failures that stop it at 50 percent, the hand-over to the home
+// screen after about 2.1 s, and the news pop-up.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/headless/HeadlessRunner.h"
+#include "../support/GameRunner.h"
+#include "scenes/HomeLayer.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"
 #include "widgets/STUILayer.h"
@@ -58,50 +59,29 @@ std::string catalogueWithBlankLine() {
 class LoadingScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset();
         tree.loadingScreen("ui-1024X768", 1024, 768);
         tree.text("ui-1024X768/maps/Description.csv", catalogueWithBlankLine());
         tree.text("ui-1024X768/maps/MapsConfig.csv", "Version,Capacity\n");
         tree.text("ui-1024X768/strings/strings.csv",
                   "id,Name\nbutton_ok,\"OK, fine\"\nbutton_yes,Yes\nbutton_yes,Yes!\nexit_content,Leave?\n");
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(tree.root());
-        files.setWritablePath(dir.file("data"));
-        engine::KeyValueStore::destroyInstance();
-        namespaceST::STUserDefault::resetPathForTests();
-        host::installHost(std::make_unique<CountingHost>(news));
-        LoadingLayer::setNextSceneFactory([this] {
-            ++handOvers;
-            handOverFrame = run ? run->frame() : 0;
-            engine::Scene* next = engine::Scene::create();
-            next->setName("next");
-            return next;
-        });
-        LoadingLayer::setFailureObserver([this](const std::string& reason) { failures.push_back(reason); });
+        fresh();
     }
-    void TearDown() override {
+    void TearDown() override { run.reset(); }
+
+    // A new runner on the tree (the game's state reset, a data folder of its
+    // own), with the counting host, the next-scene factory and the failure
+    // observer installed.
+    void fresh() {
         run.reset();
-        reset();
-        host::installHost(nullptr);
-        LoadingLayer::setNextSceneFactory(nullptr);
-        LoadingLayer::setFailureObserver(nullptr);
-        engine::KeyValueStore::destroyInstance();
-        namespaceST::STUserDefault::resetPathForTests();
-        auto& files = engine::FileUtils::getInstance();
-        files.setWritablePath("");
-        files.setSearchPaths({});
-        files.setResourceRoot("");
-    }
-    static void reset() {
-        AppGlobal::resetForTests();
-        namespaceST::STResManager::destroy();
-        engine::AudioEngine::destroyInstance();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        run = std::make_unique<gametest::GameRunner>(
+            gametest::GameRunnerConfig{.resources = tree.root(), .launched = false});
+        host::installHost(std::make_unique<CountingHost>(news));
+        LoadingLayer::setFailureObserver([this](const std::string& reason) { failures.push_back(reason); });
     }
 
     // Launches the application on a 4:3 desktop in `language`.
     void launch(const std::string& language = "en") {
-        run = std::make_unique<engine::HeadlessRunner>(engine::HeadlessConfig{.language = language});
+        engine::Application::getInstance().setLanguageCode(language);
         ASSERT_TRUE(run->launch(app));
     }
     LoadingLayer* layer() const {
@@ -110,14 +90,27 @@ protected:
         return dynamic_cast<LoadingLayer*>(scene->getChildren()[0]);
     }
     bool logged(const std::string& text) const { return run->log().contains(text); }
+    // Whether the home screen's scene node (tag 10) runs; the tree here has
+    // none of the home screen's pictures, so the node comes up empty.
+    bool homeIsRunning() const {
+        engine::Scene* scene = run->runningScene();
+        return scene && scene->getTag() == HomeLayer::SCENE_TAG && !layer();
+    }
+    // Runs frame by frame until the home screen runs (at most `seconds`);
+    // the frame of the hand-over, or 0.
+    uint64_t runUntilHome(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            run->runFrames(1);
+            if (homeIsRunning()) return run->frame();
+        }
+        return 0;
+    }
 
     testsupport::TempDir dir;
     testsupport::ResourceTree tree{dir.file("res")};
     AppDelegate app;
-    std::unique_ptr<engine::HeadlessRunner> run;
+    std::unique_ptr<gametest::GameRunner> run;
     int news = 0;
-    int handOvers = 0;
-    uint64_t handOverFrame = 0;
     std::vector<std::string> failures;
 };
 
@@ -191,24 +184,14 @@ TEST_F(LoadingScreen, ReadsTheCataloguesAndHandsOverAfterAboutTwoSeconds) {
     EXPECT_EQ(AppGlobal::getString("button_yes"), "Yes!");  // the later row wins
     EXPECT_EQ(AppGlobal::getString("tips_not_play_pre"), "");
 
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_FALSE(homeIsRunning());
     run->runSeconds(0.2);  // 2.0 s
-    EXPECT_EQ(handOvers, 0);
-    run->runSeconds(0.2);
-    EXPECT_EQ(handOvers, 1);
-    EXPECT_NEAR(double(handOverFrame) / 60.0, 2.1, 0.02);
-    run->runFrames(1);
-    EXPECT_EQ(run->runningScene()->getName(), "next");
+    EXPECT_FALSE(homeIsRunning());
+    const uint64_t handOverFrame = runUntilHome(0.3);
+    ASSERT_NE(handOverFrame, 0u);
+    EXPECT_NEAR(double(handOverFrame) / 60.0, 2.1, 0.03);
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(news, 0);  // the first run: no news pop-up
-}
-
-TEST_F(LoadingScreen, WithoutAFactoryItHandsOverToAPlainPlaceholder) {
-    LoadingLayer::setNextSceneFactory(nullptr);
-    launch();
-    run->runSeconds(2.2);
-    ASSERT_NE(run->runningScene(), nullptr);
-    EXPECT_EQ(run->runningScene()->getName(), "placeholder");
 }
 
 TEST_F(LoadingScreen, AsksForTheNewsOnlyOnceThePlayerHasPlayed) {
@@ -217,7 +200,7 @@ TEST_F(LoadingScreen, AsksForTheNewsOnlyOnceThePlayerHasPlayed) {
     run->runSeconds(2.0);
     EXPECT_EQ(news, 0);
     run->runSeconds(0.2);
-    EXPECT_EQ(handOvers, 1);
+    EXPECT_TRUE(homeIsRunning());
     EXPECT_EQ(news, 1);
     run->runSeconds(1);
     EXPECT_EQ(news, 1);
@@ -242,12 +225,11 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         const std::string saved = testsupport::readAll(tree.path(c.missing));
         std::filesystem::remove(tree.path(c.missing));
         failures.clear();
-        handOvers = 0;
-        reset();
+        fresh();
         launch();
         run->runSeconds(3);
         EXPECT_TRUE(logged(c.line));
-        EXPECT_EQ(handOvers, 0);
+        EXPECT_FALSE(homeIsRunning());
         ASSERT_NE(layer(), nullptr);  // the loading screen stays up
         EXPECT_FLOAT_EQ(layer()->getProgressBar()->getPercentage(), 50);
         ASSERT_TRUE(AppGlobal::stAllLevelsInformation);
@@ -258,7 +240,6 @@ TEST_F(LoadingScreen, EachMissingTableStopsTheLoadingWithItsLogLine) {
         }
         EXPECT_EQ(bool(AppGlobal::stAllStrings), c.strings);
         ASSERT_EQ(failures.size(), 1u);
-        run.reset();
         tree.text(c.missing, saved);
     }
 }
@@ -271,7 +252,7 @@ TEST_F(LoadingScreen, WithoutItsBackgroundTheFirstSceneStaysEmpty) {
     EXPECT_TRUE(logged("Can't load the picture ui01_menu_bg.jpg"));
     EXPECT_FALSE(AppGlobal::stAllLevelsInformation);  // nothing was read
     run->runSeconds(3);
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_NE(run->runningScene()->getTag(), HomeLayer::SCENE_TAG);
     EXPECT_EQ(failures.size(), 1u);
 }
 
@@ -281,7 +262,7 @@ TEST_F(LoadingScreen, WithoutTheBarsFramesTheFirstSceneStaysEmptyToo) {
     EXPECT_EQ(run->runningScene()->getChildrenCount(), 0u);
     EXPECT_TRUE(logged("frames of load-home.plist are missing"));
     run->runSeconds(3);
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_NE(run->runningScene()->getTag(), HomeLayer::SCENE_TAG);
 }
 
 TEST_F(LoadingScreen, TheStringsOfThePlayersLanguageWinWhenThereAreAny) {
@@ -289,11 +270,10 @@ TEST_F(LoadingScreen, TheStringsOfThePlayersLanguageWinWhenThereAreAny) {
     tree.text("ui-1024X768/ui-en/strings/strings.csv", "id,Name\nbutton_ok,OK\n");
     for (auto [language, text] : {std::pair{"fr", "D'accord, oui"}, std::pair{"nl", "OK"}}) {
         SCOPED_TRACE(language);
-        reset();
+        fresh();
         launch(language);
         run->runSeconds(0.6);
         EXPECT_EQ(AppGlobal::getString("button_ok"), text);
-        run.reset();
     }
 }
 

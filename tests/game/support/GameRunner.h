@@ -9,7 +9,16 @@
 //     run.runFrames(1);
 //     run.tap({512, 384});
 //
-// Touch helpers take design points (see HeadlessRunner).
+// A test of the launch itself asks for the engine as it is before the
+// launch (no profile, no search paths, no catalogues) and launches:
+//
+//     gametest::GameRunner run({.frameWidth = 2048, .frameHeight = 1536,
+//                               .platform = engine::Platform::IPad, .launched = false});
+//     AppDelegate app;
+//     ASSERT_TRUE(run.launch(app));
+//
+// Hooks and hosts a test installs go in after the runner is made (making it
+// resets them). Touch helpers take design points (see HeadlessRunner).
 
 #include <string>
 
@@ -38,20 +47,32 @@ struct GameRunnerConfig {
     std::string resources = TEST_RESOURCES_DIR;
     // Read the level catalogue, its configuration and the strings.
     bool loadCatalogues = true;
+    // False: the engine as the launch finds it (headless defaults, no
+    // profile, no search paths, no catalogues), for tests that launch.
+    bool launched = true;
 };
 
 namespace detail {
+// The test's own writable folder: a base listed first, so it is made before
+// the state is reset and removed after the last reset (which may still store
+// what a piece keeps, the audio volumes for one).
+struct DataFolder {
+    testsupport::TempDir data;
+};
+
 // Resets the game's state when the runner is made and again after it is gone
-// (a base class listed before the runner: built first, destroyed last).
+// (a base listed before the runner: built first, destroyed last).
 struct StateReset {
     StateReset() { GameState::reset(); }
-    ~StateReset() { GameState::reset(); engine::FileUtils::getInstance().setWritablePath(""); }
+    ~StateReset() { GameState::reset(); }
 };
 
 inline engine::HeadlessConfig headlessConfigFor(const GameRunnerConfig& c) {
     engine::HeadlessConfig h;
-    h.designWidth = c.profile2048 ? 2048.f : 1024.f;
-    h.designHeight = c.profile2048 ? 1536.f : 768.f;
+    if (c.launched) {
+        h.designWidth = c.profile2048 ? 2048.f : 1024.f;
+        h.designHeight = c.profile2048 ? 1536.f : 768.f;
+    }
     h.frameWidth = c.frameWidth > 0 ? c.frameWidth : int(h.designWidth);
     h.frameHeight = c.frameHeight > 0 ? c.frameHeight : int(h.designHeight);
     h.platform = c.platform;
@@ -61,28 +82,28 @@ inline engine::HeadlessConfig headlessConfigFor(const GameRunnerConfig& c) {
 }
 }  // namespace detail
 
-class GameRunner : private detail::StateReset, public engine::HeadlessRunner {
+class GameRunner : private detail::DataFolder, private detail::StateReset, public engine::HeadlessRunner {
 public:
     explicit GameRunner(const GameRunnerConfig& config = {})
         : engine::HeadlessRunner(detail::headlessConfigFor(config)), gameConfig_(config) {
-        AppGlobal::applyDisplayProfile(config.profile2048);
         auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(config.resources);
+        if (!config.resources.empty()) files.setResourceRoot(config.resources);
+        files.setWritablePath(dataDir());
+        if (!config.launched) return;
+        AppGlobal::applyDisplayProfile(config.profile2048);
         files.setSearchPaths(namespaceST::STResManager::searchPathFor(
             config.profile2048, namespaceST::STResManager::languageSuffixFor(config.language)));
-        files.setWritablePath(data_.file("data"));
         if (config.loadCatalogues) cataloguesLoaded_ = Catalogue::loadAll();
     }
 
     const GameRunnerConfig& gameConfig() const { return gameConfig_; }
     // The writable folder of this runner (both stores live there).
-    std::string dataDir() const { return data_.file("data"); }
-    const testsupport::TempDir& scratch() const { return data_; }
+    std::string dataDir() const { return data.file("data"); }
+    const testsupport::TempDir& scratch() const { return data; }
     bool cataloguesLoaded() const { return cataloguesLoaded_; }
 
 private:
     GameRunnerConfig gameConfig_;
-    testsupport::TempDir data_;
     bool cataloguesLoaded_ = false;
 };
 

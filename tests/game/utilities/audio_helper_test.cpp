@@ -3,38 +3,32 @@
 
 #include <gtest/gtest.h>
 
-#include "StoreFixture.h"
+#include "../../support/TempDir.h"
+#include "../support/GameRunner.h"
 #include "engine/AudioEngine.h"
-#include "engine/headless/HeadlessRunner.h"
 #include "utilities/AudioHelper.h"
+#include "utilities/STUserDefault.h"
 
 namespace {
 
 using engine::AudioCall;
 
-class AudioHelperTest : public StoreFixture {
+class AudioHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
-        AudioHelper::destroy();
-        engine::AudioEngine::destroyInstance();
         dir.write("res/sounds/in_game.mp3", "music");
         dir.write("res/sounds/tap_button.mp3", "tap");
         dir.write("res/sounds/hint.mp3", "hint");
-        engine::FileUtils::getInstance().setResourceRoot(dir.file("res"));
-        run = std::make_unique<engine::HeadlessRunner>();
+        run = std::make_unique<gametest::GameRunner>(
+            gametest::GameRunnerConfig{.resources = dir.file("res"), .launched = false});
     }
-    void TearDown() override {
-        AudioHelper::destroy();
-        run.reset();
-        engine::AudioEngine::destroyInstance();
-        engine::FileUtils::getInstance().setResourceRoot("");
-        StoreFixture::TearDown();
-    }
+    void TearDown() override { run.reset(); }
     engine::RecordingAudioDevice& audio() { return run->audio(); }
     std::string sound(const char* name) { return dir.file(std::string("res/sounds/") + name); }
+    std::string xmlText() const { return testsupport::readAll(run->dataDir() + "/STUserDefault.xml"); }
 
-    std::unique_ptr<engine::HeadlessRunner> run;
+    testsupport::TempDir dir;
+    std::unique_ptr<gametest::GameRunner> run;
 };
 
 TEST_F(AudioHelperTest, AFreshInstallationPlaysAtEightTenthsAndStoresNothingUntilItEnds) {

@@ -239,7 +239,7 @@ TEST_F(STUserDefaultTest, AFailedSaveKeepsThePreviousFile) {
 TEST_F(STUserDefaultTest, NoInstanceWhenTheFileCantBeCreated) {
     dir.write("blocker", "a file where the folder should be");
     engine::FileUtils::getInstance().setWritablePath(dir.file("blocker/data"));
-    STUserDefault::resetPathForTests();
+    STUserDefault::destroy();
     LogCapture log;
     EXPECT_EQ(STUserDefault::getInstance(), nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the widget tests share: a headless runner with one plain scene, the
-// toolkit's process-wide state reset around each test, a node that notes the
+// What the widget tests share: the game runner (the game's state reset
+// around each test; no resources, no profile unless a test asks for one) with
+// one plain scene, a node that notes the
 // touches and keys it receives, and a target object that notes the node
 // callbacks it is given.
 
@@ -9,12 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/GameRunner.h"
 #include "engine/Engine.h"
-#include "engine/headless/HeadlessRunner.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
-#include "widgets/BackStack.h"
-#include "widgets/STButton.h"
 
 namespace widgettest {
 
@@ -63,24 +62,28 @@ struct Recorder : engine::Object {
     }
 };
 
+// The widgets alone: a 1024 x 768 frame, no resources, no display profile.
+inline gametest::GameRunnerConfig bareEngine() { return {.resources = "", .launched = false}; }
+
+// The display profile applied as at launch, still without resources.
+inline gametest::GameRunnerConfig withProfile(bool hd, int frameWidth, int frameHeight) {
+    return {.profile2048 = hd, .frameWidth = frameWidth, .frameHeight = frameHeight, .resources = "",
+            .loadCatalogues = false};
+}
+
 struct WidgetFixture : ::testing::Test {
     Journal journal;  // outlives the runner, whose teardown may write to it
-    engine::HeadlessRunner run;
+    gametest::GameRunner run;
     engine::Scene* scene = nullptr;
 
-    explicit WidgetFixture(const engine::HeadlessConfig& config = {}) : run(config) {}
+    explicit WidgetFixture(const gametest::GameRunnerConfig& config = bareEngine()) : run(config) {}
 
     void SetUp() override {
-        BackStack::purge();
-        STButton::s_b_DelayEnable = false;
         scene = engine::Scene::create();
         run.runScene(scene);
         run.runFrames(1);
     }
-    void TearDown() override {
-        BackStack::purge();
-        STButton::s_b_DelayEnable = false;
-    }
+    void TearDown() override {}
 
     // A plain picture of one colour as a sprite frame, also put into the
     // sprite-frame cache under `name`.

@@ -7,6 +7,7 @@
 #include "WidgetFixture.h"
 #include "engine/Engine.h"
 #include "engine/MenuItem.h"
+#include "widgets/BackStack.h"
 #include "widgets/STAlertDialog.h"
 
 using namespace engine;
@@ -29,17 +30,13 @@ struct DialogTest : widgettest::WidgetFixture {
     // Where the popup's lower-left corner is on the screen (1024 x 768, scale 1).
     static constexpr Vec2 kPopup{212, 214};
 
+    DialogTest() : WidgetFixture(widgettest::withProfile(false, 1024, 768)) {}
+
     void SetUp() override {
         WidgetFixture::SetUp();
-        AppGlobal::IS_2048 = false;
-        AppGlobal::UI_SCALE = 1;
         makeDialogFrames(1);
         screen = Listening::create("screen", journal);
         scene->addChild(screen);
-    }
-    void TearDown() override {
-        AppGlobal::resetForTests();
-        WidgetFixture::TearDown();
     }
     STAlertDialog* twoButtons() {
         STAlertDialog* d = STAlertDialog::show(scene, "Leave the game?", "Yes", "No");
@@ -188,11 +185,7 @@ TEST(DialogLayout, PerProfile) {
     for (const Profile& p : profiles) {
         SCOPED_TRACE(p.frame);
         const float k = p.hd ? 2 : 1;
-        HeadlessRunner run({.frameWidth = p.frame, .frameHeight = p.frame * 3 / 4,
-                            .designWidth = float(p.frame), .designHeight = float(p.frame * 3 / 4)});
-        BackStack::purge();
-        AppGlobal::IS_2048 = p.hd;
-        AppGlobal::UI_SCALE = 1;
+        gametest::GameRunner run(widgettest::withProfile(p.hd, p.frame, p.frame * 3 / 4));
         Scene* scene = Scene::create();
         run.runScene(scene);
         makeDialogFrames(k);
@@ -238,17 +231,14 @@ TEST(DialogLayout, PerProfile) {
         }
         run.runSeconds(0.4);
         EXPECT_EQ(dialog->getOpacity(), 180);
-        AppGlobal::resetForTests();
-        BackStack::purge();
     }
 }
 
 TEST(DialogLayout, ScaledUiLayerStillHitsItsButtons) {
     Journal journal;
-    HeadlessRunner run({.frameWidth = 1024, .frameHeight = 576});  // 16:9: visible 1024 x 576
-    BackStack::purge();
-    AppGlobal::IS_2048 = false;
-    AppGlobal::UI_SCALE = 0.75f;
+    // 16:9: visible 1024 x 576, UI_SCALE 0.75.
+    gametest::GameRunner run(widgettest::withProfile(false, 1024, 576));
+    ASSERT_FLOAT_EQ(AppGlobal::UI_SCALE, 0.75f);
     Scene* scene = Scene::create();
     run.runScene(scene);
     makeDialogFrames(1);
@@ -263,6 +253,4 @@ TEST(DialogLayout, ScaledUiLayerStillHitsItsButtons) {
     run.tap({412 + 70, 288 - 77.25f});
     EXPECT_EQ(journal, (Journal{"left:-827414119"}));
     run.runFrames(1);
-    AppGlobal::resetForTests();
-    BackStack::purge();
 }

@@ -31,8 +31,7 @@ struct CoverTest : widgettest::WidgetFixture {
 }  // namespace
 
 TEST(BackStackTest, PushPopAndTop) {
-    HeadlessRunner run;
-    BackStack::purge();
+    gametest::GameRunner run(widgettest::bareEngine());
     BackStack* stack = BackStack::sharedBackStack();
     EXPECT_EQ(stack->popBackLayer(), nullptr);
     EXPECT_EQ(stack->getTopBackLayer(), nullptr);
@@ -68,10 +67,9 @@ TEST(BackStackTest, PushPopAndTop) {
     EXPECT_EQ(stack->getTopBackLayer(), nullptr);
 
     stack->pushBackLayer(b);
-    BackStack::purge();  // a fresh, empty instance afterwards
+    BackStack::destroy();  // a fresh, empty instance afterwards
     EXPECT_EQ(BackStack::sharedBackStack()->size(), 0u);
     EXPECT_EQ(BackStack::sharedBackStack()->getTopBackLayer(), nullptr);
-    BackStack::purge();
 }
 
 TEST_F(CoverTest, DefaultSetUpIsATaggedVeilFadingFrom80To180) {

@@ -1,5 +1,6 @@
 // zandrel-assetgen: generates the game's whole resource tree.
 #include "Options.h"
+#include "PrivacyPage.h"
 #include "Tasks.h"
 
 #include <signal.h>
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
         runAll(tasks, opt.jobs, progress);
         writeTables(ctx, levels);
         writeCredits(ctx);
+        writePrivacyPages(ctx);
         progress.done("tables and credits");
         double leastVisible = 1;
         int smallest = 1 << 20;

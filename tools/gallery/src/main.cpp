@@ -20,7 +20,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl2/Sdl2Backend.h"
-#include "engine/sdl2/Sdl2Screenshot.h"
+#include "engine/shell/FrameRun.h"
 #include "DisplayProfile.h"
 #include "utilities/STResManager.h"
 
@@ -95,12 +95,8 @@ int main(int argc, char** argv) {
     if (options.screenshot.empty()) {
         director.run();
     } else {
-        const double interval = director.getAnimationInterval();
-        long frames = long(options.after / interval + 0.5);
-        if (frames < 1) frames = 1;
-        for (long i = 0; i < frames && director.mainLoopStep(); ++i) {
-        }
-        if (engine::saveScreenshot(backend->renderDevice(), options.screenshot)) {
+        const long frames = engine::shell::framesFor(options.after, director.getAnimationInterval());
+        if (engine::shell::runThenScreenshot(frames, backend->renderDevice(), options.screenshot)) {
             std::printf("widget-gallery: wrote %s\n", options.screenshot.c_str());
         } else {
             std::fprintf(stderr, "widget-gallery: can't write %s (see the log above)\n", options.screenshot.c_str());

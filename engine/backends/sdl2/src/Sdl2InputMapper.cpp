@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/WheelPinch.h"
 #include "engine/sdl2/Sdl2Backend.h"
 
 namespace engine {
@@ -26,8 +27,7 @@ void Sdl2InputMapper::touch(Type type, int id, Vec2 position, std::vector<InputE
 }
 
 void Sdl2InputMapper::pinchAt(Vec2 centre, float radius, Type type, std::vector<InputEvent>& out) const {
-    touch(type, Sdl2Backend::kPinchTouchIdA, {centre.x - radius, centre.y}, out);
-    touch(type, Sdl2Backend::kPinchTouchIdB, {centre.x + radius, centre.y}, out);
+    appendPinchTouches(centre, radius, type, out);
 }
 
 void Sdl2InputMapper::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -94,8 +94,6 @@ void Sdl2InputMapper::mouseWheel(const SDL_MouseWheelEvent& e, std::vector<Input
     float notches = e.preciseY;
     if (notches == 0 && e.y != 0) notches = float(e.y);
     if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    if (!(std::fabs(notches) > 0)) return;
-    notches = std::clamp(notches, -kMaxWheelNotches, kMaxWheelNotches);
 #if SDL_VERSION_ATLEAST(2, 26, 0)
     const Vec2 centre = windowToFrame(float(e.mouseX), float(e.mouseY));
 #else
@@ -103,10 +101,7 @@ void Sdl2InputMapper::mouseWheel(const SDL_MouseWheelEvent& e, std::vector<Input
     SDL_GetMouseState(&mx, &my);
     const Vec2 centre = windowToFrame(float(mx), float(my));
 #endif
-    const float spread = kPinchRadius * std::pow(Sdl2Backend::kWheelPinchStep, notches);
-    pinchAt(centre, kPinchRadius, Type::TouchBegan, out);
-    pinchAt(centre, spread, Type::TouchMoved, out);
-    pinchAt(centre, spread, Type::TouchEnded, out);
+    appendWheelPinch(centre, notches, out);
 }
 
 void Sdl2InputMapper::finger(const SDL_TouchFingerEvent& e, std::vector<InputEvent>& out) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/WheelPinch.h"
 
 namespace engine {
 
@@ -24,9 +25,8 @@ public:
     // The engine's key code for an SDL key, or -1 when the key isn't reported.
     static int keyCode(SDL_Keycode key);
 
-    static constexpr float kPinchRadius = 60.f;     // half the spread when a pinch starts, pixels
+    static constexpr float kPinchRadius = engine::kPinchRadius;  // half the spread when a pinch starts, pixels
     static constexpr float kMinPinchRadius = 4.f;
-    static constexpr float kMaxWheelNotches = 5.f;  // per wheel event
 
 private:
     void mouseButton(const SDL_MouseButtonEvent& e, bool down, std::vector<InputEvent>& out);

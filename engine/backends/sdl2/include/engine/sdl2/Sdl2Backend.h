@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/WheelPinch.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -95,9 +96,10 @@ public:
     static constexpr float kDefaultDpi = 160.f;
     static constexpr int kFirstFingerId = 1;   // the mouse is touch 0
     static constexpr int kMaxFingers = 98;     // fingers get ids 1..98
-    static constexpr int kPinchTouchIdA = 100; // the made-up pinch touches
-    static constexpr int kPinchTouchIdB = 101;
-    static constexpr float kWheelPinchStep = 1.1f;  // spread ratio per wheel notch
+    // The made-up pinch touches and the spread ratio per wheel notch (WheelPinch.h).
+    static constexpr int kPinchTouchIdA = engine::kPinchTouchIdA;
+    static constexpr int kPinchTouchIdB = engine::kPinchTouchIdB;
+    static constexpr float kWheelPinchStep = engine::kWheelPinchStep;
 
 private:
     explicit Sdl2Backend(const Sdl2Options& options);
