@@ -1,5 +1,6 @@
 #include "scenes/GuideScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Director.h"
@@ -64,6 +65,7 @@ bool GuideScene::init() {
     picture->setTag(PICTURE_TAG);
     picture->setPosition(visibleCentre());
     uiLayer_->addChild(picture);
+    showBackdrop(picture);
 
     // Five ticks, 2, 4, 6, 8 and 10 s after the set-up.
     schedule(&GuideScene::nextFrame, PICTURE_SECONDS, PICTURES - 1, PICTURE_SECONDS);
@@ -88,6 +90,22 @@ void GuideScene::nextFrame(float) {
     uiLayer_->removeChildByTag(PICTURE_TAG);
     picture->setPosition(visibleCentre());
     uiLayer_->addChild(picture);
+    showBackdrop(picture);
+}
+
+// Behind the scaled picture, the same picture covers the whole visible area:
+// on screens wider than 4:3 the scaled picture leaves strips at its sides,
+// which then show the picture's own edge colours instead of black.
+void GuideScene::showBackdrop(Sprite* picture) {
+    if (Node* old = getChildByTag(BACKDROP_TAG)) removeChild(old);
+    Sprite* backdrop = Sprite::createWithTexture(picture->getTexture());
+    if (!backdrop) return;
+    const Size visible = Director::getInstance().getVisibleSize();
+    const Size size = backdrop->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    backdrop->setScale(std::max(visible.width / size.width, visible.height / size.height));
+    backdrop->setPosition(visibleCentre());
+    addChild(backdrop, BACKDROP_Z, BACKDROP_TAG);
 }
 
 void GuideScene::onSkipClicked(Node* sender) {

@@ -8,10 +8,13 @@
 //         engine::Director::getInstance().replaceScene(guide);
 //
 // A picture after the first that can't be loaded ends the tutorial early
-// with the log line "Can not Load sprite <file>".
+// with the log line "Can not Load sprite <file>". On screens wider than 4:3
+// the picture also covers the screen behind itself, so the strips beside it
+// are not black.
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 class STUILayer;
 
@@ -19,6 +22,9 @@ class GuideScene : public engine::Scene {
 public:
     static constexpr int PICTURE_TAG = 50;
     static constexpr int SKIP_MENU_Z = 10;
+    // The picture again, covering the screen behind the UI layer.
+    static constexpr int BACKDROP_TAG = 51;
+    static constexpr int BACKDROP_Z = -1;
     static constexpr int PICTURES = 5;
     static constexpr float PICTURE_SECONDS = 2.0f;
     static constexpr const char* PICTURE_PATTERN = "tutorial/tutorial_%d.jpg";
@@ -45,6 +51,8 @@ protected:
     bool init() override;
 
 private:
+    void showBackdrop(engine::Sprite* picture);
+
     STUILayer* uiLayer_ = nullptr;  // a child
     int pictureNumber_ = 1;
 };

@@ -1,13 +1,13 @@
 #include "scenes/HomeLayer.h"
 
-#include <iterator>
+#include <span>
 #include <vector>
 
+#include "AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "STSystemFunction.h"
 #include "RectManager.h"
-#include "AnalyticsEvents.h"
+#include "STSystemFunction.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -135,8 +135,8 @@ bool HomeLayer::init() {
 
 bool HomeLayer::buildVariant(bool withResume) {
     const bool plainMenu = !withResume;
-    std::vector<MainButton> buttons(withResume ? std::begin(kResumeButtons) : std::begin(kPlainButtons),
-                                    withResume ? std::end(kResumeButtons) : std::end(kPlainButtons));
+    const std::span<const MainButton> buttons =
+        withResume ? std::span<const MainButton>(kResumeButtons) : std::span<const MainButton>(kPlainButtons);
     engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("ui01_logo.png");
     if (!logo) return false;
     const float middle = visibleMiddle();

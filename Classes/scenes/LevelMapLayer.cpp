@@ -16,14 +16,6 @@
 
 using namespace engine;
 
-namespace {
-// The indicator sits higher on screens wider than 3:2, where the pages leave
-// room below them.
-constexpr float kWideAspect = 1.5f;
-constexpr float kIndicatorYWide = 0.21f;
-constexpr float kIndicatorY = 0.05f;
-}  // namespace
-
 Scene* LevelMapLayer::scene(const Color4B& color) {
     Scene* scene = Scene::create();
     if (!scene) return nullptr;
@@ -80,9 +72,15 @@ bool LevelMapLayer::initColor(const Color4B& color) {
     if (!indicator_) return false;
     pageController_->setIndicator(indicator_);
     background->addChild(indicator_, INDICATOR_Z);
-    const float aspect = win.height > 0 ? win.width / win.height : 0;
-    indicator_->setPosition((getContentSize().width - indicator_->getContentSize().width) / 2,
-                            win.height * (aspect > kWideAspect ? kIndicatorYWide : kIndicatorY));
+    // Centred in the strip of the visible area below the pages. The
+    // background is taller than the window (it covers taller screens too),
+    // so the place is worked out on the screen and then taken into the
+    // background's space: measured in the background alone, the dots would
+    // sit below the bottom edge of the window.
+    const float strip = (visible.height - pageSize_.height) / 2;
+    const Vec2 dots = background->convertToNodeSpace(
+        {origin.x + visible.width / 2, origin.y + (strip - indicator_->getContentSize().height) / 2});
+    indicator_->setPosition((backgroundSize.width - indicator_->getContentSize().width) / 2, dots.y);
     return true;
 }
 

@@ -295,6 +295,7 @@ void GameMapLayer::onHiddObjectClicked(Node* node) {
     if (i < 0) return;
     displayNames_->fastRemoveAt(size_t(i));
     removedNames_->append(sprite->getObjectId());
+    ++fadingObjects_;
     sprite->fadeoutAndRemove();
 
     const bool skillHit = unsigned(i) == GameScene::s_uSkillBonusIndex;
@@ -308,7 +309,10 @@ void GameMapLayer::onHiddObjectClicked(Node* node) {
 
 void GameMapLayer::removeHiddObject(Node* node) {
     if (node) node->setVisible(false);
-    if (displayNames_->empty()) scene_->finishGame(true);
+    if (fadingObjects_ > 0) --fadingObjects_;
+    // The game ends 0.4 s after the last find: when two finds overlap, the
+    // earlier fade-out's end must not cut the last one short.
+    if (displayNames_->empty() && fadingObjects_ == 0) scene_->finishGame(true);
 }
 
 void GameMapLayer::spreadTouch(bool ended, Touch* touch, bool cancelled) {

@@ -79,7 +79,8 @@ public:
     // ---- play ----
     // The click listener of every hidden object: a find.
     void onHiddObjectClicked(engine::Node* node);
-    // The end of a found object's fade-out; the last one finishes the game.
+    // The end of a found object's fade-out; the end of the last one, with
+    // nothing left to find, finishes the game.
     void removeHiddObject(engine::Node* node);
     // Hands a touch a hidden object claimed on to the scroll view: a move
     // (ended false) begins the view's tracking at its first call, then moves
@@ -129,4 +130,5 @@ private:
     engine::RefPtr<NamesList> displayNames_;
     engine::RefPtr<NamesList> removedNames_;
     std::vector<std::string> loadedAnimationFiles_;  // freed with the layer
+    int fadingObjects_ = 0;  // found objects whose fade-out has not ended
 };

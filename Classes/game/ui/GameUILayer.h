@@ -53,7 +53,8 @@ public:
     static GameUILayer* create(GameScene* scene);
     // A bar for a resumed game: the recharge restarts from `percentage`
     // (0..100 of the recharge still to go) and waits, paused, for the game to
-    // resume. 0 leaves the button ready.
+    // resume. 0 leaves the button ready; a value outside 0..100 is taken as
+    // the nearest end, one that is not a number as 0.
     static GameUILayer* recovery(GameScene* scene, float percentage);
 
     // The item list drops entry `index` (just removed from the display names
@@ -80,7 +81,7 @@ public:
     // to 0); otherwise 0.
     float getHintChargingPercentage();
 
-    // ---- read by tests and the scene's screenshots ----
+    // ---- read by tests ----
     bool isCharging() const { return charging_; }
     int getHintQuantity() const { return hintQuantity_; }
     STLILayer* getItemList() const { return itemList_; }

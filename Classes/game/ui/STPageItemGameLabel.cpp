@@ -32,6 +32,14 @@ bool STPageItemGameLabel::initWithColor(const Color4B& color, const Size& pageSi
     return true;
 }
 
+void STPageItemGameLabel::fitToCell(STGameUILabelTTF* label) const {
+    // A long name (many languages have them) would run into its neighbours
+    // and be cut at the list's edge: it is drawn smaller, just inside its cell.
+    const float room = cellSize_.width * CELL_FILL;
+    const float width = label->getContentSize().width;
+    label->setScale(width > room && width > 0 ? room / width : 1.f);
+}
+
 void STPageItemGameLabel::refreshPage(unsigned pageIndex) {
     const size_t count = items_ ? items_->count() : 0;
     for (size_t k = 0; k < cells_.size(); ++k) {
@@ -47,6 +55,7 @@ void STPageItemGameLabel::refreshPage(unsigned pageIndex) {
         // Without the names table (a level without "DisplayName.csv") the
         // word stays empty rather than showing the raw object ID.
         label->setString(names_ ? names_->valueForKey(id) : std::string());
+        fitToCell(label);
         // The node's name says which object the word stands for.
         label->setName(id);
         label->setTextColor(entry == GameScene::s_uSkillBonusIndex ? HIGHLIGHT_COLOR : PLAIN_COLOR);

@@ -1,7 +1,8 @@
 #pragma once
 // A page of the item list in the Word mode: rows x columns display names (the
 // list uses two rows of three), filled along the top row first, left to
-// right. The skill bonus's highlighted entry is written in light yellow.
+// right. The skill bonus's highlighted entry is written in light yellow; a
+// name too long for its cell is drawn smaller.
 
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     static constexpr engine::Color4B HIGHLIGHT_COLOR{255, 252, 172, 255};
     static constexpr engine::Color4B PLAIN_COLOR{255, 255, 255, 255};
     static constexpr int LABEL_Z_ORDER = 100;
+    // The share of its cell's width a word may take; a longer word is drawn
+    // smaller to fit.
+    static constexpr float CELL_FILL = 0.94f;
 
     // `names` (object ID -> display name; may be null: no names) and `items`
     // (the display names list) must outlive the page. Null when a label
@@ -39,6 +43,8 @@ protected:
         : rows_(rows), columns_(columns), items_(items), names_(names) {}
 
 private:
+    void fitToCell(STGameUILabelTTF* label) const;
+
     unsigned rows_;
     unsigned columns_;
     engine::Size cellSize_;

@@ -69,8 +69,7 @@ protected:
     void TearDown() override { run.reset(); }
 
     // A new runner on the tree (the game's state reset, a data folder of its
-    // own), with the counting host, the next-scene factory and the failure
-    // observer installed.
+    // own), with the counting host and the failure observer installed.
     void fresh() {
         run.reset();
         run = std::make_unique<gametest::GameRunner>(

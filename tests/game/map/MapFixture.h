@@ -34,7 +34,7 @@ namespace maptest {
 
 // One hidden object as the map's "Objects" group gives it (1024 units: the
 // lower-left corner and the picture's size).
-struct ObjectSpec {
+struct MapObject {
     std::string id;
     float x = 0, y = 0;
     int width = 40, height = 40;
@@ -42,9 +42,9 @@ struct ObjectSpec {
 
 enum class AnimationGroup { None, Empty, One };
 
-struct LevelSpec {
+struct LevelData {
     std::string folder = "T01";  // also the resource id
-    std::vector<ObjectSpec> objects{};
+    std::vector<MapObject> objects{};
     AnimationGroup animations = AnimationGroup::None;
     // IDs whose picture the "_word" sheet leaves out.
     std::vector<std::string> missingFrames{};
@@ -60,8 +60,8 @@ struct LevelSpec {
 };
 
 // n objects of 40 x 40 on a grid above the bar, IDs "<folder>_01"...
-inline std::vector<ObjectSpec> grid(int n, const std::string& folder) {
-    std::vector<ObjectSpec> out;
+inline std::vector<MapObject> grid(int n, const std::string& folder) {
+    std::vector<MapObject> out;
     for (int i = 0; i < n; ++i) {
         char id[64];
         std::snprintf(id, sizeof id, "%s_%02d", folder.c_str(), i + 1);
@@ -88,45 +88,45 @@ public:
 
     // Writes the level and adds it to the catalogue (after the generated
     // levels), which is read again.
-    void write(const LevelSpec& spec) {
-        const std::string dir = "maps/" + spec.folder + "/";
+    void write(const LevelData& level) {
+        const std::string dir = "maps/" + level.folder + "/";
         std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.2\" orientation=\"orthogonal\" "
-                          "renderorder=\"right-down\" width=\"" + std::to_string(spec.width / 32) +
-                          "\" height=\"" + std::to_string(spec.height / 32) +
+                          "renderorder=\"right-down\" width=\"" + std::to_string(level.width / 32) +
+                          "\" height=\"" + std::to_string(level.height / 32) +
                           "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n";
         int id = 1;
-        if (spec.emptyBGObjectGroup) {
+        if (level.emptyBGObjectGroup) {
             tmx += " <objectgroup id=\"1\" name=\"BGObject\"/>\n";
-        } else if (spec.withBGObjectGroup) {
+        } else if (level.withBGObjectGroup) {
             tmx += " <objectgroup id=\"1\" name=\"BGObject\">\n  <object id=\"" + std::to_string(id++) +
-                   "\" x=\"0\" y=\"0\" width=\"" + std::to_string(spec.width) + "\" height=\"" +
-                   std::to_string(spec.height) + "\"><properties><property name=\"Name\" value=\"" + spec.folder +
+                   "\" x=\"0\" y=\"0\" width=\"" + std::to_string(level.width) + "\" height=\"" +
+                   std::to_string(level.height) + "\"><properties><property name=\"Name\" value=\"" + level.folder +
                    "_bg\"/></properties></object>\n </objectgroup>\n";
         }
-        if (spec.animations == AnimationGroup::Empty) {
+        if (level.animations == AnimationGroup::Empty) {
             tmx += " <objectgroup id=\"2\" name=\"Animation\"/>\n";
-        } else if (spec.animations == AnimationGroup::One) {
+        } else if (level.animations == AnimationGroup::One) {
             // Tiled's y is top-down: the loader turns it into map height - y - height.
             tmx += " <objectgroup id=\"2\" name=\"Animation\">\n  <object id=\"" + std::to_string(id++) +
-                   "\" x=\"300\" y=\"" + std::to_string(spec.height - 500 - 30) +
-                   "\" width=\"30\" height=\"30\"><properties><property name=\"Name\" value=\"" + spec.folder +
-                   "_a1\"/><property name=\"FirstFrame\" value=\"" + spec.folder +
-                   "_a1_01.png\"/><property name=\"TargetFile\" value=\"" + spec.folder +
+                   "\" x=\"300\" y=\"" + std::to_string(level.height - 500 - 30) +
+                   "\" width=\"30\" height=\"30\"><properties><property name=\"Name\" value=\"" + level.folder +
+                   "_a1\"/><property name=\"FirstFrame\" value=\"" + level.folder +
+                   "_a1_01.png\"/><property name=\"TargetFile\" value=\"" + level.folder +
                    "_anim.xml\"/></properties></object>\n </objectgroup>\n";
-            tree_.text(dir + spec.folder + "_anim.xml",
-                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n <plist>" + spec.folder +
-                           "_anim.plist</plist>\n <animation>\n  <name>" + spec.folder +
-                           "_a1</name>\n  <delay>0.1</delay>\n  <spriteFrame>" + spec.folder +
-                           "_a1_01.png</spriteFrame>\n  <spriteFrame>" + spec.folder +
+            tree_.text(dir + level.folder + "_anim.xml",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n <plist>" + level.folder +
+                           "_anim.plist</plist>\n <animation>\n  <name>" + level.folder +
+                           "_a1</name>\n  <delay>0.1</delay>\n  <spriteFrame>" + level.folder +
+                           "_a1_01.png</spriteFrame>\n  <spriteFrame>" + level.folder +
                            "_a1_02.png</spriteFrame>\n  <flipX>true</flipX>\n  <flipY>false</flipY>\n </animation>\n"
                            "</animations>\n");
-            tree_.sheet(dir + spec.folder + "_anim", {{spec.folder + "_a1_01.png", 30 * k_, 30 * k_, {250, 0, 0, 255}},
-                                                       {spec.folder + "_a1_02.png", 30 * k_, 30 * k_, {0, 0, 250, 255}}});
+            tree_.sheet(dir + level.folder + "_anim", {{level.folder + "_a1_01.png", 30 * k_, 30 * k_, {250, 0, 0, 255}},
+                                                       {level.folder + "_a1_02.png", 30 * k_, 30 * k_, {0, 0, 250, 255}}});
         }
-        if (spec.withObjectsGroup) {
+        if (level.withObjectsGroup) {
             tmx += " <objectgroup id=\"3\" name=\"Objects\">\n";
-            for (const ObjectSpec& o : spec.objects) {
-                const int tiledY = spec.height - int(o.y) - o.height;
+            for (const MapObject& o : level.objects) {
+                const int tiledY = level.height - int(o.y) - o.height;
                 tmx += "  <object id=\"" + std::to_string(id++) + "\" x=\"" + std::to_string(int(o.x)) + "\" y=\"" +
                        std::to_string(tiledY) + "\" width=\"" + std::to_string(o.width) + "\" height=\"" +
                        std::to_string(o.height) + "\"><properties><property name=\"ID\" value=\"" + o.id +
@@ -135,28 +135,28 @@ public:
             tmx += " </objectgroup>\n";
         }
         tmx += "</map>\n";
-        tree_.text(dir + spec.folder + ".tmx", tmx);
-        if (spec.withBackgroundPicture)
-            tree_.picture(dir + spec.folder + "_bg.jpg", spec.width * k_, spec.height * k_, {90, 120, 80, 255});
+        tree_.text(dir + level.folder + ".tmx", tmx);
+        if (level.withBackgroundPicture)
+            tree_.picture(dir + level.folder + "_bg.jpg", level.width * k_, level.height * k_, {90, 120, 80, 255});
 
         std::vector<testsupport::SheetFrame> frames;
-        for (const ObjectSpec& o : spec.objects) {
-            if (std::find(spec.missingFrames.begin(), spec.missingFrames.end(), o.id) != spec.missingFrames.end())
+        for (const MapObject& o : level.objects) {
+            if (std::find(level.missingFrames.begin(), level.missingFrames.end(), o.id) != level.missingFrames.end())
                 continue;
             if (std::any_of(frames.begin(), frames.end(), [&](auto& f) { return f.name == o.id + "_w.png"; })) continue;
-            const int k = spec.framesAtProfileScale ? k_ : 1;
+            const int k = level.framesAtProfileScale ? k_ : 1;
             frames.push_back({o.id + "_w.png", o.width * k, o.height * k, {200, 180, 40, 255}});
         }
         if (frames.empty()) frames.push_back({"unused_w.png", 4, 4, {0, 0, 0, 255}});
-        tree_.sheet(dir + spec.folder + "_word", frames);
+        tree_.sheet(dir + level.folder + "_word", frames);
         // The item list's pictures (the Picture mode's pages).
         for (auto& f : frames) {
             f.name.replace(f.name.size() - 6, 6, "_p.png");
             f.width = f.height = 30 * k_;
         }
-        tree_.sheet(dir + spec.folder + "_picture", frames);
+        tree_.sheet(dir + level.folder + "_picture", frames);
 
-        levels_.push_back(spec.folder);
+        levels_.push_back(level.folder);
         std::string catalogue = "location,folderid,resid,background,thumbnail\n"
                                 "Cosy Kitchen,L01,L01,L01_bg,L01_bg_thumb.jpg\n"
                                 "Old Library,L02,L02,L02_bg,L02_bg_thumb.jpg\n";

@@ -22,7 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-std::vector<std::string> idsOf(const std::vector<maptest::ObjectSpec>& objects) {
+std::vector<std::string> idsOf(const std::vector<maptest::MapObject>& objects) {
     std::vector<std::string> out;
     for (auto& o : objects) out.push_back(o.id);
     return out;
@@ -229,6 +229,23 @@ TEST(GameMapLayer, TheLastFindEndsTheGameWhenItsFadeOutEnds) {
     EXPECT_NE(panel->getType(), GameFinishType::GameOver);
 }
 
+TEST(GameMapLayer, TwoQuickFindsEndTheGameWithTheLastFadeOut) {
+    MapGame game;
+    game.write({.folder = "TQ", .objects = grid(2, "TQ")});
+    GameScene* scene = game.start("TQ");
+    ASSERT_NE(scene, nullptr);
+    game.tapObject("TQ_01");
+    game.run().runSeconds(0.2);
+    game.tapObject("TQ_02");
+    // The first fade-out ends with nothing left to find: the game waits for
+    // the second.
+    game.run().runSeconds(0.25);
+    EXPECT_FALSE(game.sprite("TQ_01")->isVisible());
+    EXPECT_FALSE(scene->isFinished());
+    game.run().runSeconds(0.2);
+    EXPECT_TRUE(scene->isFinished());
+}
+
 TEST(GameMapLayer, ObjectsArePlacedByTheirCentreInBothProfiles) {
     // (100, 50) with a 40 x 60 picture: twice the map position plus half the
     // picture in the 2048 profile.
@@ -271,7 +288,7 @@ TEST(GameMapLayer, DecorationsLoopTheirAnimationAtTheirMapPosition) {
 TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     struct Case {
         const char* what;
-        maptest::LevelSpec spec;
+        maptest::LevelData level;
         const char* line;
     };
     const std::vector<Case> cases = {
@@ -290,9 +307,9 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MapGame game;
-        game.write(c.spec);
+        game.write(c.level);
         game.run().log().clear();
-        EXPECT_EQ(GameScene::create(game.indexOf(c.spec.folder), SearchMode::Picture), nullptr);
+        EXPECT_EQ(GameScene::create(game.indexOf(c.level.folder), SearchMode::Picture), nullptr);
         EXPECT_TRUE(game.run().log().contains(c.line));
         game.run().runFrames(1);
     }
@@ -487,6 +504,26 @@ TEST(GameMapLayer, AResumedGameKeepsItsListsAndLeavesOutWhatWasFound) {
     for (GameMapSprite* s : game.sprites())
         EXPECT_EQ(s->isTarget(), std::find(displayed.begin(), displayed.end(), s->getObjectId()) != displayed.end());
     EXPECT_TRUE(resumed->isPaused());
+}
+
+TEST(GameMapLayer, LeavingDuringTheLastFadeOutResumesIntoTheFinish) {
+    MapGame game;
+    game.write({.folder = "TL", .objects = grid(2, "TL")});
+    GameScene* scene = game.start("TL");
+    ASSERT_NE(scene, nullptr);
+    game.tapObject("TL_01");
+    game.tapObject("TL_02");
+    // Home before the fade-outs end: the map goes with its scene, the fades
+    // with it.
+    scene->returnToHome();
+    game.run().runSeconds(1.0);
+    ASSERT_TRUE(GameScene::hasSnapshot());
+    GameScene* resumed = GameScene::recovery();
+    ASSERT_NE(resumed, nullptr);
+    game.run().runScene(resumed);
+    game.run().runFrames(1);
+    EXPECT_TRUE(game.sprites().empty());
+    EXPECT_TRUE(resumed->isFinished());
 }
 
 TEST(GameMapLayer, AResumedLevelWithTwoObjectsOfOneIdStaysFinishable) {

@@ -24,6 +24,7 @@
 
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
+#include "engine/SpriteFrameCache.h"
 #include "HostServices.h"
 #include "LoadingLayer.h"
 #include "desktop/DesktopHost.h"

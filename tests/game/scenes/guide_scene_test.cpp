@@ -160,6 +160,31 @@ TEST(GuideScene, WithoutItsFirstPictureOrSkipImageThereIsNoTutorial) {
     }
 }
 
+TEST(GuideScene, OnWideScreensThePictureAlsoCoversTheStripsBesideIt) {
+    Guide s({.frameWidth = 1920, .frameHeight = 1080});
+    ASSERT_TRUE(s.open());
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    for (int picture = 1; picture <= 2; ++picture) {
+        SCOPED_TRACE(picture);
+        auto* shown = static_cast<engine::Sprite*>(s.guide->getUILayer()->getChildByTag(GuideScene::PICTURE_TAG));
+        auto* backdrop = dynamic_cast<engine::Sprite*>(s.guide->getChildByTag(GuideScene::BACKDROP_TAG));
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->getTexture(), shown->getTexture());
+        const engine::Rect box = backdrop->getBoundingBox();
+        EXPECT_LE(box.minX(), 0.f);
+        EXPECT_GE(box.maxX(), visible.width);
+        EXPECT_LE(box.minY(), 0.f);
+        EXPECT_GE(box.maxY(), visible.height);
+        // The scaled picture itself leaves strips at its sides.
+        const engine::Vec2 left = shown->convertToWorldSpace({0, 0});
+        EXPECT_GT(left.x, 1.f);
+        s.run.runSeconds(2);
+    }
+    size_t backdrops = 0;
+    for (engine::Node* child : s.guide->getChildren()) backdrops += child->getTag() == GuideScene::BACKDROP_TAG;
+    EXPECT_EQ(backdrops, 1u);
+}
+
 TEST(GuideScene, TheBackKeyDoesNothing) {
     Guide s;
     ASSERT_TRUE(s.open());

@@ -316,7 +316,7 @@ TEST(HomeLayer, AMissingPictureLeavesTheSceneNodeEmpty) {
 }
 
 TEST(HomeLayer, TheLoadingScreenHandsOverToThePlainVariant) {
-    gametest::GameRunner run({.loadCatalogues = false});
+    gametest::GameRunner run({.launched = false});
     AppDelegate app;
     ASSERT_TRUE(run.launch(app));
     run.runSeconds(2.2);

@@ -284,10 +284,6 @@ TEST(LevelMapLayer, LayoutOfBothProfiles) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getAnchorPoint(), engine::Vec2(0, 1));
         EXPECT_EQ(back->getPosition(), engine::Vec2(hd ? 20 : 10, visible.height - (hd ? 10 : 5)));
-        // 4:3: the dots near the bottom, centred.
-        STIndicator* dots = layer->getIndicator();
-        EXPECT_FLOAT_EQ(dots->getPositionY(), visible.height * 0.05f);
-        EXPECT_FLOAT_EQ(dots->getPositionX() * 2 + dots->getContentSize().width, layer->getContentSize().width);
         // Frames, then thumbnails, then stars.
         LevelMapPage* page = s.page(0);
         EXPECT_LT(page->getFrameBatch()->getLocalZOrder(), s.thumbnails(0)[0]->getLocalZOrder());
@@ -295,14 +291,29 @@ TEST(LevelMapLayer, LayoutOfBothProfiles) {
     }
 }
 
-TEST(LevelMapLayer, TheIndicatorSitsHigherOnWideScreens) {
-    LevelMap s({.frameWidth = 1920, .frameHeight = 1080});
-    s.useCatalogue(screentest::levels(10));
-    LevelMapLayer* layer = s.open();
-    ASSERT_NE(layer, nullptr);
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    ASSERT_GT(win.width / win.height, 1.5f);
-    EXPECT_FLOAT_EQ(layer->getIndicator()->getPositionY(), win.height * 0.21f);
+TEST(LevelMapLayer, TheDotsSitOnScreenCentredBelowThePages) {
+    struct Case {
+        bool hd;
+        int width, height;
+    };
+    for (const Case& c : {Case{false, 1024, 768}, Case{false, 1920, 1080}, Case{true, 2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        LevelMap s({.profile2048 = c.hd, .frameWidth = c.width, .frameHeight = c.height});
+        s.useCatalogue(screentest::levels(30));
+        LevelMapLayer* layer = s.open();
+        ASSERT_NE(layer, nullptr);
+        const engine::Vec2 origin = engine::Director::getInstance().getVisibleOrigin();
+        const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+        STIndicator* dots = layer->getIndicator();
+        ASSERT_EQ(dots->getDotCount(), 4u);
+        const engine::Size size = dots->getContentSize();
+        const engine::Vec2 low = dots->convertToWorldSpace({0, 0}), high = dots->convertToWorldSpace({size.width, size.height});
+        const float pagesBottom = Screens::centreOf(layer->getPageController()).y - layer->getPageSize().height / 2;
+        EXPECT_GT(low.y, origin.y);
+        EXPECT_LT(high.y, pagesBottom);
+        EXPECT_NEAR(low.y - origin.y, pagesBottom - high.y, 0.5f);
+        EXPECT_NEAR((low.x + high.x) / 2, origin.x + visible.width / 2, 0.5f);
+    }
 }
 
 TEST(LevelMapLayer, AMissingThumbnailCutsThePageShort) {

@@ -7,6 +7,7 @@
 #include "game/map/GameSaveHelper.h"
 #include "game/ui/GamePauseLayer.h"
 #include "utilities/PersistentRecords.h"
+#include "widgets/BackStack.h"
 #include "widgets/STButton.h"
 
 using namespace engine;
@@ -55,6 +56,12 @@ TEST_P(GameBarLayout, ElementsStandWhereTheBarPutsThem) {
     EXPECT_EQ(bar->getHintQuantity(), 5);
     EXPECT_EQ(game.list()->getPosition(), Vec2(c.is2048 ? 330 : 165, 0));
     EXPECT_EQ(game.list()->getContentSize(), Size(c.is2048 ? 1390 : 695, c.is2048 ? 170 : 85));
+    EXPECT_EQ(game.list()->getPager()->getPosition(), Vec2(c.is2048 ? 105 : 52.5f, 0));
+    EXPECT_EQ(game.list()->getPageSize(), Size(c.is2048 ? 1180 : 590, c.is2048 ? 170 : 85));
+    EXPECT_EQ(game.list()->getPreviousArrow()->getPosition(), Vec2(0, c.is2048 ? 85 : 42));
+    EXPECT_EQ(game.list()->getPreviousArrow()->getAnchorPoint(), Vec2(0, 0.5f));
+    EXPECT_EQ(game.list()->getNextArrow()->getPosition(), Vec2(c.is2048 ? 1390 : 695, c.is2048 ? 85 : 42));
+    EXPECT_EQ(game.list()->getNextArrow()->getAnchorPoint(), Vec2(1, 0.5f));
 
     bar->updateGameTime("01:59");
     EXPECT_EQ(bar->getClockLabel()->getString(), "01:59");
@@ -280,4 +287,44 @@ TEST(GameBar, HintDuringTheLastFadeOutIsNotSpent) {
     EXPECT_EQ(PersistentRecords::getHintQuantity(), 5);
     EXPECT_EQ(game.host().count("game_hint"), 0u);
     EXPECT_FALSE(game.bar()->isCharging());
+}
+
+// Every picture of the bar, its list and the pause panel is needed: without
+// one the part is not made (null), and nothing half-built is left behind.
+TEST(GameBar, MissingPicturesMakeNoBarAndNoPanel) {
+    GameFixture game;
+    ASSERT_NE(game.start(SearchMode::Picture), nullptr);
+    auto& frames = SpriteFrameCache::getInstance();
+    const std::vector<std::string> bar = {"ui04_bar.png",      "ui04_pause.png",    "ui04_hint.png",
+                                          "ui04_hint_u.png",   "ui04_number.png",   "ui04_previous.png",
+                                          "ui04_previous_h.png", "ui04_next.png",  "ui04_next_h.png"};
+    const std::vector<std::string> panel = {"ui06_pause_bg.png", "ui06_play.png", "ui06_replay.png",
+                                            "ui06_menu.png", "ui06_settings.png"};
+    for (const auto& name : bar) {
+        SCOPED_TRACE(name);
+        frames.removeSpriteFrameByName(name);
+        EXPECT_EQ(GameUILayer::create(game.scene), nullptr);
+        EXPECT_EQ(GameUILayer::recovery(game.scene, 50), nullptr);
+        frames.removeSpriteFramesFromFile("in-game.plist");
+        frames.addSpriteFramesWithFile("in-game.plist");
+        EXPECT_NE(GameUILayer::create(game.scene), nullptr);
+    }
+    // No hint left: the plus sign is needed too.
+    PersistentRecords::setHintQuantity(0);
+    frames.removeSpriteFrameByName("ui04_plus.png");
+    EXPECT_EQ(GameUILayer::create(game.scene), nullptr);
+    frames.removeSpriteFramesFromFile("in-game.plist");
+    frames.addSpriteFramesWithFile("in-game.plist");
+
+    for (const auto& name : panel) {
+        SCOPED_TRACE(name);
+        const size_t covers = BackStack::sharedBackStack()->size();
+        frames.removeSpriteFrameByName(name);
+        EXPECT_EQ(GamePauseLayer::create(game.scene, false), nullptr);
+        game.run.runFrames(1);  // the half-built panel goes with the frame
+        EXPECT_EQ(BackStack::sharedBackStack()->size(), covers);
+        frames.removeSpriteFramesFromFile("in-game.plist");
+        frames.addSpriteFramesWithFile("in-game.plist");
+    }
+    EXPECT_NE(GamePauseLayer::create(game.scene, false), nullptr);
 }

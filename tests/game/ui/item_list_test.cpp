@@ -316,3 +316,31 @@ TEST(ItemList, SwipeOnTheListTurnsAPage) {
     EXPECT_EQ(shown(list), expected(game, SearchMode::Silhouette));
     EXPECT_EQ(game.scene->getMapLayer()->getScrollView()->getContentOffset(), mapOffset);
 }
+
+// Long names (Russian ones here) are drawn smaller so that they stay inside
+// their cells; short ones keep their size.
+TEST(ItemList, LongNamesStayInsideTheirCells) {
+    for (bool is2048 : {false, true}) {
+        SCOPED_TRACE(is2048);
+        GameFixture game(is2048, "ru");
+        ASSERT_NE(game.start(SearchMode::Word, 1), nullptr);
+        STLILayer* list = game.list();
+        bool kept = false;
+        for (unsigned p = 0; p < list->getCapacity(); ++p) {
+            turnTo(game, p);
+            auto* page = dynamic_cast<STPageItemGameLabel*>(pageOnShow(list));
+            ASSERT_NE(page, nullptr);
+            const float cell = list->getPageSize().width / 3;
+            for (STGameUILabelTTF* label : page->getCells()) {
+                if (!label->isVisible()) continue;
+                const float natural = label->getContentSize().width;
+                EXPECT_LE(natural * label->getScale(), cell) << label->getString();
+                if (natural <= cell * STPageItemGameLabel::CELL_FILL) {
+                    EXPECT_EQ(label->getScale(), 1.f) << label->getString();
+                    kept = true;
+                }
+            }
+        }
+        EXPECT_TRUE(kept);
+    }
+}
