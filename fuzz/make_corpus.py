@@ -75,6 +75,21 @@ def main(shared):
     ours("tmx", FIXTURES, r"\.tmx$")
     ours("sax", REGRESSIONS, r"\.xml$")
     ours("sax", FIXTURES, r"\.(xml|tmx)$")
+    ours("animation", FIXTURES, r"^animation\.xml$")
+    put("animation", "ours__two-animations.xml",
+        b"<animations><plist>L01_anim.plist</plist><plist>../escape.plist</plist>"
+        b"<animation><name>a1</name><delay>0.1</delay><spriteFrame>a1_01.png</spriteFrame>"
+        b"<spriteFrame>a1_02.png</spriteFrame><flipX>true</flipX><flipY>false</flipY></animation>"
+        b"<animation><name>a2</name><delay>-1e40</delay></animation></animations>")
+    scripts = [
+        b"0.5  tap 512 384\n1    down 1 100 200\n1.2  move 1 120 200\n1.4  up 1 140 200\n",
+        b"# a drag and a pinch\n2    drag 100 300 600 300 0.5\n3    wheel 512 384 -2\n4    key back\n",
+        b"5    background\n6    foreground\n7    shot seven-seconds.png\n",
+        b"0 down 0 1 1\n0 down 0 1 1\n",
+        b"1 tap 16384 0\n0.9 tap 1 1\n",
+    ]
+    for i, text in enumerate(scripts):
+        put("input_script", "ours__script-%d.input" % i, text)
     ours("plist_binary", REGRESSIONS, r"\.bplist$")
     for kind, pattern in [("png", r"\.png$"), ("jpeg", r"\.jpe?g$"), ("pvr", r"\.pvr$"), ("tiff", r"\.tiff?$")]:
         ours(kind, os.path.join(REGRESSIONS, "image"), pattern)
