@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -222,6 +223,46 @@ TEST(StoreFaults, AReadOnlyFolderGivesOneLineAndTheValueLandsOnceWritable) {
         return 0;
     });
     ::chmod(tmp.file("data").c_str(), 0755);
+    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
+    EXPECT_TRUE(end.exited && end.exitCode == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A store whose file is there but can't be read (here: mode 0000, with the
+// capabilities that bypass it dropped) must not take it as empty: the next
+// save would replace every record with the one being set.
+TEST(StoreFaults, AFileThatCantBeReadIsNeverReplacedAndReadsAgainLater) {
+    TempDir tmp;
+    const std::string path = storeFile(tmp);
+    auto end = testsupport::runChild([&] {
+        engine::setLogToStderr(false);
+        if (!testsupport::honourFileModes()) return testsupport::kChildSkip;
+        CHILD_CHECK(::chmod(path.c_str(), 0) == 0);
+        KeyValueStore store(path);
+        LogCapture log;
+        CHILD_CHECK(store.getIntegerForKey("a2V5X2hpbnRfcXVhbnRpdHk=", 5) == 5);
+        CHILD_CHECK(!store.setIntegerForKey("a2V5X2hpbnRfcXVhbnRpdHk=", kNewHints));
+        CHILD_CHECK(!store.setStringForKey("name", "Ada"));
+        CHILD_CHECK(!store.removeKey("key_rate_us_never"));
+        CHILD_CHECK(store.getStringForKey("name") == "Ada");
+        // Each try names the reason; the store says once what it does about it.
+        CHILD_CHECK(log.contains("Can't open " + path + ": Permission denied"));
+        CHILD_CHECK(std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+                        return line.find("Can't read the key-value store") != std::string::npos;
+                    }) == 1);
+        CHILD_CHECK(::chmod(path.c_str(), 0600) == 0);
+        CHILD_CHECK(whatTheFileHolds(path) == Holds::Old);
+        // Readable again: the file's records with the changes made meanwhile.
+        CHILD_CHECK(store.flush());
+        auto records = KeyValueStore::parse(readAll(path));
+        CHILD_CHECK(records);
+        const std::map<std::string, std::string> expected{{"a2V5X2hpbnRfcXVhbnRpdHk=", "3"}, {"name", "Ada"}};
+        CHILD_CHECK(*records == expected);
+        return 0;
+    });
     if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
     EXPECT_TRUE(end.exited && end.exitCode == 0);
 }
