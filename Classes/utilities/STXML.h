@@ -46,7 +46,9 @@ public:
     // key that isn't an XML element name is refused with a log line. A file
     // that doesn't parse, has no root or is not one root element is replaced
     // by a fresh document with the key (its bytes are kept beside it as
-    // "<file>.damaged"). A file that would not read back is not written.
+    // "<file>.damaged"). A file that is there but can't be read is never
+    // replaced (log line, false). A file that would not read back is not
+    // written.
     // True when the value is on disk.
     static bool setValueForKey(const std::string& path, const char* key, const char* value);
     static bool setValueForKey(const std::string& path, const char* key, std::string_view value);

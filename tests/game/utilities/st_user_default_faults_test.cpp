@@ -181,4 +181,28 @@ TEST_F(STUserDefaultFaults, AFullDiskOrAReadOnlyFolderGivesOneLineAndLosesNothin
     }
 }
 
+// A file that is there but can't be read (mode 0000, the capabilities that
+// bypass it dropped) still holds every record: neither the next getInstance
+// nor the next save may put a fresh file in its place.
+TEST_F(STUserDefaultFaults, AFileThatCantBeReadIsNeverReplaced) {
+    storeWithRecords();
+    const std::string path = xmlPath();
+    auto end = testsupport::runChild([&] {
+        engine::setLogToStderr(false);
+        if (!testsupport::honourFileModes()) return testsupport::kChildSkip;
+        CHILD_CHECK(::chmod(path.c_str(), 0) == 0);
+        LogCapture log;
+        STUserDefault* store = STUserDefault::getInstance();
+        CHILD_CHECK(store != nullptr);
+        CHILD_CHECK(store->getIntegerForKey("key_complete_flag", 7) == 7);
+        STUserDefault::getInstance()->setIntegerForKey("key_complete_flag", 4);
+        CHILD_CHECK(log.contains("the file is there but can't be read"));
+        return ::chmod(path.c_str(), 0600) == 0 ? 0 : 1;
+    });
+    ::chmod(path.c_str(), 0600);
+    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
+    EXPECT_TRUE(end.exited && end.exitCode == 0);
+    EXPECT_EQ(whatTheFileHolds(), "old");
+}
+
 }  // namespace
