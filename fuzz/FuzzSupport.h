@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,8 +32,8 @@ inline std::string_view text(const uint8_t* data, size_t size) {
 }
 
 // A folder of this process's own under /dev/shm (memory, so the stores'
-// fsync costs nothing) or the temporary folder; made once, never removed
-// (a fuzz run ends by being stopped).
+// fsync costs nothing) or the temporary folder; made once, removed when the
+// run ends normally (a crash leaves it for the input's replay to look at).
 inline const std::string& scratchFolder() {
     static const std::string folder = [] {
         std::string base = "/dev/shm";
@@ -43,6 +44,11 @@ inline const std::string& scratchFolder() {
         std::string tmpl = base + "/zandrel-fuzz-XXXXXX";
         const char* made = ::mkdtemp(tmpl.data());
         if (!made) fail("can't make a scratch folder", __FILE__, __LINE__);
+        static std::string made_ = made;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made_, ignored);
+        });
         return std::string(made) + "/";
     }();
     return folder;
