@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = packer->loadAnimations(path);
     FUZZ_CHECK(loaded == packer->isLoaded(path));
     if (loaded) {
-        for (const std::string& sheet : packer->sheetsOf(path)) FUZZ_CHECK(sheet.rfind(fuzz::scratchFolder(), 0) == 0);
+        // In the folder, or the folder itself ("." names it; it reads as no sheet).
+        for (const std::string& sheet : packer->sheetsOf(path))
+            FUZZ_CHECK((sheet + "/").rfind(fuzz::scratchFolder(), 0) == 0);
         packer->freeAnimations(path);
         FUZZ_CHECK(!packer->isLoaded(path));
     }
