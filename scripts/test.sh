@@ -13,3 +13,5 @@ for dir in "$root/build" "$root/build-sanitize"; do
   echo "== tests (${dir##*/})"
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
 done
+# Every fuzz target a few seconds on its seeds (the long runs: README).
+bash "$root/scripts/fuzz.sh" --smoke

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -55,7 +57,11 @@ STUserDefault* STUserDefault::getInstance() {
         pathSlot() = engine::FileUtils::getInstance().getWritablePath() + kFileName;
         pathComputed() = true;
     }
-    if (!isXMLFileExist()) {
+    // Only a file that isn't there is created: one that is there but can't be
+    // read now (permissions, an I/O error) still holds the player's records,
+    // and an empty file in its place would lose them all.
+    struct stat st {};
+    if (!isXMLFileExist() && ::stat(pathSlot().c_str(), &st) != 0) {
         createXMLFile();
         if (!isXMLFileExist()) return nullptr;
     }

@@ -24,7 +24,9 @@ public:
     static constexpr const char* kFileName = "STUserDefault.xml";
 
     // The store, or null when its file can't be created. Creates the file
-    // (declaration and empty root) whenever it is missing.
+    // (declaration and empty root) whenever it is missing; a file that is
+    // there but can't be read is left alone (getters give their defaults,
+    // setters don't save) until it reads again.
     static STUserDefault* getInstance();
     // Drops the instance and the computed path: the next getInstance()
     // starts afresh in the writable folder of that moment.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "engine/AtomicFile.h"
 #include "engine/DamagedCopy.h"
 #include "engine/FileUtils.h"
@@ -125,9 +127,17 @@ bool STXML::setValueForKey(const std::string& path, const char* key, std::string
     std::unique_ptr<tinyxml2::XMLDocument> document;
     tinyxml2::XMLElement* node = storeNodeForKey(path, key, root, document);
     if (!root) {
+        // A file that is there but can't be read may hold every other key:
+        // never replace it on the word of a failed read.
+        auto bytes = engine::FileUtils::readFile(path);
+        struct stat st {};
+        if (!bytes && ::stat(path.c_str(), &st) == 0) {
+            engine::logLine(kTag, "Can't save %s: the file is there but can't be read", path.c_str());
+            return false;
+        }
         // The file doesn't parse or lost its root: keep its bytes aside and
         // start a fresh document, so that this and later values are kept.
-        if (auto bytes = engine::FileUtils::readFile(path); bytes && !bytes->empty()) {
+        if (bytes && !bytes->empty()) {
             const std::string kept = engine::keepDamagedCopy(path, *bytes);
             if (kept.empty())
                 engine::logLine(kTag, "%s is damaged; no copy of it could be kept", path.c_str());

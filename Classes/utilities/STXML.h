@@ -47,8 +47,9 @@ public:
     // that doesn't parse, has no root or is not one root element is replaced
     // by a fresh document with the key (its bytes are kept beside it as
     // "<file>.damaged", a later damaged file's as "<file>.damaged.2" and so
-    // on). A file that would not read back is not written. True when the
-    // value is on disk.
+    // on). A file that is there but can't be read is never replaced (log
+    // line, false). A file that would not read back is not written. True
+    // when the value is on disk.
     static bool setValueForKey(const std::string& path, const char* key, const char* value);
     static bool setValueForKey(const std::string& path, const char* key, std::string_view value);
 

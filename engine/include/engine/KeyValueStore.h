@@ -21,7 +21,14 @@
 // empty: every getter returns its default, a log line names the file, and a
 // copy of the damaged bytes is kept beside it as "<file>.damaged" (the next
 // damaged file as "<file>.damaged.2", and so on: DamagedCopy.h); the next
-// write replaces the file whole.
+// write replaces the file whole. A file that is there but can't be read
+// (permissions, an I/O error, no descriptor left) is another matter: its
+// records are unknown, so it is never replaced. Getters return their
+// defaults or what was set meanwhile, setters keep their values in memory
+// and return false (the store's log line comes once until the file reads
+// again, the reader's reason with every try), and every access tries the
+// file again; once it reads, the values set meanwhile go
+// over its records and are written by the next setter or flush().
 //
 // Writing and flush: every setter that changes the store rewrites the whole
 // file at once through writeFileAtomically, so when a setter returns true the
@@ -88,7 +95,10 @@ private:
     std::mutex mutex_;
     bool loaded_ = false;
     bool dirty_ = false;
+    bool unreadableLogged_ = false;
     std::map<std::string, std::string> records_;
+    // Sets (a value) and removals (none) made while the file couldn't be read.
+    std::map<std::string, std::optional<std::string>> unreadChanges_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -22,9 +23,39 @@ AtomicWriteFault*& currentFault() {
     return fault;
 }
 
+}  // namespace
+
+// The fault seam: each step of a write asks here first.
+class AtomicWriteSteps {
+public:
+    // False, with errno set, when the step is to fail; never returns when the
+    // process is to die at it.
+    static bool allow(AtomicWriteFault::Step step) {
+        AtomicWriteFault* fault = currentFault();
+        if (!fault) return true;
+        ++fault->reached_[int(step)];
+        if (fault->occurrence_ == 0 || fault->step_ != step || fault->reached_[int(step)] != fault->occurrence_)
+            return true;
+        if (fault->effect_ == AtomicWriteFault::Effect::Kill) ::kill(::getpid(), SIGKILL);
+        ++fault->triggered_;
+        errno = fault->error_;
+        return false;
+    }
+    static std::size_t chunk() {
+        AtomicWriteFault* fault = currentFault();
+        return fault ? fault->chunk_ : 0;
+    }
+};
+
+namespace {
+
+using Step = AtomicWriteFault::Step;
+
 bool writeAll(int fd, const char* data, std::size_t size) {
+    const std::size_t chunk = AtomicWriteSteps::chunk();
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        if (!AtomicWriteSteps::allow(Step::Write)) return false;
+        ssize_t n = ::write(fd, data, chunk ? std::min(chunk, size) : size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -36,6 +67,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 void syncFolder(const std::string& folder) {
+    if (!AtomicWriteSteps::allow(Step::SyncFolder)) return;  // best effort, as below
     int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     ::fsync(dfd);  // best effort: the rename is done either way
@@ -44,8 +76,13 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+AtomicWriteFault::AtomicWriteFault(Step step, int occurrence, Effect effect, int error)
+    : step_(step), occurrence_(occurrence), effect_(effect), error_(error), previous_(currentFault()) {
+    currentFault() = this;
+}
+
 AtomicWriteFault::AtomicWriteFault(Stage stage, std::size_t bytes)
-    : stage_(stage), bytes_(bytes), previous_(currentFault()) {
+    : staged_(true), stage_(stage), bytes_(bytes), previous_(currentFault()) {
     currentFault() = this;
 }
 
@@ -63,7 +100,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     std::string tmpl = folder + "." + base + ".tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    int fd = AtomicWriteSteps::allow(Step::Open) ? ::mkostemp(name.data(), O_CLOEXEC) : -1;
     if (fd < 0) {
         logLine(kTag, "Can't write %s: can't create a temporary file: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -81,25 +118,29 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
 
     AtomicWriteFault* fault = currentFault();
-    if (fault && fault->stage_ == AtomicWriteFault::Stage::AfterBytes) {
+    if (fault && fault->staged_ && fault->stage_ == AtomicWriteFault::Stage::AfterBytes) {
         std::size_t n = std::min(fault->bytes_, bytes.size());
         if (!writeAll(fd, bytes.data(), n)) return fail("write failed", errno);
         ++fault->triggered_;
         return fail("write interrupted", 0);
     }
     if (!writeAll(fd, bytes.data(), bytes.size())) return fail("write failed", errno);
-    if (::fsync(fd) != 0) return fail("sync failed", errno);
-    if (fault && fault->stage_ == AtomicWriteFault::Stage::BeforeRename) {
+    if (!AtomicWriteSteps::allow(Step::Sync) || ::fsync(fd) != 0) return fail("sync failed", errno);
+    if (fault && fault->staged_ && fault->stage_ == AtomicWriteFault::Stage::BeforeRename) {
         ++fault->triggered_;
         return fail("rename skipped", 0);
     }
-    if (::close(fd) != 0) {
-        int err = errno;
+    // The descriptor is closed whatever the step says: a failed close still
+    // releases it.
+    const bool closeAllowed = AtomicWriteSteps::allow(Step::Close);
+    const int closeError = closeAllowed ? 0 : errno;
+    if (::close(fd) != 0 || !closeAllowed) {
+        int err = closeAllowed ? errno : closeError;
         ::unlink(tmp.c_str());
         logLine(kTag, "Can't write %s: close failed: %s", path.c_str(), std::strerror(err));
         return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!AtomicWriteSteps::allow(Step::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         logLine(kTag, "Can't write %s: rename failed: %s", path.c_str(), std::strerror(err));

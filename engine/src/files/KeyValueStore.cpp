@@ -177,24 +177,44 @@ std::optional<std::map<std::string, std::string>> KeyValueStore::parse(const std
 
 void KeyValueStore::loadLocked() {
     if (loaded_) return;
-    loaded_ = true;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return;  // no file yet: an empty store
-    auto text = FileUtils::readFile(path_);
-    std::optional<std::map<std::string, std::string>> records;
-    if (text) records = parse(*text);
-    if (records) {
-        records_ = std::move(*records);
+    if (::stat(path_.c_str(), &st) != 0) {  // no file yet: an empty store
+        loaded_ = true;
         return;
     }
-    const std::string kept = text ? keepDamagedCopy(path_, *text) : std::string();
-    if (kept.empty())
-        logLine(kTag, "The key-value store %s is damaged; reading defaults (no copy of it could be kept)",
-                path_.c_str());
-    else
-        logLine(kTag, "The key-value store %s is damaged; reading defaults (a copy is kept as %s)", path_.c_str(),
-                kept.c_str());
-    // records_ stays empty: the next write replaces the file whole.
+    auto text = FileUtils::readFile(path_);
+    if (!text) {
+        // There, but not readable now (permissions, an I/O error, no file
+        // descriptor left): its records are unknown, so the file is neither
+        // taken as empty nor replaced. Every access tries again.
+        if (!unreadableLogged_)
+            logLine(kTag, "Can't read the key-value store %s; it is kept as it is and read again at the next access",
+                    path_.c_str());
+        unreadableLogged_ = true;
+        return;
+    }
+    loaded_ = true;
+    unreadableLogged_ = false;
+    auto records = parse(*text);
+    if (records) {
+        records_ = std::move(*records);
+    } else {
+        const std::string kept = keepDamagedCopy(path_, *text);
+        if (kept.empty())
+            logLine(kTag, "The key-value store %s is damaged; reading defaults (no copy of it could be kept)",
+                    path_.c_str());
+        else
+            logLine(kTag, "The key-value store %s is damaged; reading defaults (a copy is kept as %s)", path_.c_str(),
+                    kept.c_str());
+        records_.clear();  // the next write replaces the file whole
+    }
+    // Changes made while the file couldn't be read go over what it holds.
+    for (auto& [key, value] : unreadChanges_) {
+        if (value) records_[key] = std::move(*value);
+        else records_.erase(key);
+    }
+    if (!unreadChanges_.empty()) dirty_ = true;
+    unreadChanges_.clear();
 }
 
 std::optional<std::string> KeyValueStore::findLocked(const std::string& key) {
@@ -205,6 +225,10 @@ std::optional<std::string> KeyValueStore::findLocked(const std::string& key) {
 }
 
 bool KeyValueStore::writeLocked() {
+    if (!loaded_) {  // never write over records we could not read
+        dirty_ = true;
+        return false;
+    }
     if (writeFileAtomically(path_, serialize(records_))) {
         dirty_ = false;
         return true;
@@ -217,6 +241,7 @@ bool KeyValueStore::storeLocked(const std::string& key, std::string value) {
     loadLocked();
     auto it = records_.find(key);
     if (it != records_.end() && it->second == value && !dirty_) return true;
+    if (!loaded_) unreadChanges_[key] = value;
     records_[key] = std::move(value);
     return writeLocked();
 }
@@ -292,13 +317,15 @@ bool KeyValueStore::hasKey(const std::string& key) {
 bool KeyValueStore::removeKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     loadLocked();
-    if (records_.erase(key) == 0 && !dirty_) return true;
+    if (!loaded_) unreadChanges_[key] = std::nullopt;
+    if (records_.erase(key) == 0 && !dirty_ && loaded_) return true;
     return writeLocked();
 }
 
 bool KeyValueStore::flush() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return true;
+    loadLocked();
     return writeLocked();
 }
 
