@@ -31,19 +31,25 @@
 #include "scenes/GameScene.h"
 #include "scenes/LevelMapItem.h"
 #include "utilities/AudioHelper.h"
+#include "widgets/CoverLayer.h"
 #include "widgets/STTouchableSprite.h"
 
 namespace {
 
 using engine::Vec2;
 
-// Layers that are parts of a screen, not screens of their own.
-bool isScreenPart(const std::string& name) {
-    static const char* const parts[] = {"STUILayer", "CoverLayer", "STLILayer", "GameUILayer", "GameMapLayer",
-                                        "STIndicator", "LevelMapPage", "STPage"};
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The game's screens, covers and dialogs by their type names; the layers that
+// are parts of a screen (bars, pagers, menus, the map) are not counted.
+bool isScreenName(const std::string& name) {
+    static const char* const parts[] = {"STUILayer", "CoverLayer", "STLILayer", "GameUILayer", "GameMapLayer"};
+    if (name.find("::") != std::string::npos) return false;
     for (const char* part : parts)
-        if (name == part) return true;
-    return false;
+        if (name == part) return false;
+    return endsWith(name, "Layer") || endsWith(name, "Scene") || endsWith(name, "Dialog");
 }
 
 // What the scene offers a finger at the moment.
@@ -52,6 +58,9 @@ struct Targets {
     std::vector<engine::Rect> hidden;   // hidden objects still to find
     std::vector<std::string> screens;   // the game's layer and scene types
     GameFinishLayer* finishPanel = nullptr;
+    // The buttons of each cover met (a modal panel swallows the touches of
+    // everything under it), in the order they are drawn: the last is on top.
+    std::vector<std::vector<engine::Rect>> covers;
 };
 
 class Monkey {
@@ -155,12 +164,16 @@ private:
                c.y <= screen_.height;
     }
 
-    void walk(engine::Node* node, Targets& out) {
+    // `cover`: the index of the innermost cover above the node, -1 for none.
+    void walk(engine::Node* node, Targets& out, int cover) {
         if (!node->isVisible()) return;
+        if (dynamic_cast<CoverLayer*>(node)) {
+            cover = int(out.covers.size());
+            out.covers.emplace_back();
+        }
         if (dynamic_cast<engine::Layer*>(node) || dynamic_cast<engine::Scene*>(node)) {
             const std::string& name = typeName(node);
-            if (name.find("::") == std::string::npos && !isScreenPart(name) &&
-                std::find(out.screens.begin(), out.screens.end(), name) == out.screens.end())
+            if (isScreenName(name) && std::find(out.screens.begin(), out.screens.end(), name) == out.screens.end())
                 out.screens.push_back(name);
         }
         if (auto* panel = dynamic_cast<GameFinishLayer*>(node)) out.finishPanel = panel;
@@ -180,9 +193,9 @@ private:
         }
         if (touchable) {
             const engine::Rect box = worldBox(node);
-            if (onScreen(box)) out.buttons.push_back(box);
+            if (onScreen(box)) (cover >= 0 ? out.covers[size_t(cover)] : out.buttons).push_back(box);
         }
-        for (engine::Node* child : node->getChildren()) walk(child, out);
+        for (engine::Node* child : node->getChildren()) walk(child, out, cover);
     }
 
     Targets look() {
@@ -190,7 +203,12 @@ private:
         screen_ = engine::Director::getInstance().getVisibleSize();
         engine::Scene* scene = run_->runningScene();
         if (!scene) return targets;
-        walk(scene, targets);
+        walk(scene, targets, -1);
+        // Under a modal panel only its own buttons answer, and nothing of the map.
+        if (!targets.covers.empty()) {
+            targets.buttons = targets.covers.back();
+            targets.hidden.clear();
+        }
 
         // One game per game scene; finished once, complete by its panel.
         if (auto* game = dynamic_cast<GameScene*>(scene)) {
@@ -198,6 +216,9 @@ private:
                 game_ = game;
                 ++report_.gamesStarted;
                 gameFinished_ = gamePanelSeen_ = false;
+                // Half the games are played through: a monkey that pauses and
+                // leaves all the time would never see a game end.
+                gameFocused_ = uniform() < 0.5;
             }
             if (game->isFinished() && !gameFinished_) {
                 gameFinished_ = true;
@@ -264,6 +285,12 @@ private:
                          static_cast<unsigned long long>(report_.gamesFinished));
 
         engine::HeadlessRunner& run = *run_;
+        auto* game = dynamic_cast<GameScene*>(run.runningScene());
+        if (game && game == game_ && gameFocused_ && targets.covers.empty() && !game->isPaused() &&
+            !game->isFinished()) {
+            playGame(targets);
+            return;
+        }
         const double roll = uniform();
         bool aimed = false;
         if (roll < 0.50) {
@@ -321,6 +348,41 @@ private:
         }
     }
 
+    // A player bent on the game: taps on the objects in view, the map dragged
+    // and zoomed to bring others in, now and then a stray tap or a wait.
+    void playGame(const Targets& targets) {
+        engine::HeadlessRunner& run = *run_;
+        const double roll = uniform();
+        if (roll < 0.55 && !targets.hidden.empty()) {
+            const Vec2 p = inside(targets.hidden[size_t(between(0, int(targets.hidden.size()) - 1))]);
+            ++report_.aimedTaps;
+            note("tap", "%.0f %.0f (an object)", p.x, p.y);
+            run.tap(p);
+        } else if (roll < 0.85) {
+            const Vec2 from = anywhere();
+            const Vec2 to = from + Vec2(float(between(-400, 400)), float(between(-300, 300)));
+            const int frames = between(2, 12);
+            note("drag", "%.0f %.0f -> %.0f %.0f in %d (the map)", from.x, from.y, to.x, to.y, frames);
+            run.drag({from, to}, frames);
+        } else if (roll < 0.90) {
+            const Vec2 c = anywhere();
+            const float notches = float(between(-2, 2));
+            note("wheel", "%.0f %.0f %.2f (the map)", c.x, c.y, notches);
+            std::vector<engine::InputEvent> events;
+            engine::appendWheelPinch(run.designToFrame(c), notches, events);
+            for (const auto& event : events) run.backend().push(event);
+            run.runFrames(1);
+        } else if (roll < 0.95) {
+            const Vec2 p = anywhere();
+            note("tap", "%.0f %.0f (the game)", p.x, p.y);
+            run.tap(p);
+        } else {
+            const int frames = between(1, 120);
+            note("wait", "%d frames (the game)", frames);
+            run.runFrames(frames);
+        }
+    }
+
     // Two or three fingers down at once, moving, lifted or cancelled in any order.
     void fingers(const Targets& targets) {
         engine::HeadlessRunner& run = *run_;
@@ -368,6 +430,7 @@ private:
     const GameScene* game_ = nullptr;
     bool gameFinished_ = false;
     bool gamePanelSeen_ = false;
+    bool gameFocused_ = false;
 };
 
 }  // namespace
