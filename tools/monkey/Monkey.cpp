@@ -23,6 +23,7 @@
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/WeakRef.h"
 #include "engine/WheelPinch.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "game/map/GameFinishLayer.h"
@@ -212,7 +213,8 @@ private:
 
         // One game per game scene; finished once, complete by its panel.
         if (auto* game = dynamic_cast<GameScene*>(scene)) {
-            if (game != game_) {
+            // A weak reference: a new game may be made where a gone one lived.
+            if (game_.get() != game) {
                 game_ = game;
                 ++report_.gamesStarted;
                 gameFinished_ = gamePanelSeen_ = false;
@@ -268,6 +270,7 @@ private:
         if (history_.size() == 24) history_.pop_front();
         history_.push_back("#" + std::to_string(report_.events) + " frame " + std::to_string(run_->frame()) + " " +
                            screenNow_ + ": " + kind + " " + text);
+        if (options_.trace) std::printf("%s\n", history_.back().c_str());
     }
 
     void oneEvent() {
@@ -286,7 +289,7 @@ private:
 
         engine::HeadlessRunner& run = *run_;
         auto* game = dynamic_cast<GameScene*>(run.runningScene());
-        if (game && game == game_ && gameFocused_ && targets.covers.empty() && !game->isPaused() &&
+        if (game && game_.get() == game && gameFocused_ && targets.covers.empty() && !game->isPaused() &&
             !game->isFinished()) {
             playGame(targets);
             return;
@@ -426,8 +429,8 @@ private:
     std::unordered_map<std::type_index, std::string> names_;
     std::deque<std::string> history_;
     std::string screenNow_;
-    // The game scene last seen (compared, never followed) and what was counted for it.
-    const GameScene* game_ = nullptr;
+    // The game scene last seen and what was counted for it.
+    engine::WeakRef<GameScene> game_;
     bool gameFinished_ = false;
     bool gamePanelSeen_ = false;
     bool gameFocused_ = false;

@@ -32,6 +32,8 @@ struct MonkeyOptions {
     bool profile2048 = false;  // an iPad frame of 2048 x 1536 in place of 1024 x 768
     // A progress line on standard error every this many events (0: none).
     uint64_t progressEvery = 0;
+    // Every gesture as a line on standard output (to find where two runs part).
+    bool trace = false;
 };
 
 struct MonkeyReport {

@@ -29,13 +29,14 @@ extern "C" __attribute__((used)) const char* __ubsan_default_options() {
 namespace {
 
 const char* const kUsage =
-    "usage: zandrel-monkey [--events N] [--seed S] [--resources DIR] [--data-dir DIR] [--2048] [--progress N]\n"
+    "usage: zandrel-monkey [--events N] [--seed S] [--resources DIR] [--data-dir DIR] [--2048] [--progress N] [--trace]\n"
     "  --events N      gestures to send (default 10000)\n"
     "  --seed S        the run's seed (default 1); the same seed plays the same run\n"
     "  --resources DIR the game's resources (default: the game's own default)\n"
     "  --data-dir DIR  the writable folder, kept (default: a fresh temporary one, removed)\n"
     "  --2048          an iPad frame of 2048 x 1536 (the large profile)\n"
-    "  --progress N    a line on standard error every N events\n";
+    "  --progress N    a line on standard error every N events\n"
+    "  --trace         every gesture as a line on standard output\n";
 
 bool parseCount(const std::string& text, uint64_t& out) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19) return false;
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
             ok = value(options.resources) && !options.resources.empty();
         } else if (arg == "--data-dir") {
             ok = value(options.dataDir) && !options.dataDir.empty();
+        } else if (arg == "--trace") {
+            options.trace = true;
         } else if (arg == "--2048") {
             options.profile2048 = true;
         } else {
