@@ -218,9 +218,12 @@ private:
                 game_ = game;
                 ++report_.gamesStarted;
                 gameFinished_ = gamePanelSeen_ = false;
-                // Half the games are played through: a monkey that pauses and
-                // leaves all the time would never see a game end.
-                gameFocused_ = uniform() < 0.5;
+                // Half the games are played through, some of them by a player
+                // who never finds anything: a monkey that pauses and leaves
+                // all the time would see neither end of a game.
+                const double style = uniform();
+                gameStyle_ = style < 0.35 ? Style::Find : style < 0.5 ? Style::Idle : Style::Random;
+                report_.levelsPlayed.insert(game->getLevelIndex());
             }
             if (game->isFinished() && !gameFinished_) {
                 gameFinished_ = true;
@@ -289,7 +292,7 @@ private:
 
         engine::HeadlessRunner& run = *run_;
         auto* game = dynamic_cast<GameScene*>(run.runningScene());
-        if (game && game_.get() == game && gameFocused_ && targets.covers.empty() && !game->isPaused() &&
+        if (game && game_.get() == game && gameStyle_ != Style::Random && targets.covers.empty() && !game->isPaused() &&
             !game->isFinished()) {
             playGame(targets);
             return;
@@ -352,11 +355,13 @@ private:
     }
 
     // A player bent on the game: taps on the objects in view, the map dragged
-    // and zoomed to bring others in, now and then a stray tap or a wait.
+    // and zoomed to bring others in, now and then a stray tap or a wait. The
+    // idle player only drags, zooms and waits: the clock runs out.
     void playGame(const Targets& targets) {
         engine::HeadlessRunner& run = *run_;
+        const bool finds = gameStyle_ == Style::Find;
         const double roll = uniform();
-        if (roll < 0.55 && !targets.hidden.empty()) {
+        if (roll < 0.55 && finds && !targets.hidden.empty()) {
             const Vec2 p = inside(targets.hidden[size_t(between(0, int(targets.hidden.size()) - 1))]);
             ++report_.aimedTaps;
             note("tap", "%.0f %.0f (an object)", p.x, p.y);
@@ -375,12 +380,12 @@ private:
             engine::appendWheelPinch(run.designToFrame(c), notches, events);
             for (const auto& event : events) run.backend().push(event);
             run.runFrames(1);
-        } else if (roll < 0.95) {
+        } else if (roll < 0.95 && finds) {
             const Vec2 p = anywhere();
             note("tap", "%.0f %.0f (the game)", p.x, p.y);
             run.tap(p);
         } else {
-            const int frames = between(1, 120);
+            const int frames = finds ? between(1, 120) : between(60, 600);
             note("wait", "%d frames (the game)", frames);
             run.runFrames(frames);
         }
@@ -433,7 +438,10 @@ private:
     engine::WeakRef<GameScene> game_;
     bool gameFinished_ = false;
     bool gamePanelSeen_ = false;
-    bool gameFocused_ = false;
+    // How the current game is played: bent on finding, sitting it out, or
+    // with the same random hands as everywhere else.
+    enum class Style { Find, Idle, Random };
+    Style gameStyle_ = Style::Random;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct MonkeyReport {
     uint64_t gamesStarted = 0;
     uint64_t gamesFinished = 0;
     uint64_t gamesComplete = 0;  // finished with every object found
+    std::set<unsigned> levelsPlayed;  // catalogue indices of the games started
     uint64_t aimedTaps = 0;
     uint64_t openerCalls = 0;  // pages and mails the desktop host was asked to open
     // Events sent while each screen (a layer or scene type of the running

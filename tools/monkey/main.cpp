@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(report.events),
                 static_cast<unsigned long long>(report.aimedTaps), static_cast<unsigned long long>(report.frames),
                 static_cast<unsigned long long>(report.launches), report.seconds, perSecond);
-    std::printf("games: %llu started, %llu finished, %llu complete; opener calls: %llu\n",
-                static_cast<unsigned long long>(report.gamesStarted),
+    std::printf("games: %llu started (%zu levels), %llu finished, %llu complete; opener calls: %llu\n",
+                static_cast<unsigned long long>(report.gamesStarted), report.levelsPlayed.size(),
                 static_cast<unsigned long long>(report.gamesFinished),
                 static_cast<unsigned long long>(report.gamesComplete),
                 static_cast<unsigned long long>(report.openerCalls));
