@@ -188,8 +188,7 @@ private:
             }
         } else if (auto* touch = dynamic_cast<STTouchableSprite*>(node)) {
             touchable = touch->isEnabled();
-        } else if (dynamic_cast<engine::ControlSlider*>(node) ||
-                   dynamic_cast<LevelMapItem*>(node->getUserObject())) {
+        } else if (dynamic_cast<engine::ControlSlider*>(node) || dynamic_cast<LevelMapItem*>(node->getUserObject())) {
             touchable = true;
         }
         if (touchable) {

@@ -28,8 +28,8 @@
 struct MonkeyOptions {
     uint64_t events = 10000;
     uint64_t seed = 1;
-    std::string resources;  // the resources root
-    std::string dataDir;    // the writable folder (must exist)
+    std::string resources;     // the resources root
+    std::string dataDir;       // the writable folder (must exist)
     bool profile2048 = false;  // an iPad frame of 2048 x 1536 in place of 1024 x 768
     // A progress line on standard error every this many events (0: none).
     uint64_t progressEvery = 0;
@@ -38,12 +38,12 @@ struct MonkeyOptions {
 };
 
 struct MonkeyReport {
-    uint64_t events = 0;   // gestures sent (a tap, a drag, a key, a switch ...)
-    uint64_t frames = 0;   // frames run
+    uint64_t events = 0;  // gestures sent (a tap, a drag, a key, a switch ...)
+    uint64_t frames = 0;  // frames run
     uint64_t launches = 0;
     uint64_t gamesStarted = 0;
     uint64_t gamesFinished = 0;
-    uint64_t gamesComplete = 0;  // finished with every object found
+    uint64_t gamesComplete = 0;       // finished with every object found
     std::set<unsigned> levelsPlayed;  // catalogue indices of the games started
     uint64_t aimedTaps = 0;
     uint64_t openerCalls = 0;  // pages and mails the desktop host was asked to open

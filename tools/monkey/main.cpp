@@ -22,14 +22,13 @@
 extern "C" const char* __asan_default_options();
 extern "C" const char* __ubsan_default_options();
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "detect_leaks=1"; }
-extern "C" __attribute__((used)) const char* __ubsan_default_options() {
-    return "print_stacktrace=1:halt_on_error=1";
-}
+extern "C" __attribute__((used)) const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 namespace {
 
 const char* const kUsage =
-    "usage: zandrel-monkey [--events N] [--seed S] [--resources DIR] [--data-dir DIR] [--2048] [--progress N] [--trace]\n"
+    "usage: zandrel-monkey [--events N] [--seed S] [--resources DIR] [--data-dir DIR] [--2048] [--progress N] "
+    "[--trace]\n"
     "  --events N      gestures to send (default 10000)\n"
     "  --seed S        the run's seed (default 1); the same seed plays the same run\n"
     "  --resources DIR the game's resources (default: the game's own default)\n"
@@ -110,18 +109,20 @@ int main(int argc, char** argv) {
     if (!madeDir.empty()) std::filesystem::remove_all(madeDir, error);
 
     const double perSecond = report.seconds > 0 ? double(report.events) / report.seconds : 0;
-    std::printf("zandrel-monkey: seed %llu: %llu events (%llu aimed taps), %llu frames, %llu launches in %.1f s "
-                "(%.0f events/s)\n",
-                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(report.events),
-                static_cast<unsigned long long>(report.aimedTaps), static_cast<unsigned long long>(report.frames),
-                static_cast<unsigned long long>(report.launches), report.seconds, perSecond);
+    std::printf(
+        "zandrel-monkey: seed %llu: %llu events (%llu aimed taps), %llu frames, %llu launches in %.1f s "
+        "(%.0f events/s)\n",
+        static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(report.events),
+        static_cast<unsigned long long>(report.aimedTaps), static_cast<unsigned long long>(report.frames),
+        static_cast<unsigned long long>(report.launches), report.seconds, perSecond);
     std::printf("games: %llu started (%zu levels), %llu finished, %llu complete; opener calls: %llu\n",
                 static_cast<unsigned long long>(report.gamesStarted), report.levelsPlayed.size(),
                 static_cast<unsigned long long>(report.gamesFinished),
                 static_cast<unsigned long long>(report.gamesComplete),
                 static_cast<unsigned long long>(report.openerCalls));
     std::printf("events by kind:");
-    for (const auto& [kind, count] : report.kinds) std::printf(" %s %llu", kind.c_str(), static_cast<unsigned long long>(count));
+    for (const auto& [kind, count] : report.kinds)
+        std::printf(" %s %llu", kind.c_str(), static_cast<unsigned long long>(count));
     std::printf("\nscreens (events sent while up):");
     for (const auto& [screen, count] : report.screens)
         std::printf(" %s %llu", screen.c_str(), static_cast<unsigned long long>(count));
