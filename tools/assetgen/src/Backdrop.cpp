@@ -862,8 +862,12 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
         cairo_fill(cr);
-        palmTree(cr, rng, rng.range(60, 180), H * 0.72, rng.range(380, 460));
-        palmTree(cr, rng, W - rng.range(60, 180), H * 0.7, rng.range(360, 440));
+        for (int side = 0; side < 2; ++side) {
+            const double x = side ? W - rng.range(60, 180) : rng.range(60, 180), gy = H * (side ? 0.7 : 0.72);
+            const double size = side ? rng.range(360, 440) : rng.range(380, 460);
+            palmTree(cr, rng, x, gy, size);
+            out.perches.push_back({x - 110, x + 110, gy - size * 0.88});
+        }
         // Beach towels to lay things on.
         for (int i = 0; i < 2; ++i) {
             double tx = W * (0.25 + i * 0.42) + rng.range(-40, 40), ty = horizon + (H - horizon) * rng.range(0.5, 0.62);
@@ -882,7 +886,10 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
         int trees = rng.between(7, 11);
         for (int i = 0; i < trees; ++i) {
             double x = (i + rng.range(0.1, 0.9)) * W / trees;
-            pineTree(cr, t, rng, x, horizon + rng.range(30, 90), rng.range(220, 340), snow);
+            const double gy = horizon + rng.range(30, 90), size = rng.range(220, 340);
+            pineTree(cr, t, rng, x, gy, size, snow);
+            out.perches.push_back({x - size * 0.2, x + size * 0.2, gy - size * 0.45});
+            out.perches.push_back({x - size * 0.12, x + size * 0.12, gy - size * 0.72});
         }
         if (snow || hasTag(t, "forest")) {
             double x = rng.range(80, 300);
@@ -898,6 +905,8 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
             double x = (i + rng.range(0.1, 0.9)) * W / trees;
             double gy = horizon + rng.range(40, 80), size = rng.range(220, 320);
             tree(cr, t, rng, x, gy, size);
+            out.perches.push_back({x - size * 0.3, x + size * 0.3, gy - size * 0.92});
+            out.perches.push_back({x - size * 0.2, x + size * 0.2, gy - size * 1.12});
             if (hasTag(t, "orchard"))
                 for (int f = 0; f < 18; ++f) {
                     cairo_arc(cr, x + rng.range(-size * 0.4, size * 0.4), gy - size * rng.range(0.75, 1.25), rng.range(6, 9), 0, 2 * M_PI);
@@ -919,7 +928,11 @@ void outdoorProps(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
         double x = 60;
         while (x < W - 300) {
             double w = rng.range(300, 420);
-            stall(cr, t, rng, x, horizon + rng.range(300, 360), w, out.shelves);
+            const double gy = horizon + rng.range(300, 360);
+            const std::size_t before = out.shelves.size();
+            stall(cr, t, rng, x, gy, w, out.shelves);
+            // The awning's top, for what hangs from it.
+            if (out.shelves.size() > before) out.perches.push_back({x, x + w, out.shelves.back().y - 200});
             x += w + rng.range(60, 140);
         }
     } else if (hasTag(t, "station")) {

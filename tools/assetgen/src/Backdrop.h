@@ -22,6 +22,7 @@ struct SetLayout {
     double floorY = 0;            // where the floor or ground begins
     std::vector<IntRect> calm;    // windows and other places to keep clear of clutter
     double seaY0 = 0, seaY1 = 0;  // a band of open water, when the scene has one
+    std::vector<Shelf> perches;   // branches, awnings: things may sit or hang there, clutter is kept off
 };
 
 SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height);

@@ -1,4 +1,5 @@
 // zandrel-assetgen: generates the game's whole resource tree.
+#include "ContactSheet.h"
 #include "Options.h"
 #include "PrivacyPage.h"
 #include "Tasks.h"
@@ -87,6 +88,16 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
     if (failed) throw std::runtime_error(firstError);
 }
 
+// One line per level: how the objects spread over the scene, how fair they
+// are to find and how alike their silhouettes are. The tests read these lines.
+void reportLevel(const LevelSummary& s)
+{
+    std::fprintf(stderr,
+                 "assetgen: %s bands %d/%d/%d alone %d visible %.0f%% side %d px themed %zu/%zu silhouette-overlap %.2f (%s)\n",
+                 s.name.c_str(), s.bands[0], s.bands[1], s.bands[2], s.alone, s.leastVisible * 100, s.smallestSide,
+                 s.themed, s.items.size(), s.worstSilhouettePair, s.location.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -160,6 +171,7 @@ int main(int argc, char** argv)
         double leastVisible = 1;
         int smallest = 1 << 20;
         for (const LevelSummary& s : levels) {
+            reportLevel(s);
             if (s.leastVisible < 0.67 || s.smallestSide < 40)
                 throw std::runtime_error(s.name + ": an object is too hidden or too small");
             leastVisible = std::min(leastVisible, s.leastVisible);
@@ -167,6 +179,11 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "assetgen: every hidden object is at least %.0f%% visible and %d px across\n",
                      leastVisible * 100, smallest);
+        if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) {
+            std::vector<std::string> names;
+            for (const LevelSummary& s : levels) names.push_back(s.name);
+            writeContactSheets(preview, names);
+        }
         writeFile(temp / marker, std::string("zandrel-assetgen seed ") + std::to_string(opt.seed) + " levels " +
                                      std::to_string(opt.levels) + "\n");
 
