@@ -379,7 +379,7 @@ void kitchenWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
             cairo_fill(cr);
         }
         // Two open shelves below them.
-        for (double y : {370.0, 500.0}) {
+        for (double y : {310.0, 470.0}) {
             if (y + 20 > counterTop - 60) continue;
             cairo_rectangle(cr, x0, y, x1 - x0, 14);
             fillVertical(cr, y, y + 14, lighter(wood, 0.2), darker(wood, 0.3));
@@ -862,6 +862,7 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
         cairo_fill(cr);
+        out.shelves.push_back({40, W - 40, sy1 + 16});  // the shore, where the sea leaves things
         for (int side = 0; side < 2; ++side) {
             const double x = side ? W - rng.range(60, 180) : rng.range(60, 180), gy = H * (side ? 0.7 : 0.72);
             const double size = side ? rng.range(360, 440) : rng.range(380, 460);

@@ -5,6 +5,7 @@
 #include "Decor.h"
 #include "Languages.h"
 #include "Nature.h"
+#include "Silhouette.h"
 #include "Paint.h"
 #include "SpriteSheet.h"
 
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int W = kMapWidth, H = kMapHeight;
 constexpr int kMinSide = kTapSize;
+// Two silhouettes of one level may share at most this much of their joint area in the item cell.
+constexpr double kMostAlike = 0.8;
 
 struct Placed {
     std::string icon;
@@ -257,16 +260,53 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, 
     }
     rng.shuffle(themed);
     rng.shuffle(others);
+    // Strays from elsewhere: first those of the same kind of place, fliers
+    // first outdoors (the sky wants some).
+    const NatureTable nature(ctx.dataDir / "nature.txt");
+    const bool indoor = theme.setting == Setting::Indoor;
+    auto strayRank = [&](const std::string& icon) {
+        const ObjectDef* def = nullptr;
+        for (const ObjectDef& d : ctx.catalogue)
+            if (d.icon == icon) def = &d;
+        static const std::set<std::string> outdoorTags{"garden", "park", "farm", "beach", "sea", "forest", "travel",
+                                                       "winter", "market", "harbour", "lake", "orchard", "picnic",
+                                                       "fair", "station", "sports"};
+        // No snowflakes on the beach, no moon by day.
+        for (const char* season : {"winter", "night"})
+            if (std::find(def->tags.begin(), def->tags.end(), season) != def->tags.end() &&
+                std::find(theme.tags.begin(), theme.tags.end(), season) == theme.tags.end())
+                return 9;
+        bool sameKind = false;
+        for (const std::string& t : def->tags) sameKind = sameKind || (outdoorTags.count(t) > 0) != indoor;
+        const bool flier = nature.of(icon).sits == Sits::Air;
+        return (sameKind ? 0 : 2) + (!indoor && flier ? 0 : 1);
+    };
+    std::stable_sort(others.begin(), others.end(),
+                     [&](const std::string& x, const std::string& y) { return strayRank(x) < strayRank(y); });
     std::vector<std::string>& hiddenIcons = c.hiddenIcons;
     std::vector<std::string>& themedRest = c.themedRest;
     std::vector<std::string>& otherRest = c.otherRest;
     // As many objects as the theme has, keeping a few of them back as clutter;
-    // the rest of the list from elsewhere only when the theme runs short.
-    const std::size_t fromTheme = std::min<std::size_t>(themed.size() - std::min<std::size_t>(6, themed.size() / 4), kObjectsPerLevel);
-    c.themedCount = fromTheme;
-    for (std::size_t i = 0; i < themed.size(); ++i) (i < fromTheme ? hiddenIcons : themedRest).push_back(themed[i]);
+    // the rest of the list from elsewhere only when the theme runs short. An
+    // object whose silhouette is too like one already taken is left for clutter.
+    const std::size_t keepBack = std::min<std::size_t>(6, themed.size() / 4);
+    std::vector<std::vector<float>> shapes;
+    auto distinct = [&](const std::string& icon) {
+        std::vector<float> shape = cellShape(art, icon);
+        for (const auto& other : shapes)
+            if (shapeOverlap(shape, other) > kMostAlike) return false;
+        shapes.push_back(std::move(shape));
+        return true;
+    };
+    for (std::size_t i = 0; i < themed.size(); ++i) {
+        const bool take = i + keepBack < themed.size() && hiddenIcons.size() < kObjectsPerLevel && distinct(themed[i]);
+        (take ? hiddenIcons : themedRest).push_back(themed[i]);
+    }
+    c.themedCount = hiddenIcons.size();
     std::size_t k = 0;
-    while (hiddenIcons.size() < kObjectsPerLevel && k < others.size()) hiddenIcons.push_back(others[k++]);
+    for (; hiddenIcons.size() < kObjectsPerLevel && k < others.size(); ++k)
+        if (distinct(others[k])) hiddenIcons.push_back(others[k]);
+        else otherRest.push_back(others[k]);
     for (std::size_t i = 0; i < 12 && k < others.size(); ++i) otherRest.push_back(others[k++]);
     rng.shuffle(hiddenIcons);
     // Clutter: mostly the theme's own scenery, then its other objects, a few strays.
@@ -416,7 +456,10 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
             for (int k = 0; k < 4 && company() < 2; ++k) {
                 const bool standing = h.onLine && h.sits != Sits::Hang;
                 std::string icon = standing ? restingClutter() : clutterOf(rng, choice, nature, h.sits);
-                if (icon.empty()) icon = h.sits == Sits::Water ? std::string() : openClutter();
+                if (icon.empty() && h.sits == Sits::Water)
+                    for (const char* f : {"water-wave", "lotus", "spiral-shell"})
+                        if (icon.empty() && art.has(f) && !hiddenSet.count(f)) icon = f;
+                if (icon.empty()) icon = openClutter();
                 if (icon.empty()) break;
                 const double size = rng.range(44, 64) * nature.of(icon).size;
                 Placed p = sized(art, icon, size, rng.range(-0.12, 0.12), 0, 0);
@@ -501,7 +544,9 @@ bool pickSpot(const Theme& theme, Random& rng, const SetLayout& layout, Sits sit
         if (foot > layout.seaY0 - 10 && foot < layout.seaY1 + 20) return false;  // no standing on the water
         restOn({30, W - 30, foot});
     }
-    return !(spot.cy > layout.seaY0 && spot.cy < layout.seaY1);
+    // Nothing stands on open water; a thing on the shore may reach up over it.
+    const double foot = spot.onLine ? spot.lineY : spot.cy;
+    return !(foot > layout.seaY0 && foot < layout.seaY1);
 }
 
 // The hidden objects, each where its kind belongs, spread evenly over the
@@ -515,10 +560,16 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
     for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
         const std::string& icon = hiddenIcons[i];
         const Nature n = nature.of(icon);
-        bool placed = false;
-        for (int attempt = 0; attempt < 500 && !placed; ++attempt) {
+        // Gather good spots, then take the one in the band with fewest objects so far.
+        struct Candidate {
+            Placed p;
+            IntRect box;
+            Spot spot;
+        };
+        std::vector<Candidate> good;
+        for (int attempt = 0; attempt < 800 && good.size() < 32; ++attempt) {
             const double longSide = std::clamp(rng.range(52, 72) * n.size, 44.0, 92.0);
-            // Things on a line stand upright or nearly; fliers and loose things may turn more.
+            // Things on a line stand upright or nearly; fliers may turn more.
             const double turn = n.sits == Sits::Air ? 0.6 : 0.18;
             const double angle = rng.chance(0.3) ? 0.0 : rng.range(-turn, turn);
             Placed p = sized(art, icon, longSide, angle, 0, 0);
@@ -526,10 +577,6 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
             rotatedExtent(p, rw, rh);
             Spot spot;
             if (!pickSpot(theme, rng, layout, n.sits, rw, rh, spot)) continue;
-            // Fill the emptiest band first; late attempts take any.
-            const int band = bandOf(spot.cy);
-            const int least = *std::min_element(inBand, inBand + 3);
-            if (attempt < 400 && inBand[band] > least) continue;
             int bw = std::max(kMinSide, static_cast<int>(std::ceil(rw)) + 10);
             int bh = std::max(kMinSide, static_cast<int>(std::ceil(rh)) + 10);
             IntRect box{static_cast<int>(std::lround(spot.cx - bw / 2.0)), static_cast<int>(std::lround(spot.cy - bh / 2.0)), bw, bh};
@@ -541,15 +588,24 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
             }
             for (const IntRect& c : layout.calm)
                 if (overlapArea(box, c) > 0.3 * box.w * box.h) clash = true;
-            if (clash) continue;
-            p.cx = box.x + box.w / 2.0;
-            p.cy = box.y + box.h / 2.0;
-            Hidden h{p, box, Surface(), n.sits, spot.onLine, spot.lineY};
-            h.alpha2x = renderShape(art, p, box, S);
-            hidden.push_back(std::move(h));
-            ++inBand[bandOf(p.cy)];
-            placed = true;
+            if (!clash) good.push_back({p, box, spot});
         }
+        if (good.empty()) continue;
+        // Fliers and hangers are the few that reach the top of most scenes: they lean there.
+        auto need = [&](const Candidate& c) {
+            const int band = bandOf(c.box.y + c.box.h / 2.0);
+            return inBand[band] - ((n.sits == Sits::Air || n.sits == Sits::Hang) && band == 0 ? 3 : 0);
+        };
+        const Candidate* best = &good.front();
+        for (const Candidate& c : good)
+            if (need(c) < need(*best)) best = &c;
+        Placed p = best->p;
+        p.cx = best->box.x + best->box.w / 2.0;
+        p.cy = best->box.y + best->box.h / 2.0;
+        Hidden h{p, best->box, Surface(), n.sits, best->spot.onLine, best->spot.lineY};
+        h.alpha2x = renderShape(art, p, best->box, S);
+        hidden.push_back(std::move(h));
+        ++inBand[bandOf(p.cy)];
     }
     return hidden;
 }
@@ -568,9 +624,9 @@ struct Foreground {
     std::vector<double> total;    // per hidden object: its whole alpha
 };
 
-Foreground placeOccluders(const EmojiArt& art, Random& rng, const ObjectChoice& choice, const std::vector<Hidden>& hidden)
+Foreground placeOccluders(const EmojiArt& art, const NatureTable& nature, Random& rng, const ObjectChoice& choice,
+                          const std::vector<Hidden>& hidden)
 {
-    auto pickClutter = [&]() -> const std::string& { return assetgen::pickClutter(rng, choice); };
     Foreground fg;
     std::vector<Occluder>& occluders = fg.occluders;
     std::vector<double>& covered = fg.covered;
@@ -581,14 +637,23 @@ Foreground placeOccluders(const EmojiArt& art, Random& rng, const ObjectChoice& 
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         if (!rng.chance(0.45)) continue;
         const Hidden& h = hidden[i];
+        // The cover is of the object's own kind: a thing on the same board in
+        // front of it, or another flier, hanger or floater beside it.
+        const bool standing = h.onLine && h.sits != Sits::Hang;
         for (int attempt = 0; attempt < 6; ++attempt) {
-            double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3);
+            const std::string icon = clutterOf(rng, choice, nature, standing ? Sits::Rest : h.sits);
+            if (icon.empty()) break;
+            double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3) * nature.of(icon).size;
             double dir = rng.range(0, 2 * M_PI);
             double dist = size * rng.range(0.62, 0.8);
-            Placed p = sized(art, pickClutter(), size, rng.range(-0.5, 0.5), h.art.cx + std::cos(dir) * dist,
-                             h.art.cy + std::sin(dir) * dist);
+            Placed p = sized(art, icon, size, standing ? rng.range(-0.1, 0.1) : rng.range(-0.4, 0.4),
+                             h.art.cx + std::cos(dir) * dist, h.art.cy + std::sin(dir) * dist);
             double rw, rh;
             rotatedExtent(p, rw, rh);
+            if (standing) {
+                p.cx = h.art.cx + (std::cos(dir) < 0 ? -1 : 1) * dist;
+                p.cy = h.lineY - rh / 2 + rng.range(3, 10);
+            }
             IntRect box{static_cast<int>(std::floor(p.cx - rw / 2)) - 2, static_cast<int>(std::floor(p.cy - rh / 2)) - 2,
                         static_cast<int>(std::ceil(rw)) + 4, static_cast<int>(std::ceil(rh)) + 4};
             Surface shape = renderShape(art, p, box, S);
@@ -915,10 +980,17 @@ LevelSummary buildLevel(const Context& ctx, int level)
     const NatureTable nature(ctx.dataDir / "nature.txt");
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, rng, choice, layout);
     const std::vector<IntRect> clutter = paintClutter(art, theme, nature, rng, choice, layout, hidden, scene);
-    const Foreground fg = placeOccluders(art, rng, choice, hidden);
+    const Foreground fg = placeOccluders(art, nature, rng, choice, hidden);
     const Surface front = paintForeground(theme, rng, fg, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     summary.themed = choice.themedCount;
+    {
+        std::vector<std::vector<float>> shapes;
+        for (const Hidden& h : hidden) shapes.push_back(cellShape(art, h.art.icon));
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            for (std::size_t j = i + 1; j < shapes.size(); ++j)
+                summary.worstSilhouettePair = std::max(summary.worstSilhouettePair, shapeOverlap(shapes[i], shapes[j]));
+    }
 
     ItemSheets sheets;
     itemSprites(art, theme, level, hidden, scene, front, sheets, summary);

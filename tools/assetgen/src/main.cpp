@@ -174,6 +174,11 @@ int main(int argc, char** argv)
             reportLevel(s);
             if (s.leastVisible < 0.67 || s.smallestSide < 40)
                 throw std::runtime_error(s.name + ": an object is too hidden or too small");
+            // An empty band or a lone object gives the hiding place away.
+            for (int band : s.bands)
+                if (band * 5 < static_cast<int>(s.items.size()))
+                    throw std::runtime_error(s.name + ": a third of the scene holds less than a fifth of the objects");
+            if (s.alone > 0) throw std::runtime_error(s.name + ": an object stands alone in its neighbourhood");
             leastVisible = std::min(leastVisible, s.leastVisible);
             smallest = std::min(smallest, s.smallestSide);
         }
