@@ -5,6 +5,7 @@
 
 #include "host/Interstitial.h"
 #include "ScenePlay.h"
+#include "../support/GeneratedNames.h"
 #include "utilities/PersistentRecords.h"
 #include "utilities/STUserDefault.h"
 #include "engine/Log.h"
@@ -193,7 +194,7 @@ TEST(FinishPanel, NextGoesToTheNextPlayableLevelAndDoesNothingOnTheLastOne) {
         EXPECT_EQ(game->getLevelIndex(), 1u);
         EXPECT_EQ(game->getResourceId(), "L02");
         EXPECT_EQ(play.finishPanel(), nullptr);
-        EXPECT_EQ(game->getObjectNames()->valueForKey("L02_01"), "Banjo");  // names of the new level
+        EXPECT_EQ(game->getObjectNames()->valueForKey("L02_01"), gametest::generatedName("L02", "L02_01"));  // names of the new level
         EXPECT_EQ(game->getScoringSystem()->getFinalScore(), 0);
         // The old panel's listener went with it.
         engine::Director::getInstance().eventDispatcher().dispatchCustomEvent("Game_Interstitial");

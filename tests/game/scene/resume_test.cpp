@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenePlay.h"
+#include "../support/GeneratedNames.h"
 #include "engine/Log.h"
 #include "game/map/GameSaveHelper.h"
 #include "utilities/PersistentRecords.h"
@@ -132,7 +133,7 @@ TEST(Resume, TheWordModeReadsItsNamesAgain) {
     GameScene* back = resume(play);
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->getObjectNames(), nullptr);
-    EXPECT_EQ(back->getObjectNames()->valueForKey("L02_01"), "Banjo");
+    EXPECT_EQ(back->getObjectNames()->valueForKey("L02_01"), gametest::generatedName("L02", "L02_01"));
 }
 
 TEST(Resume, LeavingDuringTheLastFadeOutComesBackAsACompletedGame) {

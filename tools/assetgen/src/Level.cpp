@@ -123,6 +123,11 @@ void firmAlpha(Surface& s)
             auto* p = reinterpret_cast<std::uint32_t*>(d + y * stride + x * 4);
             const unsigned a = *p >> 24;
             if (!a || a == 255) continue;
+            // Faint glows and smoke would leave a grey smear: they go.
+            if (a < 96) {
+                *p = 0;
+                continue;
+            }
             const unsigned na = std::min(255u, a * 2);
             const double k = static_cast<double>(na) / a;
             auto c = [&](unsigned v) { return std::min(na, static_cast<unsigned>(v * k + 0.5)); };
@@ -989,7 +994,10 @@ LevelSummary buildLevel(const Context& ctx, int level)
         for (const Hidden& h : hidden) shapes.push_back(cellShape(art, h.art.icon));
         for (std::size_t i = 0; i < shapes.size(); ++i)
             for (std::size_t j = i + 1; j < shapes.size(); ++j)
-                summary.worstSilhouettePair = std::max(summary.worstSilhouettePair, shapeOverlap(shapes[i], shapes[j]));
+                if (double o = shapeOverlap(shapes[i], shapes[j]); o > summary.worstSilhouettePair) {
+                    summary.worstSilhouettePair = o;
+                    summary.mostAlike = hidden[i].art.icon + "~" + hidden[j].art.icon;
+                }
     }
 
     ItemSheets sheets;

@@ -20,6 +20,7 @@ struct LevelSummary {
     int alone = 0;            // hidden objects with nothing else within four tap sizes of them
     std::size_t themed = 0;   // hidden objects chosen from the level's own themes
     double worstSilhouettePair = 0;  // the largest overlap of two of the level's silhouettes in the item cell
+    std::string mostAlike;           // the two icons of that pair
 };
 
 // Map size at the 1024 profile, in pixels (the 2048 pictures are twice this).

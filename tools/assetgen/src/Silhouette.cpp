@@ -26,8 +26,8 @@ std::vector<float> cellShape(const EmojiArt& art, const std::string& icon)
     for (int y = 0; y < kCellH; ++y)
         for (int x = 0; x < kCellW; ++x) {
             const unsigned a = *reinterpret_cast<const std::uint32_t*>(d + y * stride + x * 4) >> 24;
-            // See-through parts count as solid, as the silhouette frames show them.
-            out[static_cast<std::size_t>(y * kCellW + x)] = std::min(1.0f, 2.0f * static_cast<float>(a) / 255.0f);
+            // As the silhouette frames show it: faint parts gone, see-through parts solid.
+            out[static_cast<std::size_t>(y * kCellW + x)] = a < 96 ? 0.0f : std::min(1.0f, 2.0f * static_cast<float>(a) / 255.0f);
         }
     return out;
 }

@@ -93,9 +93,9 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
 void reportLevel(const LevelSummary& s)
 {
     std::fprintf(stderr,
-                 "assetgen: %s bands %d/%d/%d alone %d visible %.0f%% side %d px themed %zu/%zu silhouette-overlap %.2f (%s)\n",
+                 "assetgen: %s bands %d/%d/%d alone %d visible %.0f%% side %d px themed %zu/%zu silhouette-overlap %.2f %s (%s)\n",
                  s.name.c_str(), s.bands[0], s.bands[1], s.bands[2], s.alone, s.leastVisible * 100, s.smallestSide,
-                 s.themed, s.items.size(), s.worstSilhouettePair, s.location.c_str());
+                 s.themed, s.items.size(), s.worstSilhouettePair, s.mostAlike.c_str(), s.location.c_str());
 }
 
 }  // namespace
