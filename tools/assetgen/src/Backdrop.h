@@ -25,7 +25,8 @@ struct SetLayout {
     std::vector<Shelf> perches;   // branches, awnings: things may sit or hang there, clutter is kept off
 };
 
-SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height);
+// `variant` (the level number) picks among the room plans, so that rooms of one kind differ.
+SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant);
 // The finishing light over the whole scene: lamp or sun glow, vignette, grain.
 void paintFinish(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int pixelW, int pixelH);
 

@@ -980,7 +980,7 @@ LevelSummary buildLevel(const Context& ctx, int level)
     {
         Painter cr(scene);
         cairo_scale(cr, S, S);
-        layout = paintBackdrop(cr, theme, rng, W, H);
+        layout = paintBackdrop(cr, theme, rng, W, H, level);
     }
     const NatureTable nature(ctx.dataDir / "nature.txt");
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, rng, choice, layout);
