@@ -103,6 +103,18 @@ void reportLevel(const LevelSummary& s)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Contact sheets of an existing preview folder (of this or an older run), nothing else.
+    if (args.size() == 2 && args[0] == "--contact-sheets") {
+        std::vector<std::string> names;
+        for (int n = 1; std::filesystem::exists(std::filesystem::path(args[1]) / (levelName(n) + "_scene.png")); ++n)
+            names.push_back(levelName(n));
+        if (names.empty()) {
+            std::fprintf(stderr, "zandrel-assetgen: no level previews in %s\n", args[1].c_str());
+            return 2;
+        }
+        writeContactSheets(args[1], names);
+        return 0;
+    }
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
