@@ -331,7 +331,7 @@ TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair)
     EXPECT_GE(std::stoi(m[5]), 67) << "an object is less than two thirds visible";
     EXPECT_GE(std::stoi(m[6]), 40) << "an object is too small to tap";
     EXPECT_GE(std::stoi(m[7]) * 2, std::stoi(m[8])) << "most objects come from the level's theme";
-    EXPECT_LE(std::stod(m[9]), 0.8) << "two silhouettes are too alike";
+    EXPECT_LE(std::stod(m[9]), 0.78) << "two silhouettes are too alike";
 }
 
 TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)

@@ -36,7 +36,7 @@ namespace {
 constexpr int W = kMapWidth, H = kMapHeight;
 constexpr int kMinSide = kTapSize;
 // Two silhouettes of one level may share at most this much of their joint area in the item cell.
-constexpr double kMostAlike = 0.8;
+constexpr double kMostAlike = 0.78;
 
 struct Placed {
     std::string icon;
