@@ -996,7 +996,7 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
             out.perches.push_back({x - size * 0.2, x + size * 0.2, gy - size * 0.45});
             out.perches.push_back({x - size * 0.12, x + size * 0.12, gy - size * 0.72});
         }
-        if (snow || hasTag(t, "forest")) {
+        if ((snow || hasTag(t, "forest")) && t.ground != Ground::Water) {  // no cottages on a lake
             double x = rng.range(80, 300);
             for (int i = 0; i < 3 && x < W - 250; ++i) {
                 double w = rng.range(180, 240);
