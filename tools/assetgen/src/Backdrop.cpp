@@ -920,6 +920,7 @@ Rgb outdoorGround(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
     for (int i = 0; i < 900; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 40, H);
         double len = t.ground == Ground::Grass ? rng.range(6, 16) : rng.range(4, 10);
+        if (y > out.seaY0 && y < out.seaY1 + 40 && out.seaY1 > out.seaY0) continue;  // not on the water or the quay
         cairo_move_to(cr, x, y);
         if (t.ground == Ground::Grass) cairo_line_to(cr, x + rng.range(-3, 3), y - len);
         else cairo_line_to(cr, x + len, y + rng.range(-1, 1));
@@ -1123,7 +1124,10 @@ void outdoorPatches(cairo_t* cr, const Theme& t, Random& rng, double W, double H
 {
     for (int i = 0; i < 14; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 80, H - 40);
-        blobPath(cr, rng, x, y, rng.range(30, 70), rng.range(16, 34));
+        const double rx = rng.range(30, 70), ry = rng.range(16, 34);
+        // Ground patches stay on the ground: on open water they read as dirt.
+        if (y + ry > out.seaY0 - 10 && y - ry < out.seaY1 + 30 && out.seaY1 > out.seaY0) continue;
+        blobPath(cr, rng, x, y, rx, ry);
         Rgb c = t.ground == Ground::Snow ? hex(0xf8fbff) : t.ground == Ground::Sand ? hex(0xe0c080) : jitter(rng, darker(g, 0.25), 0.06);
         setColor(cr, c, 0.85);
         cairo_fill(cr);
