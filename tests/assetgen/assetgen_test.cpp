@@ -307,7 +307,7 @@ TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair)
     tinyxml2::XMLDocument doc;
     ASSERT_EQ(doc.LoadFile((root_ / "ui-1024X768/maps/L01/L01.tmx").c_str()), tinyxml2::XML_SUCCESS);
     auto* map = doc.FirstChildElement("map");
-    const double playable = map->IntAttribute("height") * map->IntAttribute("tileheight") - 120.0;
+    const double playable = map->IntAttribute("height") * map->IntAttribute("tileheight") - 124.0;  // less the bottom bar
     int bands[3] = {0, 0, 0}, objects = 0;
     for (auto* g = map->FirstChildElement("objectgroup"); g; g = g->NextSiblingElement("objectgroup")) {
         if (std::string(g->Attribute("name")) != "Objects") continue;

@@ -27,8 +27,9 @@ struct LevelSummary {
 inline constexpr int kMapWidth = 1536;
 inline constexpr int kMapHeight = 1152;
 inline constexpr int kObjectsPerLevel = 32;
-// The game's bottom bar covers this much of the map's lower edge.
-inline constexpr int kBarReserve = 120;
+// The game's bottom bar (124 px high at the 1024 profile) covers this much of
+// the map's lower edge when the map is scrolled to its bottom.
+inline constexpr int kBarReserve = 124;
 // The smallest tap target at the 1024 profile; "alone" looks four of them around an object.
 inline constexpr int kTapSize = 42;
 
