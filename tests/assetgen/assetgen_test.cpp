@@ -31,7 +31,7 @@ std::string readFile(const fs::path& p)
     return s.str();
 }
 
-int runGenerator(const std::vector<std::string>& args)
+int runGenerator(const std::vector<std::string>& args, const fs::path& errorLog = {})
 {
     std::vector<char*> argv;
     std::string exe = ASSETGEN_EXE;
@@ -41,6 +41,7 @@ int runGenerator(const std::vector<std::string>& args)
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        if (!errorLog.empty() && !std::freopen(errorLog.c_str(), "w", stderr)) _exit(126);
         execv(exe.c_str(), argv.data());
         _exit(127);
     }
@@ -129,10 +130,10 @@ protected:
         base_ = makeTempDir("tree");
         ASSERT_FALSE(base_.empty());
         root_ = base_ / "res";
-        exitCode_ = runGenerator({"--out", root_.string(), "--levels", "1", "--seed", "7"});
+        exitCode_ = runGenerator({"--out", root_.string(), "--levels", "1", "--seed", "7"}, base_ / "stderr.txt");
     }
     static void TearDownTestSuite() { fs::remove_all(base_); }
-    void SetUp() override { ASSERT_EQ(exitCode_, 0) << "the generator failed"; }
+    void SetUp() override { ASSERT_EQ(exitCode_, 0) << "the generator failed: " << readFile(base_ / "stderr.txt"); }
 
     static fs::path base_, root_;
     static int exitCode_;
@@ -296,6 +297,41 @@ TEST_F(GeneratedTree, MapMatchesBackgroundAndHoldsEveryObject)
     EXPECT_EQ(ids.size(), 32u);
     EXPECT_GE(groups["Animation"], 1);
     EXPECT_LE(groups["Animation"], 3);
+}
+
+// The objects of a level cover the whole scene: in the map itself, each third
+// of the height above the bottom bar holds at least a fifth of them; and the
+// generator's own report of the level (spread, fairness, silhouettes) holds.
+TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair)
+{
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile((root_ / "ui-1024X768/maps/L01/L01.tmx").c_str()), tinyxml2::XML_SUCCESS);
+    auto* map = doc.FirstChildElement("map");
+    const double playable = map->IntAttribute("height") * map->IntAttribute("tileheight") - 124.0;  // less the bottom bar
+    int bands[3] = {0, 0, 0}, objects = 0;
+    for (auto* g = map->FirstChildElement("objectgroup"); g; g = g->NextSiblingElement("objectgroup")) {
+        if (std::string(g->Attribute("name")) != "Objects") continue;
+        for (auto* o = g->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+            const double cy = o->DoubleAttribute("y") + o->DoubleAttribute("height") / 2;
+            ASSERT_LT(cy, playable);
+            ++bands[std::min(2, static_cast<int>(cy / (playable / 3)))];
+            ++objects;
+        }
+    }
+    for (int b = 0; b < 3; ++b) EXPECT_GE(bands[b] * 5, objects) << "band " << b << " of the scene is nearly empty";
+
+    const std::string log = readFile(base_ / "stderr.txt");
+    std::smatch m;
+    const std::regex line(R"(assetgen: L01 bands (\d+)/(\d+)/(\d+) alone (\d+) visible (\d+)% side (\d+) px themed (\d+)/(\d+) silhouette-overlap ([0-9.]+))");
+    ASSERT_TRUE(std::regex_search(log, m, line)) << log;
+    EXPECT_EQ(std::stoi(m[1]), bands[0]);
+    EXPECT_EQ(std::stoi(m[2]), bands[1]);
+    EXPECT_EQ(std::stoi(m[3]), bands[2]);
+    EXPECT_EQ(std::stoi(m[4]), 0) << "an object stands alone";
+    EXPECT_GE(std::stoi(m[5]), 67) << "an object is less than two thirds visible";
+    EXPECT_GE(std::stoi(m[6]), 40) << "an object is too small to tap";
+    EXPECT_GE(std::stoi(m[7]) * 2, std::stoi(m[8])) << "most objects come from the level's theme";
+    EXPECT_LE(std::stod(m[9]), 0.78) << "two silhouettes are too alike";
 }
 
 TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)

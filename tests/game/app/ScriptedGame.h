@@ -188,7 +188,10 @@ inline RecordedGame recordWholeGame(const std::string& scriptPath, uint64_t seed
             p = detail::tapPoint(game, game->getHiddObjs()->at(i), unit);
         for (size_t i = 0; i < game->getHiddObjs()->count() && !p; ++i) {
             const std::string id = game->getHiddObjs()->at(i);
-            if (detail::bringIntoView(run, game, id, unit)) p = detail::tapPoint(game, id, unit);
+            // An object by the map's edge never gets well inside: the drag
+            // still brings it as far in as the map goes, where it may be tapped.
+            detail::bringIntoView(run, game, id, unit);
+            p = detail::tapPoint(game, id, unit);
         }
         if (!p) {
             result.why = "out of reach:";

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <set>
 
 #include "MapFixture.h"
+#include "../support/TestResources.h"
 #include "RunSeed.h"
 #include "engine/ParticleSystem.h"
 #include "game/map/GameFinishLayer.h"
@@ -70,7 +74,14 @@ TEST(GameMapLayer, AGeneratedLevelListsSixteenTargetsAndShowsEveryObject) {
             ++decorations;
             EXPECT_EQ(child->getNumberOfRunningActions(), 1u);
         }
-    EXPECT_EQ(decorations, 3);
+    // One decoration per object of the map's "Animation" group (each names its target file).
+    std::ifstream tmx(gametest::testResourcesDir() + "/ui-1024X768/maps/L01/L01.tmx");
+    const std::string text((std::istreambuf_iterator<char>(tmx)), std::istreambuf_iterator<char>());
+    int animations = 0;
+    for (size_t at = text.find("name=\"TargetFile\""); at != std::string::npos; at = text.find("name=\"TargetFile\"", at + 1))
+        ++animations;
+    EXPECT_GE(animations, 1);
+    EXPECT_EQ(decorations, animations);
 }
 
 

@@ -189,7 +189,8 @@ public:
         for (float fy : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f})
             for (float fx : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
                 engine::Vec2 p{box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy};
-                if (!inside(area, p)) continue;
+                // Strictly inside: the bar beneath owns the play area's bottom edge.
+                if (!inside(area, p) || p.y <= area.origin.y) continue;
                 bool covered = false;
                 for (const auto& r : others) covered = covered || inside(r, p);
                 if (!covered) return p;

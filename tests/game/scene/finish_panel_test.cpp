@@ -5,6 +5,7 @@
 
 #include "host/Interstitial.h"
 #include "ScenePlay.h"
+#include "../support/GeneratedNames.h"
 #include "utilities/PersistentRecords.h"
 #include "utilities/STUserDefault.h"
 #include "engine/Log.h"
@@ -193,7 +194,7 @@ TEST(FinishPanel, NextGoesToTheNextPlayableLevelAndDoesNothingOnTheLastOne) {
         EXPECT_EQ(game->getLevelIndex(), 1u);
         EXPECT_EQ(game->getResourceId(), "L02");
         EXPECT_EQ(play.finishPanel(), nullptr);
-        EXPECT_EQ(game->getObjectNames()->valueForKey("L02_01"), "Banjo");  // names of the new level
+        EXPECT_EQ(game->getObjectNames()->valueForKey("L02_01"), gametest::generatedName("L02", "L02_01"));  // names of the new level
         EXPECT_EQ(game->getScoringSystem()->getFinalScore(), 0);
         // The old panel's listener went with it.
         engine::Director::getInstance().eventDispatcher().dispatchCustomEvent("Game_Interstitial");
@@ -240,18 +241,30 @@ TEST(FinishPanel, ThePanelSwallowsTouchesToTheGameBeneath) {
     ASSERT_NE(game, nullptr);
     timeOut(play, game);
     const size_t left = game->getHiddObjs()->count();
-    // Tap every listed object where it lies on screen (outside the panel's
-    // box and its buttons): none is found.
+    // Tap every listed object where some part of it lies on screen (outside
+    // the panel's box and its buttons): none is found.
     const engine::Rect panelBox = scenetest::worldBox(play.finishPanel()->getBox());
+    const engine::Rect area = play.playArea();
     int tapped = 0;
     for (GameMapSprite* s : ScenePlay::sprites(game)) {
         if (!s->isTarget()) continue;
-        engine::Rect box = scenetest::worldBox(s);
-        engine::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-        if (scenetest::inside(panelBox, centre) || !scenetest::inside(play.playArea(), centre)) continue;
-        play.run.tap(centre);
+        const engine::Rect box = scenetest::worldBox(s);
+        for (float fy : {0.5f, 0.2f, 0.8f})
+            for (float fx : {0.5f, 0.2f, 0.8f}) {
+                const engine::Vec2 p{box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy};
+                if (scenetest::inside(panelBox, p) || !scenetest::inside(area, p) || p.y <= area.origin.y) continue;
+                play.run.tap(p);
+                ++tapped;
+                fy = fx = 2.f;  // one tap per object
+            }
+    }
+    // And the bare map around the panel: a tap that got through would be a wrong tap.
+    auto bare = play.barePoint(game, [&](engine::Vec2 p) { return !scenetest::inside(panelBox, p) && p.y > area.origin.y; });
+    if (bare) {
+        play.run.tap(*bare);
         ++tapped;
     }
+    EXPECT_FALSE(game->getMapLayer()->getErrorTip()->isVisible());
     EXPECT_GT(tapped, 0);
     play.tapNode(game->getUILayer()->getPauseButton());
     EXPECT_EQ(game->getHiddObjs()->count(), left);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ScenePlay.h"
+#include "../support/GeneratedNames.h"
 #include "../../support/TempDir.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -75,8 +76,8 @@ TEST(GameSceneBuild, WordModeReadsTheNamesTable) {
     ASSERT_NE(game, nullptr);
     AppGlobal::TextDictionary* names = game->getObjectNames();
     ASSERT_NE(names, nullptr);
-    EXPECT_EQ(names->valueForKey("L02_01"), "Banjo");
-    EXPECT_EQ(names->valueForKey("L02_03"), "Tomato");
+    EXPECT_EQ(names->valueForKey("L02_01"), gametest::generatedName("L02", "L02_01"));
+    EXPECT_EQ(names->valueForKey("L02_03"), gametest::generatedName("L02", "L02_03"));
     for (const std::string& id : game->getHiddObjs()->entries()) EXPECT_FALSE(names->valueForKey(id).empty()) << id;
 }
 

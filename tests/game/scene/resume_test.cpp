@@ -5,6 +5,7 @@
 
 #include "RunSeed.h"
 #include "ScenePlay.h"
+#include "../support/GeneratedNames.h"
 #include "engine/Log.h"
 #include "game/map/GameSaveHelper.h"
 #include "utilities/PersistentRecords.h"
@@ -136,7 +137,7 @@ TEST(Resume, TheWordModeReadsItsNamesAgain) {
     GameScene* back = resume(play);
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->getObjectNames(), nullptr);
-    EXPECT_EQ(back->getObjectNames()->valueForKey("L02_01"), "Banjo");
+    EXPECT_EQ(back->getObjectNames()->valueForKey("L02_01"), gametest::generatedName("L02", "L02_01"));
 }
 
 TEST(Resume, LeavingDuringTheLastFadeOutComesBackAsACompletedGame) {

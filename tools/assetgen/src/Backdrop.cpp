@@ -379,7 +379,7 @@ void kitchenWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
             cairo_fill(cr);
         }
         // Two open shelves below them.
-        for (double y : {370.0, 500.0}) {
+        for (double y : {310.0, 470.0}) {
             if (y + 20 > counterTop - 60) continue;
             cairo_rectangle(cr, x0, y, x1 - x0, 14);
             fillVertical(cr, y, y + 14, lighter(wood, 0.2), darker(wood, 0.3));
@@ -501,18 +501,122 @@ void shelvedWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
     table(cr, t, rng, W * rng.range(0.45, 0.55), floorY + rng.range(40, 80), rng.range(440, 560), out.shelves);
 }
 
-void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
+// Two tall windows near the corners, a long sideboard between them under a
+// row of pictures, a high ledge for the things nobody reaches.
+void galleryWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
 {
-    const double floorY = H * rng.range(0.66, 0.72);
+    const double winW = rng.range(190, 230), winH = rng.range(300, 350);
+    const double winY = std::max(90.0, floorY - winH - rng.range(210, 260));
+    const double leftX = rng.range(70, 120), rightX = W - rng.range(70, 120) - winW;
+    for (double x : {leftX, rightX}) {
+        windowFrame(cr, t, rng, x, winY, winW, winH);
+        out.calm.push_back({static_cast<int>(x), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    }
+    const double x0 = leftX + winW + 70, x1 = rightX - 70;
+    // The ledge.
+    const double ledgeY = rng.range(150, 190);
+    cairo_rectangle(cr, x0, ledgeY, x1 - x0, 16);
+    fillVertical(cr, ledgeY, ledgeY + 16, lighter(t.accent, 0.2), darker(t.accent, 0.3));
+    out.shelves.push_back({x0 + 10, x1 - 10, ledgeY});
+    // The sideboard with its doors.
+    const double top = floorY - rng.range(170, 210);
+    Rgb wood = jitter(rng, t.second, 0.05);
+    cairo_rectangle(cr, x0, top, x1 - x0, floorY - top);
+    fillVertical(cr, top, floorY, lighter(wood, 0.12), darker(wood, 0.3));
+    for (double dx = x0 + 14; dx + 120 <= x1 - 10; dx += 134) {
+        roundedRect(cr, dx, top + 24, 120, floorY - top - 40, 6);
+        setColor(cr, darker(wood, 0.35), 0.5);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, x0 - 14, top - 14, x1 - x0 + 28, 18);
+    fillVertical(cr, top - 14, top + 4, lighter(wood, 0.3), darker(wood, 0.1));
+    out.shelves.push_back({x0, x1, top - 14});
+    // Pictures between ledge and sideboard.
+    const int n = rng.between(2, 4);
+    const double pw = std::min(200.0, (x1 - x0) / n - 40), ph = std::min(150.0, top - ledgeY - 110);
+    for (int k = 0; k < n && ph > 60; ++k) {
+        const double px = x0 + (k + 0.5) * (x1 - x0) / n - pw / 2, py = ledgeY + 50 + rng.range(0, 30);
+        framedPicture(cr, t, rng, px, py, pw, ph);
+        out.calm.push_back({static_cast<int>(px), static_cast<int>(py), static_cast<int>(pw), static_cast<int>(ph)});
+    }
+    table(cr, t, rng, W * rng.range(0.35, 0.65), floorY + rng.range(70, 110), rng.range(380, 480), out.shelves);
+}
+
+// Glass-fronted cabinets along the whole back wall, a counter in front.
+void cabinetWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
+{
+    const int n = rng.between(3, 4);
+    const double gap = rng.range(30, 60), cw = (W - 80 - gap * (n - 1)) / n;
+    Rgb wood = jitter(rng, darker(t.second, 0.15), 0.05);
+    for (int i = 0; i < n; ++i) {
+        const double x = 40 + i * (cw + gap), top = rng.range(90, 170), bottom = floorY + 10;
+        cairo_rectangle(cr, x, top, cw, bottom - top);
+        fillVertical(cr, top, bottom, lighter(wood, 0.1), darker(wood, 0.3));
+        cairo_rectangle(cr, x + 14, top + 14, cw - 28, bottom - top - 28);
+        fillVertical(cr, top, bottom, mix(darker(wood, 0.5), hex(0x9ac0d0), 0.25), darker(wood, 0.55));
+        const int boards = rng.between(3, 4);
+        for (int k = 1; k <= boards; ++k) {
+            const double by = top + 14 + (bottom - top - 28) * k / (boards + 0.6);
+            cairo_rectangle(cr, x + 10, by, cw - 20, 10);
+            fillVertical(cr, by, by + 10, hex(0xd8e8f0), hex(0x90a8b8), 0.8);
+            out.shelves.push_back({x + 20, x + cw - 20, by});
+        }
+        // A glint on the glass.
+        cairo_move_to(cr, x + cw * 0.2, top + 20);
+        cairo_line_to(cr, x + cw * 0.35, top + 20);
+        cairo_line_to(cr, x + cw * 0.15, bottom - 40);
+        cairo_line_to(cr, x + cw * 0.02 + 14, bottom - 40);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x - 8, top - 16, cw + 16, 20);
+        fillVertical(cr, top - 16, top + 4, lighter(wood, 0.3), darker(wood, 0.2));
+    }
+    // The counter in front of the cabinets.
+    const double cx0 = W * rng.range(0.18, 0.3), cx1 = W - W * rng.range(0.18, 0.3), ctop = floorY + rng.range(30, 60);
+    cairo_rectangle(cr, cx0, ctop, cx1 - cx0, 150);
+    fillVertical(cr, ctop, ctop + 150, lighter(wood, 0.15), darker(wood, 0.35));
+    cairo_rectangle(cr, cx0 - 12, ctop - 14, cx1 - cx0 + 24, 18);
+    fillVertical(cr, ctop - 14, ctop + 4, lighter(wood, 0.35), darker(wood, 0.1));
+    out.shelves.push_back({cx0, cx1, ctop - 14});
+}
+
+// Each room takes the wall its kind asks for (a kitchen, a hearth, cabinets,
+// bookcases, or windows and pictures); pairs of levels alternate between the
+// plan and its mirror image, so that rooms of one kind differ.
+void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, int variant, SetLayout& out)
+{
+    const double floorY = H * rng.range(0.64, 0.74);
     out.floorY = floorY;
     wallpaper(cr, t, rng, W, floorY);
     roomShell(cr, t, rng, W, H, floorY);
     roomExtras(cr, t, W, floorY, out);
     const bool kitchenStyle = hasTag(t, "kitchen") || hasTag(t, "bakery");
     const bool hearthStyle = !kitchenStyle && (hasTag(t, "home") || hasTag(t, "bedroom") || hasTag(t, "sewing"));
+    const bool mirror = (variant / 2) % 2 == 1;
+    const std::size_t shelves0 = out.shelves.size(), calm0 = out.calm.size();
+    cairo_save(cr);
+    if (mirror) {
+        cairo_translate(cr, W, 0);
+        cairo_scale(cr, -1, 1);
+    }
     if (kitchenStyle) kitchenWall(cr, t, rng, W, floorY, out);
     else if (hearthStyle) hearthWall(cr, t, rng, W, floorY, out);
-    else shelvedWall(cr, t, rng, W, floorY, out);
+    else {
+        // The room's own kind is its first theme.
+        const std::string kind = t.tags.empty() ? std::string() : t.tags.front();
+        if (kind == "museum" || kind == "workshop" || kind == "toys") cabinetWall(cr, t, rng, W, floorY, out);
+        else if (kind == "library" || kind == "classroom" || kind == "study") shelvedWall(cr, t, rng, W, floorY, out);
+        else galleryWall(cr, t, rng, W, floorY, out);
+    }
+    cairo_restore(cr);
+    if (mirror) {
+        for (std::size_t i = shelves0; i < out.shelves.size(); ++i)
+            out.shelves[i] = {W - out.shelves[i].x1, W - out.shelves[i].x0, out.shelves[i].y};
+        for (std::size_t i = calm0; i < out.calm.size(); ++i)
+            out.calm[i].x = static_cast<int>(W) - out.calm[i].x - out.calm[i].w;
+    }
     // Floor as a place to put things.
     out.shelves.push_back({60, W - 60, H - 150});
     out.shelves.push_back({80, W - 80, floorY + 90});
@@ -816,6 +920,7 @@ Rgb outdoorGround(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
     for (int i = 0; i < 900; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 40, H);
         double len = t.ground == Ground::Grass ? rng.range(6, 16) : rng.range(4, 10);
+        if (y > out.seaY0 && y < out.seaY1 + 40 && out.seaY1 > out.seaY0) continue;  // not on the water or the quay
         cairo_move_to(cr, x, y);
         if (t.ground == Ground::Grass) cairo_line_to(cr, x + rng.range(-3, 3), y - len);
         else cairo_line_to(cr, x + len, y + rng.range(-1, 1));
@@ -862,8 +967,13 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
         cairo_fill(cr);
-        palmTree(cr, rng, rng.range(60, 180), H * 0.72, rng.range(380, 460));
-        palmTree(cr, rng, W - rng.range(60, 180), H * 0.7, rng.range(360, 440));
+        out.shelves.push_back({40, W - 40, sy1 + 16});  // the shore, where the sea leaves things
+        for (int side = 0; side < 2; ++side) {
+            const double x = side ? W - rng.range(60, 180) : rng.range(60, 180), gy = H * (side ? 0.7 : 0.72);
+            const double size = side ? rng.range(360, 440) : rng.range(380, 460);
+            palmTree(cr, rng, x, gy, size);
+            out.perches.push_back({x - 110, x + 110, gy - size * 0.88});
+        }
         // Beach towels to lay things on.
         for (int i = 0; i < 2; ++i) {
             double tx = W * (0.25 + i * 0.42) + rng.range(-40, 40), ty = horizon + (H - horizon) * rng.range(0.5, 0.62);
@@ -882,9 +992,12 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
         int trees = rng.between(7, 11);
         for (int i = 0; i < trees; ++i) {
             double x = (i + rng.range(0.1, 0.9)) * W / trees;
-            pineTree(cr, t, rng, x, horizon + rng.range(30, 90), rng.range(220, 340), snow);
+            const double gy = horizon + rng.range(30, 90), size = rng.range(220, 340);
+            pineTree(cr, t, rng, x, gy, size, snow);
+            out.perches.push_back({x - size * 0.2, x + size * 0.2, gy - size * 0.45});
+            out.perches.push_back({x - size * 0.12, x + size * 0.12, gy - size * 0.72});
         }
-        if (snow || hasTag(t, "forest")) {
+        if ((snow || hasTag(t, "forest")) && t.ground != Ground::Water) {  // no cottages on a lake
             double x = rng.range(80, 300);
             for (int i = 0; i < 3 && x < W - 250; ++i) {
                 double w = rng.range(180, 240);
@@ -898,6 +1011,8 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
             double x = (i + rng.range(0.1, 0.9)) * W / trees;
             double gy = horizon + rng.range(40, 80), size = rng.range(220, 320);
             tree(cr, t, rng, x, gy, size);
+            out.perches.push_back({x - size * 0.3, x + size * 0.3, gy - size * 0.92});
+            out.perches.push_back({x - size * 0.2, x + size * 0.2, gy - size * 1.12});
             if (hasTag(t, "orchard"))
                 for (int f = 0; f < 18; ++f) {
                     cairo_arc(cr, x + rng.range(-size * 0.4, size * 0.4), gy - size * rng.range(0.75, 1.25), rng.range(6, 9), 0, 2 * M_PI);
@@ -919,7 +1034,11 @@ void outdoorProps(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
         double x = 60;
         while (x < W - 300) {
             double w = rng.range(300, 420);
-            stall(cr, t, rng, x, horizon + rng.range(300, 360), w, out.shelves);
+            const double gy = horizon + rng.range(300, 360);
+            const std::size_t before = out.shelves.size();
+            stall(cr, t, rng, x, gy, w, out.shelves);
+            // The awning's top, for what hangs from it.
+            if (out.shelves.size() > before) out.perches.push_back({x, x + w, out.shelves.back().y - 200});
             x += w + rng.range(60, 140);
         }
     } else if (hasTag(t, "station")) {
@@ -1005,7 +1124,10 @@ void outdoorPatches(cairo_t* cr, const Theme& t, Random& rng, double W, double H
 {
     for (int i = 0; i < 14; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 80, H - 40);
-        blobPath(cr, rng, x, y, rng.range(30, 70), rng.range(16, 34));
+        const double rx = rng.range(30, 70), ry = rng.range(16, 34);
+        // Ground patches stay on the ground: on open water they read as dirt.
+        if (y + ry > out.seaY0 - 10 && y - ry < out.seaY1 + 30 && out.seaY1 > out.seaY0) continue;
+        blobPath(cr, rng, x, y, rx, ry);
         Rgb c = t.ground == Ground::Snow ? hex(0xf8fbff) : t.ground == Ground::Sand ? hex(0xe0c080) : jitter(rng, darker(g, 0.25), 0.06);
         setColor(cr, c, 0.85);
         cairo_fill(cr);
@@ -1031,10 +1153,10 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
 
 }  // namespace
 
-SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height)
+SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant)
 {
     SetLayout out;
-    if (theme.setting == Setting::Indoor) indoor(cr, theme, rng, width, height, out);
+    if (theme.setting == Setting::Indoor) indoor(cr, theme, rng, width, height, variant, out);
     else outdoor(cr, theme, rng, width, height, out);
     return out;
 }

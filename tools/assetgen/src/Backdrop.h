@@ -22,9 +22,11 @@ struct SetLayout {
     double floorY = 0;            // where the floor or ground begins
     std::vector<IntRect> calm;    // windows and other places to keep clear of clutter
     double seaY0 = 0, seaY1 = 0;  // a band of open water, when the scene has one
+    std::vector<Shelf> perches;   // branches, awnings: things may sit or hang there, clutter is kept off
 };
 
-SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height);
+// `variant` (the level number) picks among the room plans, so that rooms of one kind differ.
+SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant);
 // The finishing light over the whole scene: lamp or sun glow, vignette, grain.
 void paintFinish(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int pixelW, int pixelH);
 

@@ -4,6 +4,8 @@
 #include "Csv.h"
 #include "Decor.h"
 #include "Languages.h"
+#include "Nature.h"
+#include "Silhouette.h"
 #include "Paint.h"
 #include "SpriteSheet.h"
 
@@ -32,8 +34,9 @@ std::string itemId(int level, int item)
 namespace {
 
 constexpr int W = kMapWidth, H = kMapHeight;
-constexpr int kBarReserve = 120;  // the game's bottom bar covers this much of the map's lower edge
-constexpr int kMinSide = 42;      // smallest tap target at the 1024 profile
+constexpr int kMinSide = kTapSize;
+// Two silhouettes of one level may share at most this much of their joint area in the item cell.
+constexpr double kMostAlike = 0.78;
 
 struct Placed {
     std::string icon;
@@ -47,6 +50,9 @@ struct Hidden {
     Placed art;
     IntRect box;
     Surface alpha2x;  // the object's own shape at 2x, in its box (for visibility)
+    Sits sits = Sits::Rest;
+    bool onLine = false;  // stands on (or hangs from) the line at lineY
+    double lineY = 0;
 };
 
 void drawPlaced(const EmojiArt& art, cairo_t* cr, const Placed& p)
@@ -117,6 +123,11 @@ void firmAlpha(Surface& s)
             auto* p = reinterpret_cast<std::uint32_t*>(d + y * stride + x * 4);
             const unsigned a = *p >> 24;
             if (!a || a == 255) continue;
+            // Faint glows and smoke would leave a grey smear: they go.
+            if (a < 96) {
+                *p = 0;
+                continue;
+            }
             const unsigned na = std::min(255u, a * 2);
             const double k = static_cast<double>(na) / a;
             auto c = [&](unsigned v) { return std::min(na, static_cast<unsigned>(v * k + 0.5)); };
@@ -235,6 +246,7 @@ constexpr int S = 2;  // the set is painted at 2x
 struct ObjectChoice {
     std::vector<std::string> hiddenIcons;
     std::vector<std::string> decor, themedRest, otherRest;
+    std::size_t themedCount = 0;  // hidden objects taken from the theme
 };
 
 ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, const std::vector<AnimKind>& animPool)
@@ -253,13 +265,53 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, 
     }
     rng.shuffle(themed);
     rng.shuffle(others);
+    // Strays from elsewhere: first those of the same kind of place, fliers
+    // first outdoors (the sky wants some).
+    const NatureTable nature(ctx.dataDir / "nature.txt");
+    const bool indoor = theme.setting == Setting::Indoor;
+    auto strayRank = [&](const std::string& icon) {
+        const ObjectDef* def = nullptr;
+        for (const ObjectDef& d : ctx.catalogue)
+            if (d.icon == icon) def = &d;
+        static const std::set<std::string> outdoorTags{"garden", "park", "farm", "beach", "sea", "forest", "travel",
+                                                       "winter", "market", "harbour", "lake", "orchard", "picnic",
+                                                       "fair", "station", "sports"};
+        // No snowflakes on the beach, no moon by day.
+        for (const char* season : {"winter", "night"})
+            if (std::find(def->tags.begin(), def->tags.end(), season) != def->tags.end() &&
+                std::find(theme.tags.begin(), theme.tags.end(), season) == theme.tags.end())
+                return 9;
+        bool sameKind = false;
+        for (const std::string& t : def->tags) sameKind = sameKind || (outdoorTags.count(t) > 0) != indoor;
+        const bool flier = nature.of(icon).sits == Sits::Air;
+        return (sameKind ? 0 : 2) + (!indoor && flier ? 0 : 1);
+    };
+    std::stable_sort(others.begin(), others.end(),
+                     [&](const std::string& x, const std::string& y) { return strayRank(x) < strayRank(y); });
     std::vector<std::string>& hiddenIcons = c.hiddenIcons;
     std::vector<std::string>& themedRest = c.themedRest;
     std::vector<std::string>& otherRest = c.otherRest;
-    const std::size_t fromTheme = std::min<std::size_t>(themed.size() * 2 / 3, 24);
-    for (std::size_t i = 0; i < themed.size(); ++i) (i < fromTheme ? hiddenIcons : themedRest).push_back(themed[i]);
+    // As many objects as the theme has, keeping a few of them back as clutter;
+    // the rest of the list from elsewhere only when the theme runs short. An
+    // object whose silhouette is too like one already taken is left for clutter.
+    const std::size_t keepBack = std::min<std::size_t>(6, themed.size() / 4);
+    std::vector<std::vector<float>> shapes;
+    auto distinct = [&](const std::string& icon) {
+        std::vector<float> shape = cellShape(art, icon);
+        for (const auto& other : shapes)
+            if (shapeOverlap(shape, other) > kMostAlike) return false;
+        shapes.push_back(std::move(shape));
+        return true;
+    };
+    for (std::size_t i = 0; i < themed.size(); ++i) {
+        const bool take = i + keepBack < themed.size() && hiddenIcons.size() < kObjectsPerLevel && distinct(themed[i]);
+        (take ? hiddenIcons : themedRest).push_back(themed[i]);
+    }
+    c.themedCount = hiddenIcons.size();
     std::size_t k = 0;
-    while (hiddenIcons.size() < kObjectsPerLevel && k < others.size()) hiddenIcons.push_back(others[k++]);
+    for (; hiddenIcons.size() < kObjectsPerLevel && k < others.size(); ++k)
+        if (distinct(others[k])) hiddenIcons.push_back(others[k]);
+        else otherRest.push_back(others[k]);
     for (std::size_t i = 0; i < 12 && k < others.size(); ++i) otherRest.push_back(others[k++]);
     rng.shuffle(hiddenIcons);
     // Clutter: mostly the theme's own scenery, then its other objects, a few strays.
@@ -281,49 +333,149 @@ const std::string& pickClutter(Random& rng, const ObjectChoice& c)
     return c.otherRest.empty() ? rng.pick(c.decor) : rng.pick(c.otherRest);
 }
 
-// Clutter on every shelf and in heaps, on a layer of its own so it can be
-// tinted and given a shadow in one go; then laid onto the scene.
-void paintClutter(const EmojiArt& art, const Theme& theme, Random& rng, const ObjectChoice& choice,
-                  const SetLayout& layout, Surface& scene)
+// The window "alone" looks in: four tap sizes square, centred on the object.
+IntRect neighbourhood(const IntRect& box)
 {
-    auto pickClutter = [&]() -> const std::string& { return assetgen::pickClutter(rng, choice); };
+    const int side = 4 * kTapSize;
+    return {box.x + box.w / 2 - side / 2, box.y + box.h / 2 - side / 2, side, side};
+}
+
+// Clutter of the given nature, or empty when the level has none of it.
+std::string clutterOf(Random& rng, const ObjectChoice& c, const NatureTable& nature, Sits sits)
+{
+    for (int k = 0; k < 16; ++k) {
+        const std::string& icon = pickClutter(rng, c);
+        if (nature.of(icon).sits == sits) return icon;
+    }
+    return {};
+}
+
+// Clutter on every shelf, in heaps on the floor, on the walls or in the sky,
+// and beside every hidden object that would otherwise stand alone; on a layer
+// of its own so it can be tinted and given a shadow in one go, then laid onto
+// the scene. Returns the boxes of the pieces.
+std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
+                                  const ObjectChoice& choice, const SetLayout& layout, const std::vector<Hidden>& hidden,
+                                  Surface& scene)
+{
+    // Things that sit on boards: fliers and floaters are kept for the air and the water.
+    auto restingClutter = [&]() -> std::string {
+        std::string icon = clutterOf(rng, choice, nature, Sits::Rest);
+        return icon.empty() ? pickClutter(rng, choice) : icon;
+    };
+    const bool indoor = theme.setting == Setting::Indoor;
+    std::set<std::string> hiddenSet;
+    for (const Hidden& h : hidden) hiddenSet.insert(h.art.icon);
+    // What fills walls and sky when the theme brings nothing of the kind.
+    auto openClutter = [&]() -> std::string {
+        std::string icon = clutterOf(rng, choice, nature, indoor ? Sits::Hang : Sits::Air);
+        if (!icon.empty()) return icon;
+        for (const char* f : indoor ? std::vector<const char*>{"framed-picture", "spiral-calendar", "mantelpiece-clock"}
+                                    : std::vector<const char*>{"cloud", "bird", "cloud"})
+            if (art.has(f) && !hiddenSet.count(f) && rng.chance(0.6)) return f;
+        return art.has(indoor ? "framed-picture" : "cloud") && !hiddenSet.count(indoor ? "framed-picture" : "cloud")
+                   ? std::string(indoor ? "framed-picture" : "cloud")
+                   : std::string();
+    };
+    auto box = [](const Placed& p) {
+        double rw, rh;
+        rotatedExtent(p, rw, rh);
+        return IntRect{static_cast<int>(p.cx - rw / 2), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw), static_cast<int>(rh)};
+    };
+    auto onSea = [&](double y) { return y > layout.seaY0 - 10 && y < layout.seaY1 + 10; };
     std::vector<IntRect> clutterBoxes;
     Surface props(W * S, H * S);
     {
         Painter cr(props);
         cairo_scale(cr, S, S);
+        auto put = [&](const Placed& p) {
+            drawPlaced(art, cr, p);
+            clutterBoxes.push_back(box(p));
+        };
         for (const Shelf& sh : layout.shelves) {
             bool floorShelf = sh.y > layout.floorY + 40;
             double x = sh.x0 + rng.range(0, 20);
             while (x < sh.x1 - 30) {
-                double size = floorShelf ? rng.range(60, 125) : rng.range(42, 96);
-                Placed p = sized(art, pickClutter(), size, rng.range(-0.12, 0.12), 0, 0);
+                const std::string icon = restingClutter();
+                double size = (floorShelf ? rng.range(56, 84) : rng.range(44, 72)) * nature.of(icon).size;
+                Placed p = sized(art, icon, size, rng.range(-0.12, 0.12), 0, 0);
                 double rw, rh;
                 rotatedExtent(p, rw, rh);
                 if (x + rw > sh.x1) break;
                 p.cx = x + rw / 2;
                 p.cy = sh.y - rh / 2 + rng.range(0, 4);
-                drawPlaced(art, cr, p);
-                clutterBoxes.push_back({static_cast<int>(x), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw), static_cast<int>(rh)});
+                put(p);
                 x += rw * (floorShelf ? rng.range(0.9, 1.6) : rng.range(0.6, 1.05));
             }
         }
+        // Heaps on the floor or the ground: things lying against each other.
         int heaps = rng.between(4, 6);
         for (int h = 0; h < heaps; ++h) {
-            double hx = rng.range(120, W - 120), hy = rng.range(layout.floorY + 60, H - 60);
+            double hx = rng.range(120, W - 120), hy = rng.range(layout.floorY + 60, H - kBarReserve);
+            if (onSea(hy)) continue;
             int n = rng.between(5, 9);
             for (int i = 0; i < n; ++i) {
-                Placed p = sized(art, pickClutter(), rng.range(44, 100), rng.range(-1.2, 1.2), hx + rng.normal(0, 60),
-                                 hy + rng.normal(0, 28));
-                drawPlaced(art, cr, p);
-                clutterBoxes.push_back({static_cast<int>(p.cx - p.dw / 2), static_cast<int>(p.cy - p.dh / 2), static_cast<int>(p.dw), static_cast<int>(p.dh)});
+                const std::string icon = restingClutter();
+                Placed p = sized(art, icon, rng.range(48, 76) * nature.of(icon).size, rng.range(-0.35, 0.35), 0, 0);
+                double rw, rh;
+                rotatedExtent(p, rw, rh);
+                p.cx = hx + rng.normal(0, 60);
+                p.cy = hy + rng.normal(0, 20) - rh / 2;
+                if (!onSea(p.cy + rh / 2)) put(p);
             }
         }
+        // Loose things standing about.
         int loose = rng.between(18, 28);
         for (int i = 0; i < loose; ++i) {
-            Placed p = sized(art, pickClutter(), rng.range(36, 80), rng.range(-0.8, 0.8), rng.range(40, W - 40),
-                             rng.range(layout.floorY - 40, H - 40));
-            drawPlaced(art, cr, p);
+            const std::string icon = restingClutter();
+            Placed p = sized(art, icon, rng.range(40, 68) * nature.of(icon).size, rng.range(-0.2, 0.2), 0, 0);
+            double rw, rh;
+            rotatedExtent(p, rw, rh);
+            const double foot = rng.range(layout.floorY + 20, H - 40);
+            p.cx = rng.range(40, W - 40);
+            p.cy = foot - rh / 2;
+            if (!onSea(foot)) put(p);
+        }
+        // The walls or the sky: hung pictures and clocks, clouds and birds.
+        int open = rng.between(6, 10);
+        for (int i = 0; i < open; ++i) {
+            const std::string icon = openClutter();
+            if (icon.empty()) break;
+            Placed p = sized(art, icon, rng.range(50, 80) * nature.of(icon).size, rng.range(-0.1, 0.1),
+                             rng.range(60, W - 60), rng.range(70, layout.floorY - 90));
+            const IntRect b = box(p);
+            bool calm = false;
+            for (const IntRect& c : layout.calm)
+                if (overlapArea(b, c) > 0) calm = true;
+            if (!calm) put(p);
+        }
+        // Company for every hidden object that has none in its neighbourhood.
+        for (const Hidden& h : hidden) {
+            const IntRect win = neighbourhood(h.box);
+            auto company = [&] {
+                int n = 0;
+                for (const IntRect& c : clutterBoxes) n += overlapArea(win, c) > 0;
+                for (const Hidden& o : hidden) n += (&o != &h && overlapArea(win, o.box) > 0);
+                return n;
+            };
+            for (int k = 0; k < 4 && company() < 2; ++k) {
+                const bool standing = h.onLine && h.sits != Sits::Hang;
+                std::string icon = standing ? restingClutter() : clutterOf(rng, choice, nature, h.sits);
+                if (icon.empty() && h.sits == Sits::Water)
+                    for (const char* f : {"water-wave", "lotus", "spiral-shell"})
+                        if (icon.empty() && art.has(f) && !hiddenSet.count(f)) icon = f;
+                if (icon.empty()) icon = openClutter();
+                if (icon.empty()) break;
+                const double size = rng.range(44, 64) * nature.of(icon).size;
+                Placed p = sized(art, icon, size, rng.range(-0.12, 0.12), 0, 0);
+                double rw, rh;
+                rotatedExtent(p, rw, rh);
+                const double side = (k % 2 ? -1 : 1) * (h.box.w / 2.0 + rw / 2.0 - 4);
+                p.cx = h.art.cx + side;
+                p.cy = standing ? h.lineY - rh / 2 + 2 : h.art.cy + rng.range(-40, 40);
+                if (p.cx - rw / 2 < 0 || p.cx + rw / 2 > W) continue;
+                put(p);
+            }
         }
     }
     tint(props, theme.light, 0.12, 0.97);
@@ -333,38 +485,106 @@ void paintClutter(const EmojiArt& art, const Theme& theme, Random& rng, const Ob
         cairo_set_source_surface(cr, props.get(), 0, 0);
         cairo_paint(cr);
     }
+    return clutterBoxes;
 }
 
-// The hidden objects: small, turned, overlapping the clutter.
-std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, Random& rng, const ObjectChoice& choice,
-                                const SetLayout& layout)
+// Which third of the playable height (above the bottom bar) a point is in, top first.
+int bandOf(double y)
+{
+    const double third = (H - kBarReserve) / 3.0;
+    return std::clamp(static_cast<int>(y / third), 0, 2);
+}
+
+// A spot for an object of the given nature and drawn extent: centre and the
+// line it stands on (resting things) or hangs from (hanging things), if any.
+struct Spot {
+    double cx = 0, cy = 0;
+    bool onLine = false;
+    double lineY = 0;
+};
+
+bool pickSpot(const Theme& theme, Random& rng, const SetLayout& layout, Sits sits, double rw, double rh, Spot& spot)
+{
+    const bool indoor = theme.setting == Setting::Indoor;
+    const bool sea = layout.seaY1 > layout.seaY0 + rh * 0.6;
+    auto along = [&](const Shelf& sh) { return rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2)); };
+    auto restOn = [&](const Shelf& sh) {
+        spot.cx = along(sh);
+        // Standing on the board, a little sunk in so that its front edge laps over the foot.
+        spot.cy = sh.y - rh / 2 + rng.range(0, rh * 0.12);
+        spot.onLine = true;
+        spot.lineY = sh.y;
+    };
+    if (sits == Sits::Water && sea) {
+        spot.cx = rng.range(30, W - 30);
+        spot.cy = rng.range(layout.seaY0 + rh * 0.2, layout.seaY1 - rh * 0.3);
+        return true;
+    }
+    if (sits == Sits::Air) {
+        spot.cx = rng.range(30, W - 30);
+        spot.cy = rng.range(40 + rh / 2, layout.floorY - (indoor ? 90 : 30));
+        return true;
+    }
+    if (sits == Sits::Hang) {
+        if (indoor) {
+            spot.cx = rng.range(30, W - 30);
+            spot.cy = rng.range(50 + rh / 2, layout.floorY - 60 - rh / 2);
+            return true;
+        }
+        if (!layout.perches.empty() && rng.chance(0.7)) {
+            const Shelf& p = layout.perches[rng.index(layout.perches.size())];
+            spot.cx = along(p);
+            spot.cy = p.y + rh / 2 - rng.range(0, rh * 0.1);
+            spot.onLine = true;
+            spot.lineY = p.y;
+            return true;
+        }
+    }
+    // Resting things: on a board, in a tree, or on the floor or ground.
+    const double u = rng.uniform();
+    if (!layout.perches.empty() && u < 0.3) restOn(layout.perches[rng.index(layout.perches.size())]);
+    else if (!layout.shelves.empty() && u < 0.8) restOn(layout.shelves[rng.index(layout.shelves.size())]);
+    else {
+        const double foot = rng.range(layout.floorY + 30, H - kBarReserve - 8);
+        if (foot > layout.seaY0 - 10 && foot < layout.seaY1 + 20) return false;  // no standing on the water
+        restOn({30, W - 30, foot});
+    }
+    // Nothing stands on open water; a thing on the shore may reach up over it.
+    const double foot = spot.onLine ? spot.lineY : spot.cy;
+    return !(foot > layout.seaY0 && foot < layout.seaY1);
+}
+
+// The hidden objects, each where its kind belongs, spread evenly over the
+// three bands of the scene, their sizes in proportion, turned a little.
+std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
+                                const ObjectChoice& choice, const SetLayout& layout)
 {
     const std::vector<std::string>& hiddenIcons = choice.hiddenIcons;
     std::vector<Hidden> hidden;
+    int inBand[3] = {0, 0, 0};
     for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
         const std::string& icon = hiddenIcons[i];
-        bool placed = false;
-        for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
-            double longSide = rng.range(48, 86);
-            double angle = rng.chance(0.15) ? 0.0 : rng.range(-0.75, 0.75);
+        const Nature n = nature.of(icon);
+        // Gather good spots, then take the one in the band with fewest objects so far.
+        struct Candidate {
+            Placed p;
+            IntRect box;
+            Spot spot;
+        };
+        std::vector<Candidate> good;
+        for (int attempt = 0; attempt < 800 && good.size() < 32; ++attempt) {
+            const double longSide = std::clamp(rng.range(52, 72) * n.size, 44.0, 92.0);
+            // Things on a line stand upright or nearly; fliers may turn more.
+            const double turn = n.sits == Sits::Air ? 0.6 : 0.18;
+            const double angle = rng.chance(0.3) ? 0.0 : rng.range(-turn, turn);
             Placed p = sized(art, icon, longSide, angle, 0, 0);
             double rw, rh;
             rotatedExtent(p, rw, rh);
+            Spot spot;
+            if (!pickSpot(theme, rng, layout, n.sits, rw, rh, spot)) continue;
             int bw = std::max(kMinSide, static_cast<int>(std::ceil(rw)) + 10);
             int bh = std::max(kMinSide, static_cast<int>(std::ceil(rh)) + 10);
-            double cx, cy;
-            if (attempt < 300 && rng.chance(0.62) && !layout.shelves.empty()) {
-                const Shelf& sh = layout.shelves[rng.index(layout.shelves.size())];
-                cx = rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2));
-                cy = sh.y - rh / 2 + rng.range(-rh * 0.3, rh * 0.2);
-            } else {
-                cx = rng.range(30, W - 30);
-                const bool onWall = theme.setting == Setting::Indoor && rng.chance(0.15);
-                cy = onWall ? rng.range(60, layout.floorY) : rng.range(layout.floorY - 20, H - kBarReserve - 20);
-                // Rarely afloat: open water is mostly left to the boats.
-                if (cy > layout.seaY0 && cy < layout.seaY1 && rng.chance(0.8)) continue;
-            }
-            IntRect box{static_cast<int>(std::lround(cx - bw / 2.0)), static_cast<int>(std::lround(cy - bh / 2.0)), bw, bh};
+            IntRect box{static_cast<int>(std::lround(spot.cx - bw / 2.0)), static_cast<int>(std::lround(spot.cy - bh / 2.0)), bw, bh};
             if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
             bool clash = false;
             for (const Hidden& o : hidden) {
@@ -373,14 +593,24 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, Random&
             }
             for (const IntRect& c : layout.calm)
                 if (overlapArea(box, c) > 0.3 * box.w * box.h) clash = true;
-            if (clash) continue;
-            p.cx = box.x + box.w / 2.0;
-            p.cy = box.y + box.h / 2.0;
-            Hidden h{p, box, Surface()};
-            h.alpha2x = renderShape(art, p, box, S);
-            hidden.push_back(std::move(h));
-            placed = true;
+            if (!clash) good.push_back({p, box, spot});
         }
+        if (good.empty()) continue;
+        // Fliers and hangers are the few that reach the top of most scenes: they lean there.
+        auto need = [&](const Candidate& c) {
+            const int band = bandOf(c.box.y + c.box.h / 2.0);
+            return inBand[band] - ((n.sits == Sits::Air || n.sits == Sits::Hang) && band == 0 ? 3 : 0);
+        };
+        const Candidate* best = &good.front();
+        for (const Candidate& c : good)
+            if (need(c) < need(*best)) best = &c;
+        Placed p = best->p;
+        p.cx = best->box.x + best->box.w / 2.0;
+        p.cy = best->box.y + best->box.h / 2.0;
+        Hidden h{p, best->box, Surface(), n.sits, best->spot.onLine, best->spot.lineY};
+        h.alpha2x = renderShape(art, p, best->box, S);
+        hidden.push_back(std::move(h));
+        ++inBand[bandOf(p.cy)];
     }
     return hidden;
 }
@@ -399,9 +629,9 @@ struct Foreground {
     std::vector<double> total;    // per hidden object: its whole alpha
 };
 
-Foreground placeOccluders(const EmojiArt& art, Random& rng, const ObjectChoice& choice, const std::vector<Hidden>& hidden)
+Foreground placeOccluders(const EmojiArt& art, const NatureTable& nature, Random& rng, const ObjectChoice& choice,
+                          const std::vector<Hidden>& hidden)
 {
-    auto pickClutter = [&]() -> const std::string& { return assetgen::pickClutter(rng, choice); };
     Foreground fg;
     std::vector<Occluder>& occluders = fg.occluders;
     std::vector<double>& covered = fg.covered;
@@ -412,14 +642,23 @@ Foreground placeOccluders(const EmojiArt& art, Random& rng, const ObjectChoice& 
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         if (!rng.chance(0.45)) continue;
         const Hidden& h = hidden[i];
+        // The cover is of the object's own kind: a thing on the same board in
+        // front of it, or another flier, hanger or floater beside it.
+        const bool standing = h.onLine && h.sits != Sits::Hang;
         for (int attempt = 0; attempt < 6; ++attempt) {
-            double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3);
+            const std::string icon = clutterOf(rng, choice, nature, standing ? Sits::Rest : h.sits);
+            if (icon.empty()) break;
+            double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3) * nature.of(icon).size;
             double dir = rng.range(0, 2 * M_PI);
             double dist = size * rng.range(0.62, 0.8);
-            Placed p = sized(art, pickClutter(), size, rng.range(-0.5, 0.5), h.art.cx + std::cos(dir) * dist,
-                             h.art.cy + std::sin(dir) * dist);
+            Placed p = sized(art, icon, size, standing ? rng.range(-0.1, 0.1) : rng.range(-0.4, 0.4),
+                             h.art.cx + std::cos(dir) * dist, h.art.cy + std::sin(dir) * dist);
             double rw, rh;
             rotatedExtent(p, rw, rh);
+            if (standing) {
+                p.cx = h.art.cx + (std::cos(dir) < 0 ? -1 : 1) * dist;
+                p.cy = h.lineY - rh / 2 + rng.range(3, 10);
+            }
             IntRect box{static_cast<int>(std::floor(p.cx - rw / 2)) - 2, static_cast<int>(std::floor(p.cy - rh / 2)) - 2,
                         static_cast<int>(std::ceil(rw)) + 4, static_cast<int>(std::ceil(rh)) + 4};
             Surface shape = renderShape(art, p, box, S);
@@ -638,6 +877,24 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
     animXml << "</animations>\n";
 }
 
+// How the objects spread: per band of the playable height, and how many
+// have nothing else (object, clutter, cover or animation) in their neighbourhood.
+void spreadMeasures(const std::vector<Hidden>& hidden, const std::vector<IntRect>& clutter, const Foreground& fg,
+                    const std::vector<MapObject>& anims, LevelSummary& summary)
+{
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        const IntRect& b = hidden[i].box;
+        ++summary.bands[bandOf(b.y + b.h / 2.0)];
+        const IntRect win = neighbourhood(b);
+        bool company = false;
+        for (std::size_t j = 0; j < hidden.size() && !company; ++j) company = j != i && overlapArea(win, hidden[j].box) > 0;
+        for (const IntRect& c : clutter) company = company || overlapArea(win, c) > 0;
+        for (const Occluder& o : fg.occluders) company = company || overlapArea(win, o.box) > 0;
+        for (const MapObject& a : anims) company = company || overlapArea(win, a.box) > 0;
+        summary.alone += !company;
+    }
+}
+
 // A look at the finished scene and its item pictures, for whoever tunes the
 // art (ASSETGEN_PREVIEW names the folder).
 void writePreview(const std::filesystem::path& pdir, const std::string& L, const ItemSheets& sheets,
@@ -723,14 +980,25 @@ LevelSummary buildLevel(const Context& ctx, int level)
     {
         Painter cr(scene);
         cairo_scale(cr, S, S);
-        layout = paintBackdrop(cr, theme, rng, W, H);
+        layout = paintBackdrop(cr, theme, rng, W, H, level);
     }
-    paintClutter(art, theme, rng, choice, layout, scene);
-
-    const std::vector<Hidden> hidden = placeHidden(art, theme, rng, choice, layout);
-    const Foreground fg = placeOccluders(art, rng, choice, hidden);
+    const NatureTable nature(ctx.dataDir / "nature.txt");
+    const std::vector<Hidden> hidden = placeHidden(art, theme, nature, rng, choice, layout);
+    const std::vector<IntRect> clutter = paintClutter(art, theme, nature, rng, choice, layout, hidden, scene);
+    const Foreground fg = placeOccluders(art, nature, rng, choice, hidden);
     const Surface front = paintForeground(theme, rng, fg, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
+    summary.themed = choice.themedCount;
+    {
+        std::vector<std::vector<float>> shapes;
+        for (const Hidden& h : hidden) shapes.push_back(cellShape(art, h.art.icon));
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            for (std::size_t j = i + 1; j < shapes.size(); ++j)
+                if (double o = shapeOverlap(shapes[i], shapes[j]); o > summary.worstSilhouettePair) {
+                    summary.worstSilhouettePair = o;
+                    summary.mostAlike = hidden[i].art.icon + "~" + hidden[j].art.icon;
+                }
+    }
 
     ItemSheets sheets;
     itemSprites(art, theme, level, hidden, scene, front, sheets, summary);
@@ -739,6 +1007,8 @@ LevelSummary buildLevel(const Context& ctx, int level)
     std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};
     Animations anim;
     animations(art, theme, rng, L, animPool, layout, hidden, nextObjectId, anim);
+
+    spreadMeasures(hidden, clutter, fg, anim.objects, summary);
 
     std::vector<MapObject> mapObjects;
     for (std::size_t i = 0; i < hidden.size(); ++i)

@@ -1,4 +1,5 @@
 // zandrel-assetgen: generates the game's whole resource tree.
+#include "ContactSheet.h"
 #include "Icons.h"
 #include "Options.h"
 #include "PrivacyPage.h"
@@ -88,11 +89,33 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
     if (failed) throw std::runtime_error(firstError);
 }
 
+// One line per level: how the objects spread over the scene, how fair they
+// are to find and how alike their silhouettes are. The tests read these lines.
+void reportLevel(const LevelSummary& s)
+{
+    std::fprintf(stderr,
+                 "assetgen: %s bands %d/%d/%d alone %d visible %.0f%% side %d px themed %zu/%zu silhouette-overlap %.2f %s (%s)\n",
+                 s.name.c_str(), s.bands[0], s.bands[1], s.bands[2], s.alone, s.leastVisible * 100, s.smallestSide,
+                 s.themed, s.items.size(), s.worstSilhouettePair, s.mostAlike.c_str(), s.location.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Contact sheets of an existing preview folder (of this or an older run), nothing else.
+    if (args.size() == 2 && args[0] == "--contact-sheets") {
+        std::vector<std::string> names;
+        for (int n = 1; std::filesystem::exists(std::filesystem::path(args[1]) / (levelName(n) + "_scene.png")); ++n)
+            names.push_back(levelName(n));
+        if (names.empty()) {
+            std::fprintf(stderr, "zandrel-assetgen: no level previews in %s\n", args[1].c_str());
+            return 2;
+        }
+        writeContactSheets(args[1], names);
+        return 0;
+    }
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
@@ -162,13 +185,24 @@ int main(int argc, char** argv)
         double leastVisible = 1;
         int smallest = 1 << 20;
         for (const LevelSummary& s : levels) {
+            reportLevel(s);
             if (s.leastVisible < 0.67 || s.smallestSide < 40)
                 throw std::runtime_error(s.name + ": an object is too hidden or too small");
+            // An empty band or a lone object gives the hiding place away.
+            for (int band : s.bands)
+                if (band * 5 < static_cast<int>(s.items.size()))
+                    throw std::runtime_error(s.name + ": a third of the scene holds less than a fifth of the objects");
+            if (s.alone > 0) throw std::runtime_error(s.name + ": an object stands alone in its neighbourhood");
             leastVisible = std::min(leastVisible, s.leastVisible);
             smallest = std::min(smallest, s.smallestSide);
         }
         std::fprintf(stderr, "assetgen: every hidden object is at least %.0f%% visible and %d px across\n",
                      leastVisible * 100, smallest);
+        if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) {
+            std::vector<std::string> names;
+            for (const LevelSummary& s : levels) names.push_back(s.name);
+            writeContactSheets(preview, names);
+        }
         writeFile(temp / marker, std::string("zandrel-assetgen seed ") + std::to_string(opt.seed) + " levels " +
                                      std::to_string(opt.levels) + "\n");
 
