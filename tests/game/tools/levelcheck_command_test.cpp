@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 #include "../../support/TempDir.h"
 #include "../support/Command.h"
@@ -43,6 +44,30 @@ void replaceIn(const std::string& path, const std::string& from, const std::stri
     ASSERT_NE(at, std::string::npos) << from << " not in " << path;
     text.replace(at, from.size(), to);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Sets the last group of the first match of `pattern` in the file to
+// `value` (the generated levels change with the generator, so the cases find
+// their object rather than spelling its numbers).
+void replaceMatch(const std::string& path, const std::string& pattern, const std::string& value) {
+    std::string text = testsupport::readAll(path);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(pattern))) << pattern << " not in " << path;
+    const size_t group = m.size() - 1;
+    text.replace(size_t(m.position(group)), size_t(m.length(group)), value);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The place and size of the map object named `name`, as its TMX writes them.
+struct MapObject {
+    std::string x, y, width, height;
+};
+MapObject mapObject(const std::string& tmx, const std::string& name) {
+    std::smatch m;
+    const std::string text = testsupport::readAll(tmx);
+    const std::regex object("name=\"" + name + "\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
+    if (!std::regex_search(text, m, object)) return {};
+    return {m[1], m[2], m[3], m[4]};
 }
 
 TEST(LevelCheck, TheGeneratedLevelsAndTheHandMadeOneArePlayable) {
@@ -112,23 +137,33 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
          [](BrokenLevel& b) { replaceIn(b.file("L01_picture.plist"), "<key>L01_05_p.png</key>", "<key>L01_05x.png</key>"); },
          "L01: L01_picture.plist lacks the frames L01_05_p.png"},
         {"outside the map",
-         [](BrokenLevel& b) { replaceIn(b.file("L01.tmx"), "name=\"L01_01\" x=\"109\"", "name=\"L01_01\" x=\"1500\""); },
+         [](BrokenLevel& b) { replaceMatch(b.file("L01.tmx"), "name=\"L01_01\" x=\"([0-9.]+)\"", "1500"); },
          "L01: object L01_01 at (1500, "},
         {"under the bar",
-         [](BrokenLevel& b) { replaceIn(b.file("L01.tmx"), "x=\"109\" y=\"938\"", "x=\"109\" y=\"1050\""); },
+         [](BrokenLevel& b) {
+             replaceMatch(b.file("L01.tmx"), "name=\"L01_01\" x=\"[0-9.]+\" y=\"([0-9.]+)\"", "1050");
+         },
          "reaches into the bottom 120 units, which the game's bar covers"},
         {"too small",
          [](BrokenLevel& b) {
-             replaceIn(b.file("L01_word.plist"), "<string>{{61,496},{47,63}}</string>", "<string>{{61,496},{30,63}}</string>");
-             replaceIn(b.file("L01_word.plist"), "<string>{{0,0},{47,63}}</string>\n\t\t\t<key>sourceSize</key>\n\t\t\t<string>{47,63}</string>",
-                       "<string>{{0,0},{30,63}}</string>\n\t\t\t<key>sourceSize</key>\n\t\t\t<string>{30,63}</string>");
+             // L01_01's picture 30 units wide, in its frame and its sizes.
+             const std::string entry = "(<key>L01_01_w.png</key>\\s*<dict>\\s*<key>frame</key>\\s*<string>\\{\\{[0-9]+,[0-9]+\\},\\{)([0-9]+)";
+             replaceMatch(b.file("L01_word.plist"), entry, "30");
+             replaceMatch(b.file("L01_word.plist"),
+                          "(<key>L01_01_w.png</key>[\\s\\S]*?<key>sourceColorRect</key>\\s*<string>\\{\\{0,0\\},\\{)([0-9]+)",
+                          "30");
+             replaceMatch(b.file("L01_word.plist"),
+                          "(<key>L01_01_w.png</key>[\\s\\S]*?<key>sourceSize</key>\\s*<string>\\{)([0-9]+)", "30");
          },
-         "30x63 is too small to tap (under 40 units on a side)"},
+         "is too small to tap (under 40 units on a side)"},
         {"covered",
          [](BrokenLevel& b) {
              // A second object of the same picture drawn over the first.
+             const MapObject first = mapObject(b.file("L01.tmx"), "L01_01");
+             ASSERT_FALSE(first.x.empty());
              replaceIn(b.file("L01.tmx"), " </objectgroup>\n</map>",
-                       "  <object id=\"99\" name=\"L01_01\" x=\"109\" y=\"938\" width=\"47\" height=\"63\">\n"
+                       "  <object id=\"99\" name=\"L01_01\" x=\"" + first.x + "\" y=\"" + first.y + "\" width=\"" +
+                           first.width + "\" height=\"" + first.height + "\">\n"
                        "   <properties>\n    <property name=\"ID\" value=\"L01_01\"/>\n   </properties>\n  </object>\n"
                        " </objectgroup>\n</map>");
          },
