@@ -15,7 +15,6 @@
 #include "scenes/GameScene.h"
 #include "utilities/STResManager.h"
 
-
 bool AppDelegate::chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight) {
     return AppGlobal::chooses2048Profile(platform, frameWidth, frameHeight);
 }

@@ -44,7 +44,6 @@ public:
     // game stays paused.
     void applicationWillEnterForeground() override;
 
-
     // The launch's profile choice, alone: whether a frame of this size on this
     // platform runs the 2048 profile.
     static bool chooses2048Profile(engine::Platform platform, float frameWidth, float frameHeight);

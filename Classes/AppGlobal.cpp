@@ -31,9 +31,7 @@ LevelArray* LevelArray::first(size_t n) const {
     return out;
 }
 
-const std::string& getString(const std::string& id) {
-    return stAllStrings ? stAllStrings->valueForKey(id) : kEmpty;
-}
+const std::string& getString(const std::string& id) { return stAllStrings ? stAllStrings->valueForKey(id) : kEmpty; }
 
 int getCapacity() {
     if (!stMapsConfig) return 0;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "Catalogue.h"
 #include "LoadingLayer.h"
+#include "host/AnalyticsEvents.h"
 
 namespace DirectGame {
 
@@ -48,8 +48,9 @@ Start start(int level, SearchMode mode) {
     }
     if (size_t(level) > playable) {
         result.outcome = Outcome::LevelOutOfRange;
-        result.why = "--level " + std::to_string(level) + " can't be played: the catalogue's Capacity makes levels 1 to " +
-                     std::to_string(playable) + " playable";
+        result.why = "--level " + std::to_string(level) +
+                     " can't be played: the catalogue's Capacity makes levels 1 to " + std::to_string(playable) +
+                     " playable";
         return result;
     }
 

@@ -2,8 +2,6 @@
 
 #include "AnimationPacker/AnimatePacker.h"
 #include "AppGlobal.h"
-#include "host/HostServices.h"
-#include "host/Interstitial.h"
 #include "LoadingLayer.h"
 #include "RunSeed.h"
 #include "engine/AudioEngine.h"
@@ -11,6 +9,8 @@
 #include "engine/KeyValueStore.h"
 #include "game/map/GameMapLayer.h"
 #include "game/map/STMapScrollView.h"
+#include "host/HostServices.h"
+#include "host/Interstitial.h"
 #include "scenes/GameScene.h"
 #include "scenes/ProjectPage.h"
 #include "utilities/AudioHelper.h"

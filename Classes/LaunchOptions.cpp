@@ -124,9 +124,7 @@ bool checkCombinations(const LaunchOptions& o, bool modeGiven, std::string& erro
 }  // namespace
 
 int LaunchOptions::effectiveWindowWidth() const { return hasWindow() ? windowWidth : hasFrame() ? frameWidth : 1024; }
-int LaunchOptions::effectiveWindowHeight() const {
-    return hasWindow() ? windowHeight : hasFrame() ? frameHeight : 768;
-}
+int LaunchOptions::effectiveWindowHeight() const { return hasWindow() ? windowHeight : hasFrame() ? frameHeight : 768; }
 int LaunchOptions::effectiveFrameWidth() const { return hasFrame() ? frameWidth : effectiveWindowWidth(); }
 int LaunchOptions::effectiveFrameHeight() const { return hasFrame() ? frameHeight : effectiveWindowHeight(); }
 

@@ -23,8 +23,8 @@
 
 struct LaunchOptions {
     std::string resources;  // the resources root; "" = defaultResourcesFolder()
-    std::string dataDir;                  // the writable folder; "" for the default
-    std::string language;                 // "" for the user's locale
+    std::string dataDir;    // the writable folder; "" for the default
+    std::string language;   // "" for the user's locale
     engine::Platform platform = engine::Platform::Desktop;
     // The frame the game lays itself out for (pixels); 0 x 0 for the window's.
     int frameWidth = 0, frameHeight = 0;

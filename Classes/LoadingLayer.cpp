@@ -5,9 +5,6 @@
 #include "AppGlobal.h"
 #include "Catalogue.h"
 #include "DisplayProfile.h"
-#include "host/STSystemFunction.h"
-#include "scenes/HomeLayer.h"
-#include "widgets/STUILayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -17,7 +14,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "host/STSystemFunction.h"
+#include "scenes/HomeLayer.h"
 #include "utilities/PersistentRecords.h"
+#include "widgets/STUILayer.h"
 
 namespace {
 
@@ -120,8 +120,8 @@ void LoadingLayer::loadMapInfos() {
     if (!bar) return;  // only a layer that made its bar loads
     // Shows only when a table below is missing: stopped otherwise before the
     // first frame is drawn.
-    engine::Action* wait =
-        bar->runAction(engine::Sequence::create({engine::ProgressTo::create(0.1f, 50), engine::DelayTime::create(100.f)}));
+    engine::Action* wait = bar->runAction(
+        engine::Sequence::create({engine::ProgressTo::create(0.1f, 50), engine::DelayTime::create(100.f)}));
     wait->setTag(kWaitActionTag);
 
     if (!Catalogue::readLevelCatalogue()) {

@@ -16,15 +16,15 @@
 // written, a --data-dir that is a file or can't be created included).
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +35,6 @@
 #include "LoadingLayer.h"
 #include "RunSeed.h"
 #include "desktop/GameWindow.h"
-#include "host/desktop/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -50,6 +49,7 @@
 #include "engine/sdl2/Sdl2Backend.h"
 #include "engine/sdl2/Sdl2Screenshot.h"
 #include "engine/shell/FrameRun.h"
+#include "host/desktop/DesktopHost.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/STUserDefault.h"
 
@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
     host::DesktopHostSettings hostSettings;
     hostSettings.dataFolder = files.getWritablePath();
     // The privacy page shipped with the resources, in the player's language.
-    hostSettings.policyPage = [] { return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html"); };
+    hostSettings.policyPage = [] {
+        return engine::FileUtils::getInstance().fullPathForFilename("privacy-policy.html");
+    };
     host::installHost(std::make_unique<host::DesktopHost>(hostSettings));
 
     // A loading screen that can't go on says so once, besides its log line,
@@ -180,7 +182,8 @@ int main(int argc, char** argv) {
     engine::RenderDevice* screenshotDevice = nullptr;  // null: headless, no pixels
     const bool offscreen = !options.headless && !options.screenshot.empty();
     if (options.headless) {
-        headless = std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
+        headless =
+            std::make_unique<engine::HeadlessBackend>(options.effectiveFrameWidth(), options.effectiveFrameHeight());
         backend = headless.get();
     } else {
         window = GameWindow::open(options, files.getWritablePath(), options.resources);
@@ -262,10 +265,8 @@ int main(int argc, char** argv) {
     const double interval = engine::Director::getInstance().getAnimationInterval();
     // --after wins; else a script runs to its end; else the loop runs on.
     long frames = -1;
-    if (options.hasAfter())
-        frames = engine::shell::framesFor(options.after, interval);
-    else if (player)
-        frames = std::max<long>(1, long(player->framesNeeded()));
+    if (options.hasAfter()) frames = engine::shell::framesFor(options.after, interval);
+    else if (player) frames = std::max<long>(1, long(player->framesNeeded()));
 
     int status = 0;
     // The script's shots, once their frame has been drawn.
@@ -300,17 +301,15 @@ int main(int argc, char** argv) {
     } else {
         // Headless without a frame count: real time, until asked to stop.
         const bool paceInRealTime = options.headless && frames < 0;
-        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(interval));
+        const auto step =
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(interval));
         auto due = std::chrono::steady_clock::now();
-        engine::shell::runFrames(
-            frames, stop,
-            [&](long frame, bool last) {
-                beforeFrame(frame, last);
-                if (!paceInRealTime || frame == 0) return;
-                due += step;
-                std::this_thread::sleep_until(due);
-            });
+        engine::shell::runFrames(frames, stop, [&](long frame, bool last) {
+            beforeFrame(frame, last);
+            if (!paceInRealTime || frame == 0) return;
+            due += step;
+            std::this_thread::sleep_until(due);
+        });
     }
     takeShots();
     if (startFailed) status = 1;

@@ -91,12 +91,13 @@ inline engine::Image sparkPicture() {
 }
 
 inline engine::SpriteFrame* cellFrame(engine::Texture* sheet, int id) {
-    return engine::SpriteFrame::createWithTexture(sheet, engine::Rect(float(id % 8) * 128, float(id / 8) * 128, 128, 128));
+    return engine::SpriteFrame::createWithTexture(sheet,
+                                                  engine::Rect(float(id % 8) * 128, float(id / 8) * 128, 128, 128));
 }
 
 inline engine::Sprite* addBackground(engine::Scene* scene, engine::Size frame) {
-    engine::Texture* texture =
-        engine::TextureCache::getInstance().addImage(backgroundPicture(int(frame.width), int(frame.height)), "bench/bg");
+    engine::Texture* texture = engine::TextureCache::getInstance().addImage(
+        backgroundPicture(int(frame.width), int(frame.height)), "bench/bg");
     engine::Sprite* background = engine::Sprite::createWithTexture(texture);
     background->setAnchorPoint({0, 0});
     scene->addChild(background, -1);
@@ -171,8 +172,8 @@ inline int buildGameLikeScene(engine::Scene* scene, engine::Size frame) {
         system->setSeed(uint64_t(p) + 1);
         scene->addChild(system);
     }
-    const char* texts[6] = {"Score: 120 500", "Level 7", "Time 02:15", "Find the hidden objects",
-                            "Hint ready", "Bonus x3"};
+    const char* texts[6] = {"Score: 120 500",          "Level 7",    "Time 02:15",
+                            "Find the hidden objects", "Hint ready", "Bonus x3"};
     for (int l = 0; l < 6; ++l) {
         Label* label = Label::create(texts[l], kFont, 36 + 6 * float(l));
         label->setPosition(frame.width * (l % 2 ? 0.7f : 0.3f), frame.height * (0.12f + 0.1f * float(l / 2)));

@@ -49,8 +49,8 @@ private:
         const TextureId id = device_.createTexture(image);
         if (id == 0) return 0;
         // The device keeps RGBA8888 as it is and widens RGB888 to it; so do the twins.
-        SDL_Texture* t = SDL_CreateTexture(device_.sdlRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                           image.height);
+        SDL_Texture* t = SDL_CreateTexture(device_.sdlRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           image.width, image.height);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         twins_[id] = t;
@@ -147,7 +147,8 @@ inline void rawFrame(SDL_Renderer* renderer, const TwinTextureBackend& twins, co
         }
         SDL_Texture* texture = twins.twin(run.texture);
         if (texture) SDL_SetTextureBlendMode(texture, sdlBlend(run.blend));
-        SDL_RenderGeometry(renderer, texture, reinterpret_cast<const SDL_Vertex*>(frame.vertices.data() + run.firstVertex),
+        SDL_RenderGeometry(renderer, texture,
+                           reinterpret_cast<const SDL_Vertex*>(frame.vertices.data() + run.firstVertex),
                            run.vertexCount, frame.indices.data() + run.firstIndex, run.indexCount);
     }
     SDL_RenderFlush(renderer);

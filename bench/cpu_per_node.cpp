@@ -18,7 +18,6 @@
 #include "engine/Director.h"
 #include "engine/headless/AllocationCounter.h"
 
-
 using namespace engine;
 
 namespace {
@@ -38,8 +37,7 @@ public:
     int frameWidth() const override { return kFrameW; }
     int frameHeight() const override { return kFrameH; }
     void beginFrame(Color4B) override {}
-    void drawTriangles(TextureId, BlendMode, const ClipRect&, const Vertex* vertices, int, const int*,
-                       int) override {
+    void drawTriangles(TextureId, BlendMode, const ClipRect&, const Vertex* vertices, int, const int*, int) override {
         benchmark::DoNotOptimize(vertices);
     }
     void endFrame() override {}
@@ -115,7 +113,8 @@ void engineFrames(benchmark::State& state, Build build) {
 }
 
 void EngineMovingSprites(benchmark::State& state) {
-    engineFrames(state, [&](Scene* scene, Size frame) { return bench::buildStressScene(scene, frame, int(state.range(0))); });
+    engineFrames(state,
+                 [&](Scene* scene, Size frame) { return bench::buildStressScene(scene, frame, int(state.range(0))); });
 }
 BENCHMARK(EngineMovingSprites)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
@@ -140,8 +139,12 @@ void FloorComposeAndWrite(benchmark::State& state) {
     uint32_t seed = 5;
     for (auto& m : local) {
         const float a = float(bench::nextRandom(seed) % 360) * 0.01745f, s = 0.4f;
-        m = {s * std::cos(a), -s * std::sin(a), s * std::sin(a), s * std::cos(a),
-             float(bench::nextRandom(seed) % kFrameW), float(bench::nextRandom(seed) % kFrameH)};
+        m = {s * std::cos(a),
+             -s * std::sin(a),
+             s * std::sin(a),
+             s * std::cos(a),
+             float(bench::nextRandom(seed) % kFrameW),
+             float(bench::nextRandom(seed) % kFrameH)};
     }
     std::vector<Vertex> vertices(static_cast<size_t>(count) * 4);
     AffineTransform parent{1, 0, 0, 1, 0.5f, 0.25f};
@@ -161,8 +164,8 @@ void FloorComposeAndWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(vertices.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_node"] =
-        benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] = benchmark::Counter(double(state.iterations()) * count,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FloorComposeAndWrite)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
 

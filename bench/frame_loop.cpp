@@ -16,8 +16,8 @@ void buildScene(HeadlessRunner& run, int nodes) {
         ColorLayer* layer = ColorLayer::create({uint8_t(i), 100, 200, 255}, 20, 20);
         layer->setPosition(float(i % 50) * 20, float(i / 50) * 20);
         scene->addChild(layer, i % 3);
-        layer->runAction(RepeatForever::create(
-            Sequence::create({MoveBy::create(0.5f, {5, 0}), MoveBy::create(0.5f, {-5, 0})})));
+        layer->runAction(
+            RepeatForever::create(Sequence::create({MoveBy::create(0.5f, {5, 0}), MoveBy::create(0.5f, {-5, 0})})));
     }
 }
 

@@ -23,9 +23,9 @@
 
 #include "BenchScenes.h"
 #include "RawFloor.h"
-#include "engine/ScrollView.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/ScrollView.h"
 #include "engine/sdl2/Sdl2Backend.h"
 #include "engine/sdl2/Sdl2RenderDevice.h"
 #include "engine/sdl2/Sdl2SoftwareQuads.h"
@@ -56,7 +56,6 @@ std::unique_ptr<Sdl2Backend> offscreenBackend(benchmark::State& state) {
 constexpr int kFrames = 200;       // alternations measured
 constexpr int kWarmUpFrames = 30;  // particles fill up, labels render
 constexpr int kCheckEvery = 20;    // frames between pixel comparisons
-
 
 // Adjacent runs that could have been one (the same texture, blend and clip).
 int mergeableNeighbours(const std::vector<DrawList::Run>& runs) {

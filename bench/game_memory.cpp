@@ -96,7 +96,10 @@ void LevelsOneAfterAnother(benchmark::State& state) {
             }
         }
     }
-    if (std::getenv("BENCH_DESCRIBE")) std::fprintf(stderr, "%s\nframes %zu animations %zu\n", engine::TextureCache::getInstance().describe().c_str(), engine::SpriteFrameCache::getInstance().frameCount(), engine::AnimationCache::getInstance().animationCount());
+    if (std::getenv("BENCH_DESCRIBE"))
+        std::fprintf(stderr, "%s\nframes %zu animations %zu\n", engine::TextureCache::getInstance().describe().c_str(),
+                     engine::SpriteFrameCache::getInstance().frameCount(),
+                     engine::AnimationCache::getInstance().animationCount());
     state.counters["levels"] = played;
     state.counters["rss_first_MB"] = first.rss;
     state.counters["rss_last_MB"] = last.rss;

@@ -116,7 +116,8 @@ std::vector<uint8_t> makeCcz(int w, int h, const char* letters, const uint8_t bi
     std::vector<uint8_t> pvr;
     le32(pvr, 0x03525650);
     le32(pvr, 0);
-    le32(pvr, uint32_t(uint8_t(letters[0]) | uint8_t(letters[1]) << 8 | uint8_t(letters[2]) << 16 | uint8_t(letters[3]) << 24));
+    le32(pvr, uint32_t(uint8_t(letters[0]) | uint8_t(letters[1]) << 8 | uint8_t(letters[2]) << 16 |
+                       uint8_t(letters[3]) << 24));
     le32(pvr, uint32_t(bits[0] | bits[1] << 8 | bits[2] << 16 | bits[3] << 24));
     le32(pvr, 0);
     le32(pvr, 0);
@@ -228,17 +229,20 @@ void runPair(benchmark::State& state, Engine engineSide, Plain plainSide, size_t
 
 void BM_Jpeg2048x1536(benchmark::State& state) {
     const auto& in = inputs().jpeg;
-    runPair(state, [&] { engineDecode(in, "bench.jpg"); }, [&] { plainJpeg(in); }, in.size());
+    runPair(
+        state, [&] { engineDecode(in, "bench.jpg"); }, [&] { plainJpeg(in); }, in.size());
 }
 
 void BM_PvrCcz2048_RGBA8888(benchmark::State& state) {
     const auto& in = inputs().ccz8888;
-    runPair(state, [&] { engineDecode(in, "bench-8888.pvr.ccz"); }, [&] { plainInflate(in); }, in.size());
+    runPair(
+        state, [&] { engineDecode(in, "bench-8888.pvr.ccz"); }, [&] { plainInflate(in); }, in.size());
 }
 
 void BM_PvrCcz2048_RGBA4444(benchmark::State& state) {
     const auto& in = inputs().ccz4444;
-    runPair(state, [&] { engineDecode(in, "bench-4444.pvr.ccz"); }, [&] { plainInflate(in); }, in.size());
+    runPair(
+        state, [&] { engineDecode(in, "bench-4444.pvr.ccz"); }, [&] { plainInflate(in); }, in.size());
 }
 
 }  // namespace

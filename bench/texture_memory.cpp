@@ -80,7 +80,8 @@ Scene* sceneB() {
     addSprites(scene, texture("b/icons.png", 512, 512, PixelFormat::RGBA8888, 5), 16);
     Texture* spark = TextureCache::getInstance().addImage(bench::sparkPicture(), "b/spark.png");
     scene->addChild(ParticleSystem::createWithConfig(bench::sparkConfig(), spark));
-    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(texture("b/bar.png", 512, 64, PixelFormat::RGBA8888, 6)));
+    ProgressTimer* bar =
+        ProgressTimer::create(Sprite::createWithTexture(texture("b/bar.png", 512, 64, PixelFormat::RGBA8888, 6)));
     bar->setPercentage(40);
     scene->addChild(bar);
     for (const char* text : {"Well done!", "Next level"}) scene->addChild(Label::create(text, bench::kFont, 48));

@@ -27,9 +27,7 @@ inline void quietLog() { engine::setLogToStderr(false); }
 }
 
 inline std::span<const uint8_t> bytes(const uint8_t* data, size_t size) { return {data, size}; }
-inline std::string_view text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // A folder of this process's own under /dev/shm (memory, so the stores'
 // fsync costs nothing) or the temporary folder; made once, removed when the
@@ -56,7 +54,7 @@ inline const std::string& scratchFolder() {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition) \
-    do {                      \
+#define FUZZ_CHECK(condition)                                           \
+    do {                                                                \
         if (!(condition)) ::fuzz::fail(#condition, __FILE__, __LINE__); \
     } while (0)

@@ -23,20 +23,20 @@ inline void checkImage(const std::optional<engine::Image>& image) {
 
 // One target per decoder: the decoder itself, then the sniffing entry point
 // on the same bytes (which must agree on whether they are a picture).
-#define ZANDREL_IMAGE_FUZZ_TARGET(decoder, hint)                                   \
-    extern "C" int LLVMFuzzerInitialize(int*, char***) {                          \
-        fuzz::quietLog();                                                         \
-        return 0;                                                                 \
-    }                                                                             \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {     \
-        auto direct = engine::decoder(fuzz::bytes(data, size), hint);             \
-        fuzz::checkImage(direct);                                                 \
-        auto sniffed = engine::decodeImage(fuzz::bytes(data, size), hint);        \
-        fuzz::checkImage(sniffed);                                                \
-        if (direct && sniffed) {                                                  \
-            FUZZ_CHECK(direct->width == sniffed->width);                          \
-            FUZZ_CHECK(direct->height == sniffed->height);                        \
-            FUZZ_CHECK(direct->pixels == sniffed->pixels);                        \
-        }                                                                         \
-        return 0;                                                                 \
+#define ZANDREL_IMAGE_FUZZ_TARGET(decoder, hint)                              \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                      \
+        fuzz::quietLog();                                                     \
+        return 0;                                                             \
+    }                                                                         \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+        auto direct = engine::decoder(fuzz::bytes(data, size), hint);         \
+        fuzz::checkImage(direct);                                             \
+        auto sniffed = engine::decodeImage(fuzz::bytes(data, size), hint);    \
+        fuzz::checkImage(sniffed);                                            \
+        if (direct && sniffed) {                                              \
+            FUZZ_CHECK(direct->width == sniffed->width);                      \
+            FUZZ_CHECK(direct->height == sniffed->height);                    \
+            FUZZ_CHECK(direct->pixels == sniffed->pixels);                    \
+        }                                                                     \
+        return 0;                                                             \
     }

@@ -21,8 +21,7 @@ std::string levelText(int levelIndex) {
 }
 }  // namespace
 
-host::EventParameters gameCompleted(int levelIndex, const std::string& time, const std::string& score,
-                                    int searchMode) {
+host::EventParameters gameCompleted(int levelIndex, const std::string& time, const std::string& score, int searchMode) {
     return {{KEY_SCENE_ID, levelText(levelIndex)},
             {KEY_TIME, time},
             {KEY_SCORE, score},

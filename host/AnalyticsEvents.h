@@ -60,8 +60,7 @@ const char* modeName(int searchMode);
 
 // "game_competed": the level index (0-based, "%d"), the scoring system's play
 // time and final score texts, the mode.
-host::EventParameters gameCompleted(int levelIndex, const std::string& time, const std::string& score,
-                                    int searchMode);
+host::EventParameters gameCompleted(int levelIndex, const std::string& time, const std::string& score, int searchMode);
 // "game_failed": the level index and the mode.
 host::EventParameters gameFailed(int levelIndex, int searchMode);
 // "play_mode_select" ("picture", "silhouette", "word") and

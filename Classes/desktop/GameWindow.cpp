@@ -53,10 +53,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const LaunchOptions& options, const
     GameWindowPlan plan = planGameWindow(options, remembered);
     if (!plan.sdl.offscreen) {
         const std::string iconPath = windowIconPath(resourcesFolder);
-        if (auto icon = engine::loadImageFile(iconPath))
-            plan.sdl.icon = engine::toRGBA8888(*icon);
-        else
-            engine::logLine("window", "No window icon at %s", iconPath.c_str());
+        if (auto icon = engine::loadImageFile(iconPath)) plan.sdl.icon = engine::toRGBA8888(*icon);
+        else engine::logLine("window", "No window icon at %s", iconPath.c_str());
     }
 
     std::unique_ptr<GameWindow> window(new GameWindow());
@@ -78,8 +76,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const LaunchOptions& options, const
     window->frameHeight_ = frameH;
     // A window always goes through the scaled frame, as it may change its size
     // at any moment; offscreen only when the surface is not the frame.
-    window->scaled_ = !plan.sdl.offscreen || frameW != sdl.renderDevice().frameWidth() ||
-                      frameH != sdl.renderDevice().frameHeight();
+    window->scaled_ =
+        !plan.sdl.offscreen || frameW != sdl.renderDevice().frameWidth() || frameH != sdl.renderDevice().frameHeight();
     if (plan.remembersState) window->settingsPath_ = settingsPath;
     engine::logLine("window", "The game's frame is %dx%d pixels", frameW, frameH);
     return window;

@@ -71,7 +71,8 @@ std::optional<WindowSettings> parseWindowSettings(const std::string& text, std::
 
 std::string formatWindowSettings(const WindowSettings& s) {
     return "# zandrel's window as it was left; written by the game\n"
-           "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
+           "width=" +
+           std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
            "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nmaximised=" + (s.maximised ? "1" : "0") + "\n";
 }
 
@@ -84,10 +85,8 @@ std::optional<WindowSettings> loadWindowSettings(const std::string& path) {
     const std::string bytes = content.str();
     std::string error;
     std::optional<WindowSettings> settings;
-    if (bytes.size() > kMaxFileBytes)
-        error = "it is longer than " + std::to_string(kMaxFileBytes) + " bytes";
-    else
-        settings = parseWindowSettings(bytes, error);
+    if (bytes.size() > kMaxFileBytes) error = "it is longer than " + std::to_string(kMaxFileBytes) + " bytes";
+    else settings = parseWindowSettings(bytes, error);
     if (settings) return settings;
     const std::string kept = engine::keepDamagedCopy(path, bytes);
     const std::string what = "the window settings in " + path + " don't read (" + error + "); " +

@@ -1,7 +1,5 @@
 #include "scenes/GameScene.h"
 
-#include "host/AnalyticsEvents.h"
-#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -12,6 +10,8 @@
 #include "game/map/ScoringSystem.h"
 #include "game/ui/GamePauseLayer.h"
 #include "game/ui/GameUILayer.h"
+#include "host/AnalyticsEvents.h"
+#include "host/STSystemFunction.h"
 #include "scenes/HomeLayer.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/CSVParse.h"
@@ -62,16 +62,12 @@ GameScene::GameScene(unsigned levelIndex, SearchMode mode) : levelIndex_(levelIn
 
     // A resumed game goes on with the score and time left of the one it was
     // taken from.
-    if (s_pGameSaveHelper && s_pGameSaveHelper->getScoringSystem())
-        scoring_ = s_pGameSaveHelper->getScoringSystem();
-    else
-        scoring_ = ScoringSystem::create();
+    if (s_pGameSaveHelper && s_pGameSaveHelper->getScoringSystem()) scoring_ = s_pGameSaveHelper->getScoringSystem();
+    else scoring_ = ScoringSystem::create();
 
     int capacity = AppGlobal::getCapacity();
-    if (AppGlobal::stAllLevelsInformation)
-        playableLevels_ = AppGlobal::stAllLevelsInformation->first(size_t(capacity));
-    else
-        playableLevels_ = AppGlobal::LevelArray::create();
+    if (AppGlobal::stAllLevelsInformation) playableLevels_ = AppGlobal::stAllLevelsInformation->first(size_t(capacity));
+    else playableLevels_ = AppGlobal::LevelArray::create();
 
     long now = namespaceST::STUtility::getCurrentTimeSeconds();
     long hours = namespaceST::STUtility::getHoursByTimeInterval(PersistentRecords::getRateUsTimestamp(), now);
@@ -123,13 +119,13 @@ bool GameScene::build(bool recovery) {
     GameMapLayer* map = nullptr;
     if (recovery && s_pGameSaveHelper)
         map = GameMapLayer::recovery(this, s_pGameSaveHelper->getDisplayNames(), s_pGameSaveHelper->getRemovedNames());
-    else
-        map = GameMapLayer::create(this);
+    else map = GameMapLayer::create(this);
     if (map) {
         mapLayer_ = map;
         addChild(map, MAP_Z_ORDER);
-        GameUILayer* bar = recovery && s_pGameSaveHelper ? GameUILayer::recovery(this, s_pGameSaveHelper->getHintCharge())
-                                                         : GameUILayer::create(this);
+        GameUILayer* bar = recovery && s_pGameSaveHelper
+                               ? GameUILayer::recovery(this, s_pGameSaveHelper->getHintCharge())
+                               : GameUILayer::create(this);
         if (bar) {
             uiLayer_ = bar;
             addChild(bar, UI_Z_ORDER);
@@ -335,9 +331,8 @@ void GameScene::sendFinishEvent(bool complete) {
     if (complete)
         host.sendEvent(host::AnalyticsEvent::GAME_COMPLETED,
                        host::AnalyticsEvent::gameCompleted(int(levelIndex_), scoring_->getUseTime(),
-                                                     scoring_->getFinalScoreByString(), mode));
-    else
-        host.sendEvent(host::AnalyticsEvent::GAME_FAILED, host::AnalyticsEvent::gameFailed(int(levelIndex_), mode));
+                                                           scoring_->getFinalScoreByString(), mode));
+    else host.sendEvent(host::AnalyticsEvent::GAME_FAILED, host::AnalyticsEvent::gameFailed(int(levelIndex_), mode));
 }
 
 void GameScene::askForRatingIfDue() {
@@ -395,9 +390,9 @@ void GameScene::returnToHome() {
     bool resumable = false;
     // A scene left empty by a failed rebuild has nothing to save.
     if (!finished_ && mapLayer_ && uiLayer_) {
-        s_pGameSaveHelper = new GameSaveHelper(mapLayer_->getDisplayNamesList(), mapLayer_->getRemovedNamesList(),
-                                               mode_, resourceId_, levelFolder_, scoring_.get(),
-                                               uiLayer_->getHintChargingPercentage(), levelIndex_);
+        s_pGameSaveHelper =
+            new GameSaveHelper(mapLayer_->getDisplayNamesList(), mapLayer_->getRemovedNamesList(), mode_, resourceId_,
+                               levelFolder_, scoring_.get(), uiLayer_->getHintChargingPercentage(), levelIndex_);
         resumable = true;
     }
     // The scene stays up until the home screen replaces it, a frame or so.

@@ -54,8 +54,8 @@ bool SkeletonLayer::init() {
     if (!ui) return false;
     addChild(ui);
 
-    STButton* back = STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this,
-                                                         &SkeletonLayer::onBackClicked);
+    STButton* back =
+        STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this, &SkeletonLayer::onBackClicked);
     if (!back) {
         engine::logLine(kTag, "Can't make the back button: ui03_back.png is not in the sprite-frame cache");
         return false;

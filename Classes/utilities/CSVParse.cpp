@@ -146,10 +146,8 @@ void CSVParse::split(std::vector<std::string>& fields, const std::string& line) 
     std::string field;
     std::size_t i = 0, j = 0;
     do {
-        if (i < line.size() && line[i] == '"')
-            j = advquoted(line, field, ++i);
-        else
-            j = advplain(line, field, i);
+        if (i < line.size() && line[i] == '"') j = advquoted(line, field, ++i);
+        else j = advplain(line, field, i);
         fields.push_back(field);
         i = j + 1;
     } while (j < line.size());

@@ -90,9 +90,7 @@ const std::string& STUserDefault::getXMLFilePath() { return pathSlot(); }
 
 bool STUserDefault::reset() { return !pathSlot().empty() && removeXMLFile(pathSlot()); }
 
-bool STUserDefault::readValue(const char* key, std::string& text) {
-    return getValueForKey(pathSlot(), key, text);
-}
+bool STUserDefault::readValue(const char* key, std::string& text) { return getValueForKey(pathSlot(), key, text); }
 
 bool STUserDefault::getBoolForKey(const char* key, bool defaultValue) {
     std::string text;

@@ -22,16 +22,13 @@ constexpr const char* kRootName = "STUserDefaultRoot";
 bool isNameStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
-bool isNameChar(unsigned char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // Reads and parses the file. tinyxml2 accepts text and elements beside the
 // root ("<r>...</r>x"), and printing such a document gives a file that no
 // longer parses: it is damaged like one that doesn't parse, and comes back
 // empty with the reason in `problem`.
-std::unique_ptr<tinyxml2::XMLDocument> parseFile(const std::string& path, bool processEntities,
-                                                 std::string* problem) {
+std::unique_ptr<tinyxml2::XMLDocument> parseFile(const std::string& path, bool processEntities, std::string* problem) {
     auto document = std::make_unique<tinyxml2::XMLDocument>(processEntities, tinyxml2::PRESERVE_WHITESPACE);
     auto bytes = engine::FileUtils::readFile(path);
     if (!bytes) {
@@ -88,8 +85,7 @@ std::unique_ptr<tinyxml2::XMLDocument> STXML::loadXMLFile(const std::string& pat
     return parseFile(path, true, nullptr);
 }
 
-tinyxml2::XMLElement* STXML::getXMLNodeForKey(const std::string& path, const char* key,
-                                              tinyxml2::XMLElement*& root,
+tinyxml2::XMLElement* STXML::getXMLNodeForKey(const std::string& path, const char* key, tinyxml2::XMLElement*& root,
                                               std::unique_ptr<tinyxml2::XMLDocument>& document) {
     root = nullptr;
     document.reset();
@@ -139,10 +135,8 @@ bool STXML::setValueForKey(const std::string& path, const char* key, std::string
         // start a fresh document, so that this and later values are kept.
         if (bytes && !bytes->empty()) {
             const std::string kept = engine::keepDamagedCopy(path, *bytes);
-            if (kept.empty())
-                engine::logLine(kTag, "%s is damaged; no copy of it could be kept", path.c_str());
-            else
-                engine::logLine(kTag, "%s is damaged; a copy is kept as %s", path.c_str(), kept.c_str());
+            if (kept.empty()) engine::logLine(kTag, "%s is damaged; no copy of it could be kept", path.c_str());
+            else engine::logLine(kTag, "%s is damaged; a copy is kept as %s", path.c_str(), kept.c_str());
         }
         document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
         addDefaultHeader(document.get());

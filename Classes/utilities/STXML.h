@@ -29,8 +29,7 @@ public:
     // document and its root are handed out (the element lives in `document`).
     // A null key loads nothing; a document without a root logs
     // "read root node error".
-    static tinyxml2::XMLElement* getXMLNodeForKey(const std::string& path, const char* key,
-                                                  tinyxml2::XMLElement*& root,
+    static tinyxml2::XMLElement* getXMLNodeForKey(const std::string& path, const char* key, tinyxml2::XMLElement*& root,
                                                   std::unique_ptr<tinyxml2::XMLDocument>& document);
 
     // The value of the key's element: its character data with references

@@ -35,8 +35,10 @@ int digitValue(char c, int base) {
 // The length of the reference at the start of `s` ("&...;"), with its
 // decoded text in `out`; 0 when `s` does not start with one.
 size_t decodeReference(std::string_view s, std::string& out) {
-    static constexpr struct { std::string_view name; char c; } kEntities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    static constexpr struct {
+        std::string_view name;
+        char c;
+    } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
     for (const auto& e : kEntities)
         if (s.substr(0, e.name.size()) == e.name) {
             out += e.c;

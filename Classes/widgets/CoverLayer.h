@@ -13,8 +13,8 @@
 
 #include "engine/ColorLayer.h"
 #include "engine/Event.h"
-#include "engine/Touch.h"
 #include "engine/NodeCallback.h"
+#include "engine/Touch.h"
 
 class CoverLayer : public engine::ColorLayer {
 public:

@@ -41,7 +41,8 @@ MenuItem* STAlertDialog::makeButton(const std::string& text, int tag, Label*& la
     Sprite* normal = Sprite::createWithSpriteFrame(buttonFrame_.get());
     Sprite* pressed = Sprite::createWithSpriteFrame(pressedButtonFrame_.get());
     if (!normal || !pressed) return nullptr;
-    MenuItemSprite* button = MenuItemSprite::create(normal, pressed, nodeCallback(this, &STAlertDialog::onButtonClicked));
+    MenuItemSprite* button =
+        MenuItemSprite::create(normal, pressed, nodeCallback(this, &STAlertDialog::onButtonClicked));
     if (!button) return nullptr;
     button->setTag(tag);
     const Size size = button->getContentSize();
@@ -71,8 +72,9 @@ bool STAlertDialog::initWithTexts(std::string message, std::string leftText, std
     ui->addChild(popup_);
     const Size popupSize = popup_->getContentSize();
 
-    messageLabel_ = Label::create(message, FONT_FILE, byProfile(70, 35), Size(byProfile(1170, 585), byProfile(225, 112)),
-                                  TextHAlign::Center, TextVAlign::Center);
+    messageLabel_ =
+        Label::create(message, FONT_FILE, byProfile(70, 35), Size(byProfile(1170, 585), byProfile(225, 112)),
+                      TextHAlign::Center, TextVAlign::Center);
     if (!messageLabel_) return false;
     messageLabel_->setPosition(popupSize.width / 2, byProfile(330, 165));
     messageLabel_->setTextColor({255, 255, 255, 255});

@@ -49,8 +49,7 @@ public:
     // nothing added.
     static STAlertDialog* show(engine::Node* parent, std::string message, std::string buttonText);
     // Two buttons.
-    static STAlertDialog* show(engine::Node* parent, std::string message, std::string leftText,
-                               std::string rightText);
+    static STAlertDialog* show(engine::Node* parent, std::string message, std::string leftText, std::string rightText);
 
     ~STAlertDialog() override;
 
@@ -89,10 +88,10 @@ private:
     engine::RefPtr<engine::SpriteFrame> popupFrame_;
     engine::RefPtr<engine::SpriteFrame> buttonFrame_;
     engine::RefPtr<engine::SpriteFrame> pressedButtonFrame_;
-    engine::Sprite* popup_ = nullptr;         // a child of the UI layer
-    engine::Label* messageLabel_ = nullptr;   // a child of the popup
-    engine::Label* leftLabel_ = nullptr;      // a child of the left button
-    engine::Label* rightLabel_ = nullptr;     // a child of the right button
+    engine::Sprite* popup_ = nullptr;        // a child of the UI layer
+    engine::Label* messageLabel_ = nullptr;  // a child of the popup
+    engine::Label* leftLabel_ = nullptr;     // a child of the left button
+    engine::Label* rightLabel_ = nullptr;    // a child of the right button
     engine::NodeCallback leftListener_;
     engine::NodeCallback rightListener_;
 };

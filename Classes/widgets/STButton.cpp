@@ -34,8 +34,8 @@ STButton* STButton::createWithSpriteFrameName(const std::string& normal, const s
     SpriteFrame* normalFrame = SpriteFrameCache::getInstance().getSpriteFrameByName(normal);
     if (!normalFrame) logLine("widgets", "STButton: no sprite frame named \"%s\"", normal.c_str());
     auto* b = new STButton();
-    return autoreleased(b, b->initWithSpriteFrames(normalFrame, frameNamed(selected), frameNamed(disabled),
-                                                   std::move(callback)));
+    return autoreleased(
+        b, b->initWithSpriteFrames(normalFrame, frameNamed(selected), frameNamed(disabled), std::move(callback)));
 }
 
 STButton* STButton::createWithSpriteFrameName(const std::string& normal, const std::string& selected,

@@ -75,8 +75,8 @@ public:
     // The set-up step for classes that derive from STButton: shows the
     // normal frame (false when it is null) and keeps the three frames and
     // the click listener.
-    bool initWithSpriteFrames(engine::SpriteFrame* normal, engine::SpriteFrame* selected,
-                              engine::SpriteFrame* disabled, engine::NodeCallback callback);
+    bool initWithSpriteFrames(engine::SpriteFrame* normal, engine::SpriteFrame* selected, engine::SpriteFrame* disabled,
+                              engine::NodeCallback callback);
 
     // Replace a stored frame (null allowed). The picture on show does not
     // change; the new frame appears the next time the button enters that

@@ -43,9 +43,7 @@ public:
 
     unsigned getCurrentIndex() const { return current_; }
     size_t getDotCount() const { return dots_.size(); }
-    engine::Sprite* getDot(unsigned index) const {
-        return index < dots_.size() ? dots_[index].get() : nullptr;
-    }
+    engine::Sprite* getDot(unsigned index) const { return index < dots_.size() ? dots_[index].get() : nullptr; }
 
 protected:
     STIndicator(engine::SpriteFrame* normal, engine::SpriteFrame* focus) : normal_(normal), focus_(focus) {}

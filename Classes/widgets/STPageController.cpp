@@ -15,8 +15,7 @@ STPageController* STPageController::create(STTableDelegate* delegate, const Size
     return pager;
 }
 
-STPageController* STPageController::createLoadAll(STTableDelegate* delegate, const Size& viewSize,
-                                                  Node* container) {
+STPageController* STPageController::createLoadAll(STTableDelegate* delegate, const Size& viewSize, Node* container) {
     auto* pager = new STPageController(delegate);
     pager->setLoadAllCells(true);
     if (!pager->initWithDelegate(viewSize, container)) {

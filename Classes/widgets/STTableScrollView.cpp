@@ -19,9 +19,7 @@ bool STTableScrollView::initWithDelegate(const Size& viewSize, Node* container) 
     return true;
 }
 
-Size STTableScrollView::cellSizeForTable(TableView*) {
-    return tableDelegate_ ? tableDelegate_->getPageSize() : Size();
-}
+Size STTableScrollView::cellSizeForTable(TableView*) { return tableDelegate_ ? tableDelegate_->getPageSize() : Size(); }
 
 size_t STTableScrollView::numberOfCellsInTableView(TableView*) {
     return tableDelegate_ ? tableDelegate_->getCapacity() : 0;

@@ -26,8 +26,8 @@ public:
         return create(normal, selected, engine::nodeCallback(target, operation));
     }
     template <class T, class A>
-    static STToggleButton* createWithSpriteFrameName(const std::string& normal, const std::string& selected,
-                                                     T* target, void (T::*operation)(A*)) {
+    static STToggleButton* createWithSpriteFrameName(const std::string& normal, const std::string& selected, T* target,
+                                                     void (T::*operation)(A*)) {
         return createWithSpriteFrameName(normal, selected, engine::nodeCallback(target, operation));
     }
 

@@ -8,8 +8,7 @@
 namespace engine {
 
 namespace {
-bool collect(const std::vector<FiniteTimeAction*>& in, std::vector<RefPtr<FiniteTimeAction>>& out,
-             const char* what) {
+bool collect(const std::vector<FiniteTimeAction*>& in, std::vector<RefPtr<FiniteTimeAction>>& out, const char* what) {
     if (in.empty()) {
         logLine("engine", "%s: no actions given", what);
         return false;

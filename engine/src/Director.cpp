@@ -262,8 +262,7 @@ bool Director::mainLoopStep() {
 }
 
 int Director::run() {
-    while (mainLoopStep()) {
-    }
+    while (mainLoopStep()) {}
     return 0;
 }
 

@@ -43,12 +43,10 @@ void DrawList::growVertices(size_t n) {
     vertices_.resize(std::max({vertices_.size() * 2, vertexCount_ + n, size_t(256)}));
 }
 
-void DrawList::growIndices(size_t n) {
-    indices_.resize(std::max({indices_.size() * 2, indexCount_ + n, size_t(384)}));
-}
+void DrawList::growIndices(size_t n) { indices_.resize(std::max({indices_.size() * 2, indexCount_ + n, size_t(384)})); }
 
-void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r,
-                       const TexRect& t, Color4B color) {
+void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r, const TexRect& t,
+                       Color4B color) {
     if (clippedAway()) return;
     Run& run = runFor(texture, blend);
     const int base = run.vertexCount;

@@ -200,9 +200,7 @@ void EventDispatcher::release(Scratch& list) {
     compact();
 }
 
-bool EventDispatcher::deliverable(const EventListener* l) const {
-    return l->registered_ && l->enabled_ && !l->paused_;
-}
+bool EventDispatcher::deliverable(const EventListener* l) const { return l->registered_ && l->enabled_ && !l->paused_; }
 
 // ---- dispatch ----
 
@@ -244,8 +242,9 @@ void EventDispatcher::dispatchTouch(TouchEvent::Phase phase, int touchId, const 
         if (phase == Phase::Ended || phase == Phase::Cancelled)
             l->claimed_.erase(std::remove(l->claimed_.begin(), l->claimed_.end(), touchId), l->claimed_.end());
         if (!deliverable(l)) continue;
-        auto& handler = phase == Phase::Moved ? l->onTouchMoved
-                      : phase == Phase::Ended ? l->onTouchEnded : l->onTouchCancelled;
+        auto& handler = phase == Phase::Moved   ? l->onTouchMoved
+                        : phase == Phase::Ended ? l->onTouchEnded
+                                                : l->onTouchCancelled;
         if (handler) {
             RefPtr<Node> holdNode(l->node_);
             event.currentTarget_ = l->node_;

@@ -63,8 +63,8 @@ Image toRGBA8888(const Image& image) {
     const size_t count = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0));
     const int inBpp = bytesPerPixel(image.format);
     if (image.pixels.size() < count * size_t(inBpp)) {
-        logLine("image", "Can't convert a %s image of %dx%d: it holds %zu bytes, not %zu", pixelFormatName(image.format),
-                image.width, image.height, image.pixels.size(), count * size_t(inBpp));
+        logLine("image", "Can't convert a %s image of %dx%d: it holds %zu bytes, not %zu",
+                pixelFormatName(image.format), image.width, image.height, image.pixels.size(), count * size_t(inBpp));
         return {};
     }
     out.pixels.resize(count * 4);
@@ -72,25 +72,48 @@ Image toRGBA8888(const Image& image) {
     uint8_t* d = out.pixels.data();
     for (size_t i = 0; i < count; ++i, s += inBpp, d += 4) {
         switch (image.format) {
-            case PixelFormat::RGB888: d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = 255; break;
+            case PixelFormat::RGB888:
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+                break;
             case PixelFormat::RGBA4444: {
                 unsigned v = word16(s);
-                d[0] = expand4(v >> 12); d[1] = expand4((v >> 8) & 15); d[2] = expand4((v >> 4) & 15); d[3] = expand4(v & 15);
+                d[0] = expand4(v >> 12);
+                d[1] = expand4((v >> 8) & 15);
+                d[2] = expand4((v >> 4) & 15);
+                d[3] = expand4(v & 15);
                 break;
             }
             case PixelFormat::RGBA5551: {
                 unsigned v = word16(s);
-                d[0] = expand5(v >> 11); d[1] = expand5((v >> 6) & 31); d[2] = expand5((v >> 1) & 31); d[3] = (v & 1) ? 255 : 0;
+                d[0] = expand5(v >> 11);
+                d[1] = expand5((v >> 6) & 31);
+                d[2] = expand5((v >> 1) & 31);
+                d[3] = (v & 1) ? 255 : 0;
                 break;
             }
             case PixelFormat::RGB565: {
                 unsigned v = word16(s);
-                d[0] = expand5(v >> 11); d[1] = expand6((v >> 5) & 63); d[2] = expand5(v & 31); d[3] = 255;
+                d[0] = expand5(v >> 11);
+                d[1] = expand6((v >> 5) & 63);
+                d[2] = expand5(v & 31);
+                d[3] = 255;
                 break;
             }
-            case PixelFormat::A8: d[0] = d[1] = d[2] = 255; d[3] = s[0]; break;
-            case PixelFormat::I8: d[0] = d[1] = d[2] = s[0]; d[3] = 255; break;
-            case PixelFormat::AI88: d[0] = d[1] = d[2] = s[0]; d[3] = s[1]; break;
+            case PixelFormat::A8:
+                d[0] = d[1] = d[2] = 255;
+                d[3] = s[0];
+                break;
+            case PixelFormat::I8:
+                d[0] = d[1] = d[2] = s[0];
+                d[3] = 255;
+                break;
+            case PixelFormat::AI88:
+                d[0] = d[1] = d[2] = s[0];
+                d[3] = s[1];
+                break;
             case PixelFormat::RGBA8888: std::memcpy(d, s, 4); break;
         }
     }
@@ -151,8 +174,7 @@ void unpremultiply(Image& img) {
     for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
         unsigned a = img.pixels[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c)
-            img.pixels[i + c] = uint8_t(std::min(255u, (img.pixels[i + c] * 255u + a / 2) / a));
+        for (int c = 0; c < 3; ++c) img.pixels[i + c] = uint8_t(std::min(255u, (img.pixels[i + c] * 255u + a / 2) / a));
     }
     img.premultipliedAlpha = false;
 }

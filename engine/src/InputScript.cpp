@@ -22,9 +22,15 @@ struct KindName {
     Kind kind;
 };
 constexpr KindName kKinds[] = {
-    {"tap", Kind::Tap},     {"down", Kind::Down},           {"move", Kind::Move},
-    {"up", Kind::Up},       {"drag", Kind::Drag},           {"wheel", Kind::Wheel},
-    {"key", Kind::KeyBack}, {"background", Kind::Background}, {"foreground", Kind::Foreground},
+    {"tap", Kind::Tap},
+    {"down", Kind::Down},
+    {"move", Kind::Move},
+    {"up", Kind::Up},
+    {"drag", Kind::Drag},
+    {"wheel", Kind::Wheel},
+    {"key", Kind::KeyBack},
+    {"background", Kind::Background},
+    {"foreground", Kind::Foreground},
     {"shot", Kind::Shot},
 };
 
@@ -208,7 +214,8 @@ std::optional<InputScript> parseInputScript(std::string_view text, InputScriptEr
                 }
                 break;
             case Kind::Drag: {
-                if ((fault = expect(5, "X1 Y1 X2 Y2 SECONDS")) || (fault = position(values[0], values[1], e.position)) ||
+                if ((fault = expect(5, "X1 Y1 X2 Y2 SECONDS")) ||
+                    (fault = position(values[0], values[1], e.position)) ||
                     (fault = position(values[2], values[3], e.end)))
                     break;
                 if (!parseInRange(values[4], 0, kMaxScriptSeconds, e.seconds)) {
@@ -317,9 +324,7 @@ std::string formatScriptEvent(const ScriptEvent& e) {
         case Kind::Tap: line += " " + p(e.position.x) + " " + p(e.position.y); break;
         case Kind::Down:
         case Kind::Move:
-        case Kind::Up:
-            line += " " + std::to_string(e.touchId) + " " + p(e.position.x) + " " + p(e.position.y);
-            break;
+        case Kind::Up: line += " " + std::to_string(e.touchId) + " " + p(e.position.x) + " " + p(e.position.y); break;
         case Kind::Drag: {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.4f", e.seconds);

@@ -22,9 +22,11 @@ public:
         auto it = touches_.find(touch);
         if (it == touches_.end()) return "";
         const State& s = it->second;
-        if (s.heldByDown) return "touch " + std::to_string(touch) + " is already down (line " + std::to_string(s.line) + ")";
+        if (s.heldByDown)
+            return "touch " + std::to_string(touch) + " is already down (line " + std::to_string(s.line) + ")";
         if (frame < s.freeFrom)
-            return "touch " + std::to_string(touch) + " is busy with the " + s.what + " of line " + std::to_string(s.line);
+            return "touch " + std::to_string(touch) + " is busy with the " + s.what + " of line " +
+                   std::to_string(s.line);
         return "";
     }
     bool heldByDown(int touch) const {

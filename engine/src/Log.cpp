@@ -73,8 +73,8 @@ void logLine(const char* tag, const char* format, ...) {
 }
 
 void logAssert(const char* message, const char* file, const char* function, int line) {
-    logLine("assert", "Assertion failed: %s (%s, function %s, line %d)", message ? message : "",
-            file ? file : "?", function ? function : "?", line);
+    logLine("assert", "Assertion failed: %s (%s, function %s, line %d)", message ? message : "", file ? file : "?",
+            function ? function : "?", line);
 }
 
 LogCapture::LogCapture() { captures().push_back(this); }

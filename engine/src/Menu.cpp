@@ -91,10 +91,8 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
     if (!trackedTouch_ || touch != trackedTouch_.get()) return;
     MenuItem* item = trackedItem_.get();
     const bool over = item->getParent() == this && item->containsWorldPoint(touch->getLocation());
-    if (over && !item->isSelected())
-        item->selected();
-    else if (!over && item->isSelected())
-        item->unselected();
+    if (over && !item->isSelected()) item->selected();
+    else if (!over && item->isSelected()) item->unselected();
 }
 
 void Menu::onTouchEnded(Touch* touch, Event*) {

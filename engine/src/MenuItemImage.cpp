@@ -29,8 +29,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 MenuItemImage* MenuItemImage::createWithFrameNames(const std::string& normalName, const std::string& selectedName,
                                                    const std::string& disabledName, NodeCallback callback) {
     auto* item = new MenuItemImage();
-    return autoreleased(item,
-                        item->initWithFrameNames(normalName, selectedName, disabledName, std::move(callback)));
+    return autoreleased(item, item->initWithFrameNames(normalName, selectedName, disabledName, std::move(callback)));
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,
@@ -51,8 +50,7 @@ bool MenuItemImage::initWithFrameNames(const std::string& normalName, const std:
         if (normalName.empty()) ENGINE_LOG("MenuItemImage: no normal picture");
         return false;
     }
-    return initWithNormalSprite(normal, picture(selectedName, true), picture(disabledName, true),
-                                std::move(callback));
+    return initWithNormalSprite(normal, picture(selectedName, true), picture(disabledName, true), std::move(callback));
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ float ScaledBackend::dpi() const { return inner_.dpi() / scale_; }
 
 float ScaledBackend::pixelScale() const {
     RenderDevice& device = inner_.renderDevice();
-    const float fit = std::min(float(device.frameWidth()) / float(width_), float(device.frameHeight()) / float(height_));
+    const float fit =
+        std::min(float(device.frameWidth()) / float(width_), float(device.frameHeight()) / float(height_));
     return fit > 0 ? fit * inner_.pixelScale() : inner_.pixelScale();
 }
 

@@ -17,8 +17,12 @@ double tolerance(double interval) { return 1e-6 * std::max(1.0, interval); }
 // remove the node from its parent).
 struct HoldTarget {
     Object* o;
-    explicit HoldTarget(Object* obj) : o(obj) { if (o) o->retain(); }
-    ~HoldTarget() { if (o) o->release(); }
+    explicit HoldTarget(Object* obj) : o(obj) {
+        if (o) o->retain();
+    }
+    ~HoldTarget() {
+        if (o) o->release();
+    }
     HoldTarget(const HoldTarget&) = delete;
     HoldTarget& operator=(const HoldTarget&) = delete;
 };
@@ -32,7 +36,7 @@ struct Scheduler::Timer {
     double delay = 0;
     unsigned repeat = REPEAT_FOREVER;
     unsigned timesFired = 0;
-    double elapsed = 0;       // since the last fire (or since scheduled)
+    double elapsed = 0;  // since the last fire (or since scheduled)
     uint64_t createdFrame = 0;
     bool paused = false;
     bool dead = false;
@@ -62,8 +66,8 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Object* tar
     return nullptr;
 }
 
-void Scheduler::schedule(Callback callback, Object* target, const std::string& key, float interval,
-                         unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(Callback callback, Object* target, const std::string& key, float interval, unsigned repeat,
+                         float delay, bool paused) {
     if (!callback) {
         ENGINE_ASSERT_LOG("Scheduler::schedule without a callback");
         return;
@@ -102,8 +106,7 @@ void Scheduler::schedule(Callback callback, Object* target, const std::string& k
     timers_.push_back(std::move(t));
 }
 
-void Scheduler::scheduleOnce(Callback callback, Object* target, const std::string& key, float delay,
-                             bool paused) {
+void Scheduler::scheduleOnce(Callback callback, Object* target, const std::string& key, float delay, bool paused) {
     schedule(std::move(callback), target, key, 0, 0, delay, paused);
     // A one-shot with delay 0 fires on the next frame.
 }
@@ -137,10 +140,9 @@ void Scheduler::scheduleUpdate(Callback callback, Object* target, int priority, 
         updatesToAdd_.push_back(std::move(u));
         return;
     }
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), u,
-                                [](const std::unique_ptr<Update>& a, const std::unique_ptr<Update>& b) {
-                                    return a->priority < b->priority;
-                                });
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), u,
+        [](const std::unique_ptr<Update>& a, const std::unique_ptr<Update>& b) { return a->priority < b->priority; });
     updates_.insert(pos, std::move(u));
 }
 

@@ -60,7 +60,8 @@ public:
     void update(float t) override {
         if (!view_) return;
         const float z = t >= 1 ? target_ : start_ + (target_ - start_) * t;
-        view_->applyZoomScale(z, view_->convertToWorldSpace(Vec2(view_->viewSize_.width / 2, view_->viewSize_.height / 2)));
+        view_->applyZoomScale(
+            z, view_->convertToWorldSpace(Vec2(view_->viewSize_.width / 2, view_->viewSize_.height / 2)));
     }
 
 private:
@@ -250,9 +251,8 @@ void ScrollView::setZoomScale(float scale, bool animated) {
         return;
     }
     stopActionByTag(ZOOM_TWEEN_TAG);
-    const Vec2 center = touches_.size() == 2
-                            ? pinchCenterWorld()
-                            : convertToWorldSpace(Vec2(viewSize_.width / 2, viewSize_.height / 2));
+    const Vec2 center = touches_.size() == 2 ? pinchCenterWorld()
+                                             : convertToWorldSpace(Vec2(viewSize_.width / 2, viewSize_.height / 2));
     applyZoomScale(scale, center);
 }
 
@@ -448,12 +448,13 @@ void ScrollView::decelerate(float dt) {
     const Vec2 limited = limitDrag(wanted);
     scrollSpeed_ = scrollSpeed_ * std::pow(DECELERATION_RATE, sixtieths);
     applyContentOffset(limited);
-    const bool slow = std::fabs(scrollSpeed_.x) <= DECELERATION_STOP_SPEED &&
-                      std::fabs(scrollSpeed_.y) <= DECELERATION_STOP_SPEED;
+    const bool slow =
+        std::fabs(scrollSpeed_.x) <= DECELERATION_STOP_SPEED && std::fabs(scrollSpeed_.y) <= DECELERATION_STOP_SPEED;
     const Vec2 inside = clampedOffset(limited);
-    const bool pastEdge = limited != wanted ||
-                          ((direction_ == Direction::Horizontal || direction_ == Direction::Both) && limited.x != inside.x) ||
-                          ((direction_ == Direction::Vertical || direction_ == Direction::Both) && limited.y != inside.y);
+    const bool pastEdge =
+        limited != wanted ||
+        ((direction_ == Direction::Horizontal || direction_ == Direction::Both) && limited.x != inside.x) ||
+        ((direction_ == Direction::Vertical || direction_ == Direction::Both) && limited.y != inside.y);
     if (slow || pastEdge) {
         stopDeceleration();
         scrollSpeed_ = Vec2();

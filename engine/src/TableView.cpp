@@ -69,10 +69,8 @@ void TableView::updateCellPositions() {
 
 void TableView::updateContentSize() {
     const Size& view = getViewSize();
-    if (getDirection() == Direction::Horizontal)
-        setContainerSize(Size(axisLength(), view.height));
-    else
-        setContainerSize(Size(view.width, axisLength()));
+    if (getDirection() == Direction::Horizontal) setContainerSize(Size(axisLength(), view.height));
+    else setContainerSize(Size(view.width, axisLength()));
 }
 
 Vec2 TableView::startOffset() const {
@@ -191,10 +189,8 @@ void TableView::layout(bool fromStart) {
         if (c->getIdx() >= n) gone.push_back(c);
     for (auto& c : gone) recycle(c.get());
     for (auto& c : cellsUsed_) c->setPosition(offsetFromIndex(c->getIdx()));
-    if (fromStart)
-        ScrollView::setContentOffset(startOffset(), false);  // lays the visible cells out
-    else
-        updateVisibleCells();
+    if (fromStart) ScrollView::setContentOffset(startOffset(), false);  // lays the visible cells out
+    else updateVisibleCells();
 }
 
 void TableView::reloadData() {

@@ -14,7 +14,7 @@ namespace {
 // 1023.0001 design units, which round up to 1024.
 float ceilDivision(double a, double b) {
     double q = std::floor(a / b);
-    if (std::fma(-q, b, a) < 0) q -= 1;             // the rounded quotient was too large
+    if (std::fma(-q, b, a) < 0) q -= 1;              // the rounded quotient was too large
     else if (std::fma(-(q + 1), b, a) >= 0) q += 1;  // or too small
     return float(std::fma(-q, b, a) == 0 ? q : q + 1);
 }

@@ -11,10 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The last byte's low bit sets a key, so the encrypted branch runs too.
-    if (size > 0 && (data[size - 1] & 1))
-        engine::setCczKey({0x12345678u, 0x9abcdef0u, 0x0fedcba9u, 0x87654321u});
-    else
-        engine::clearCczKey();
+    if (size > 0 && (data[size - 1] & 1)) engine::setCczKey({0x12345678u, 0x9abcdef0u, 0x0fedcba9u, 0x87654321u});
+    else engine::clearCczKey();
     auto content = engine::unpackCcz(fuzz::bytes(data, size), "fuzz.ccz");
     if (content) {
         FUZZ_CHECK(size >= 16);

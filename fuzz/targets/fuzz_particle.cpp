@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto config = engine::parseParticleConfig(*root, "fuzz.plist");
     if (!config) return 0;
     FUZZ_CHECK(config->maxParticles >= 0 && config->maxParticles <= engine::ParticleConfig::kMaxParticlesLimit);
-    if (!config->emissionRateGiven && std::isfinite(config->lifespan))
-        FUZZ_CHECK(std::isfinite(config->emissionRate));
+    if (!config->emissionRateGiven && std::isfinite(config->lifespan)) FUZZ_CHECK(std::isfinite(config->emissionRate));
     fuzz::checkImage(config->textureImage);
     if (config->textureImage) FUZZ_CHECK(config->textureImage->pixels.size() <= engine::kMaxImageBytes);
     return 0;

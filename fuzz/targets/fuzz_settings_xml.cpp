@@ -3,8 +3,8 @@
 // the value come from the input's first bytes).
 // Beyond the sanitizers: the rewritten file is one parseable root element,
 // the saved value reads back exactly, and every other key reads as before.
-#include <map>
 #include <fstream>
+#include <map>
 
 #include <tinyxml2.h>
 
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What every key reads now, when the file is one root element.
     tinyxml2::XMLDocument first(false, tinyxml2::PRESERVE_WHITESPACE);
-    const bool whole = first.Parse(file.data(), file.size()) == tinyxml2::XML_SUCCESS &&
-                       engine::xmlRootProblem(first).empty();
+    const bool whole =
+        first.Parse(file.data(), file.size()) == tinyxml2::XML_SUCCESS && engine::xmlRootProblem(first).empty();
     auto before = whole ? readAll(path, file) : decltype(readAll(path, file)){};
 
     if (!STXML::setValueForKey(path, key, std::string_view(value))) return 0;

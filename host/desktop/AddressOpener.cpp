@@ -36,9 +36,7 @@ bool isOpenableAddress(std::string_view url) {
     return startsWithNoCase(url, "mailto:");
 }
 
-std::vector<std::string> openerCommand(const std::string& opener, const std::string& url) {
-    return {opener, url};
-}
+std::vector<std::string> openerCommand(const std::string& opener, const std::string& url) { return {opener, url}; }
 
 bool spawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) {
@@ -59,8 +57,7 @@ bool spawnDetached(const std::vector<std::string>& argv) {
     // The opener may run for as long as the page it opened; reap it whenever it ends.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

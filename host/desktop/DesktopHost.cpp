@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/Log.h"
 #include "host/desktop/FileAddress.h"
 #include "host/desktop/MailtoAddress.h"
-#include "engine/Log.h"
 
 namespace host {
 
@@ -66,9 +66,7 @@ void DesktopHost::showPolicy() {
 
 void DesktopHost::hiddenRect() { engine::logLine("host", "Rectangle view hidden"); }
 
-void DesktopHost::sendEmail(const std::string& subject, const std::string& body) {
-    open(mailtoAddress(subject, body));
-}
+void DesktopHost::sendEmail(const std::string& subject, const std::string& body) { open(mailtoAddress(subject, body)); }
 
 void DesktopHost::rateUs() { pageOrLog(settings_.ratingUrl, "Rating prompt"); }
 

@@ -76,8 +76,7 @@ bool clearException(JNIEnv* env, const char* where) {
         LocalRef<jclass> cls(env, env->GetObjectClass(thrown.get()));
         jmethodID toString = cls ? env->GetMethodID(cls.get(), "toString", "()Ljava/lang/String;") : nullptr;
         if (toString) {
-            LocalRef<jstring> message(
-                env, static_cast<jstring>(env->CallObjectMethod(thrown.get(), toString)));
+            LocalRef<jstring> message(env, static_cast<jstring>(env->CallObjectMethod(thrown.get(), toString)));
             if (env->ExceptionCheck()) {
                 env->ExceptionClear();
             } else {
@@ -122,11 +121,17 @@ std::u16string utf8ToUtf16(std::string_view text) {
             ++i;
             continue;
         } else if (b >= 0xC2 && b <= 0xDF) {
-            c = b & 0x1F; len = 2; min = 0x80;
+            c = b & 0x1F;
+            len = 2;
+            min = 0x80;
         } else if (b >= 0xE0 && b <= 0xEF) {
-            c = b & 0x0F; len = 3; min = 0x800;
+            c = b & 0x0F;
+            len = 3;
+            min = 0x800;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            c = b & 0x07; len = 4; min = 0x10000;
+            c = b & 0x07;
+            len = 4;
+            min = 0x10000;
         } else {
             out.push_back(u'\uFFFD');
             ++i;

@@ -62,8 +62,7 @@ void JniHost::callStaticVoid(const char* method, const char* signature, const st
     jni::clearException(env, method);
 }
 
-void JniHost::callStaticVoid(const char* method, const char* signature, const std::string& a,
-                             const std::string& b) {
+void JniHost::callStaticVoid(const char* method, const char* signature, const std::string& a, const std::string& b) {
     JNIEnv* env = jni::currentEnv(method);
     if (!env) return;
     jni::StaticMethod m = jni::findStaticMethod(env, activityClass_.c_str(), method, signature);

@@ -23,16 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p)
-{
+std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-int runGenerator(const std::vector<std::string>& args, const fs::path& errorLog = {})
-{
+int runGenerator(const std::vector<std::string>& args, const fs::path& errorLog = {}) {
     std::vector<char*> argv;
     std::string exe = ASSETGEN_EXE;
     argv.push_back(exe.data());
@@ -50,8 +48,7 @@ int runGenerator(const std::vector<std::string>& args, const fs::path& errorLog 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-fs::path makeTempDir(const char* tag)
-{
+fs::path makeTempDir(const char* tag) {
     std::string templ = (fs::temp_directory_path() / (std::string("assetgen-") + tag + "-XXXXXX")).string();
     char* made = mkdtemp(templ.data());
     return made ? fs::path(made) : fs::path();
@@ -61,8 +58,7 @@ struct JpegSize {
     int w = 0, h = 0;
 };
 
-JpegSize jpegSize(const fs::path& p)
-{
+JpegSize jpegSize(const fs::path& p) {
     std::string data = readFile(p);
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -79,8 +75,7 @@ JpegSize jpegSize(const fs::path& p)
 }
 
 // Frame name -> {w, h} from a sheet description.
-std::map<std::string, std::pair<int, int>> plistFrames(const fs::path& p)
-{
+std::map<std::string, std::pair<int, int>> plistFrames(const fs::path& p) {
     std::map<std::string, std::pair<int, int>> out;
     tinyxml2::XMLDocument doc;
     if (doc.LoadFile(p.c_str()) != tinyxml2::XML_SUCCESS) return out;
@@ -100,8 +95,7 @@ std::map<std::string, std::pair<int, int>> plistFrames(const fs::path& p)
     return out;
 }
 
-std::vector<std::vector<std::string>> csvRows(const fs::path& p)
-{
+std::vector<std::vector<std::string>> csvRows(const fs::path& p) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(readFile(p));
     std::string line;
@@ -111,8 +105,10 @@ std::vector<std::vector<std::string>> csvRows(const fs::path& p)
         bool quoted = false;
         for (char c : line) {
             if (c == '"') quoted = !quoted;
-            else if (c == ',' && !quoted) { row.push_back(cell); cell.clear(); }
-            else cell += c;
+            else if (c == ',' && !quoted) {
+                row.push_back(cell);
+                cell.clear();
+            } else cell += c;
         }
         row.push_back(cell);
         rows.push_back(row);
@@ -125,8 +121,7 @@ const char* kLanguages[] = {"en", "zh", "fr", "it", "de", "es", "ru", "ko", "ja"
 
 class GeneratedTree : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         base_ = makeTempDir("tree");
         ASSERT_FALSE(base_.empty());
         root_ = base_ / "res";
@@ -141,36 +136,40 @@ protected:
 fs::path GeneratedTree::base_, GeneratedTree::root_;
 int GeneratedTree::exitCode_ = -1;
 
-TEST_F(GeneratedTree, HasEveryFileAndFrameTheAuditLooksFor)
-{
-    const std::vector<std::string> common{"fonts/Lucida Bright.ttf", "sounds/game_complete.mp3", "sounds/game_over.mp3",
-                                          "sounds/hint.mp3", "sounds/in_game.mp3", "sounds/popup.mp3",
-                                          "sounds/skill_bonus.mp3", "sounds/tap_button.mp3", "sounds/tap_correct.mp3",
-                                          "sounds/tap_error.mp3", "sounds/turn_page.mp3"};
+TEST_F(GeneratedTree, HasEveryFileAndFrameTheAuditLooksFor) {
+    const std::vector<std::string> common{
+        "fonts/Lucida Bright.ttf", "sounds/game_complete.mp3", "sounds/game_over.mp3",   "sounds/hint.mp3",
+        "sounds/in_game.mp3",      "sounds/popup.mp3",         "sounds/skill_bonus.mp3", "sounds/tap_button.mp3",
+        "sounds/tap_correct.mp3",  "sounds/tap_error.mp3",     "sounds/turn_page.mp3"};
     for (const auto& f : common) EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / f)) << f;
     const std::map<std::string, std::vector<std::string>> sheets{
-        {"choose-map", {"dot_1.png", "dot_2.png", "ui02_button.png", "ui02_button_h.png", "ui02_choose_mode.png", "ui02_picture.png",
-                        "ui02_silhouette.png", "ui02_word.png", "ui03_back.png", "ui03_back_h.png", "ui03_frame.png", "ui03_star.png",
-                        "ui03_star_u.png"}},
-        {"in-game", {"ui04_bar.png", "ui04_frame.png", "ui04_frame_h.png", "ui04_hint.png", "ui04_hint_u.png", "ui04_next.png",
-                     "ui04_next_h.png", "ui04_number.png", "ui04_pause.png", "ui04_plus.png", "ui04_previous.png",
-                     "ui04_previous_h.png", "ui04_wrong.png", "ui05_game_complete.png", "ui05_game_over.png",
-                     "ui05_high_score.png", "ui05_next.png", "ui05_next_h.png", "ui05_replay.png", "ui05_replay_h.png",
-                     "ui05_score.png", "ui05_text_bg.png", "ui05_time.png", "ui06_menu.png", "ui06_menu_h.png",
-                     "ui06_pause_bg.png", "ui06_play.png", "ui06_play_h.png", "ui06_replay.png", "ui06_replay_h.png",
-                     "ui06_settings.png", "ui06_settings_h.png"}},
-        {"load-home", {"ui01_btn_more.png", "ui01_btn_more_h.png", "ui01_btn_new_game.png", "ui01_btn_new_game_h.png",
-                       "ui01_btn_play.png", "ui01_btn_play_h.png", "ui01_btn_resume.png", "ui01_btn_resume_h.png",
-                       "ui01_btn_settings.png", "ui01_btn_settings_h.png", "ui01_logo.png", "ui09_bar.png", "ui09_bar_bg.png",
-                       "ui09_loading.png", "ui10_popup.png", "ui10_popup_button.png", "ui10_popup_button_h.png"}},
-        {"pop-window", {"ui05_box.png", "ui07_bar.png", "ui07_bar_bg.png", "ui07_button.png", "ui07_close.png", "ui07_close_h.png",
-                        "ui07_delete.png", "ui07_delete_h.png", "ui07_line.png", "ui07_music.png", "ui07_settings.png",
-                        "ui07_sound.png", "ui07_tell_a_friend.png", "ui07_tell_a_friend_h.png"}}};
+        {"choose-map",
+         {"dot_1.png", "dot_2.png", "ui02_button.png", "ui02_button_h.png", "ui02_choose_mode.png", "ui02_picture.png",
+          "ui02_silhouette.png", "ui02_word.png", "ui03_back.png", "ui03_back_h.png", "ui03_frame.png", "ui03_star.png",
+          "ui03_star_u.png"}},
+        {"in-game", {"ui04_bar.png",    "ui04_frame.png",         "ui04_frame_h.png",   "ui04_hint.png",
+                     "ui04_hint_u.png", "ui04_next.png",          "ui04_next_h.png",    "ui04_number.png",
+                     "ui04_pause.png",  "ui04_plus.png",          "ui04_previous.png",  "ui04_previous_h.png",
+                     "ui04_wrong.png",  "ui05_game_complete.png", "ui05_game_over.png", "ui05_high_score.png",
+                     "ui05_next.png",   "ui05_next_h.png",        "ui05_replay.png",    "ui05_replay_h.png",
+                     "ui05_score.png",  "ui05_text_bg.png",       "ui05_time.png",      "ui06_menu.png",
+                     "ui06_menu_h.png", "ui06_pause_bg.png",      "ui06_play.png",      "ui06_play_h.png",
+                     "ui06_replay.png", "ui06_replay_h.png",      "ui06_settings.png",  "ui06_settings_h.png"}},
+        {"load-home",
+         {"ui01_btn_more.png", "ui01_btn_more_h.png", "ui01_btn_new_game.png", "ui01_btn_new_game_h.png",
+          "ui01_btn_play.png", "ui01_btn_play_h.png", "ui01_btn_resume.png", "ui01_btn_resume_h.png",
+          "ui01_btn_settings.png", "ui01_btn_settings_h.png", "ui01_logo.png", "ui09_bar.png", "ui09_bar_bg.png",
+          "ui09_loading.png", "ui10_popup.png", "ui10_popup_button.png", "ui10_popup_button_h.png"}},
+        {"pop-window",
+         {"ui05_box.png", "ui07_bar.png", "ui07_bar_bg.png", "ui07_button.png", "ui07_close.png", "ui07_close_h.png",
+          "ui07_delete.png", "ui07_delete_h.png", "ui07_line.png", "ui07_music.png", "ui07_settings.png",
+          "ui07_sound.png", "ui07_tell_a_friend.png", "ui07_tell_a_friend_h.png"}}};
     for (const char* d : kProfiles) {
         const fs::path D = root_ / d;
-        for (const char* f : {"ui01_menu_bg.jpg", "ui03_bg.jpg", "ui05_box.png", "tutorial/tutorial_1.jpg", "tutorial/tutorial_5.jpg",
-                              "tutorial/tutorial_skip.png", "particles/hint.plist", "particles/particleTexture.png",
-                              "particles/skill_bonus.plist", "particles/tap_correct.plist"})
+        for (const char* f :
+             {"ui01_menu_bg.jpg", "ui03_bg.jpg", "ui05_box.png", "tutorial/tutorial_1.jpg", "tutorial/tutorial_5.jpg",
+              "tutorial/tutorial_skip.png", "particles/hint.plist", "particles/particleTexture.png",
+              "particles/skill_bonus.plist", "particles/tap_correct.plist"})
             EXPECT_TRUE(fs::exists(D / f)) << d << "/" << f;
         for (const auto& [sheet, frames] : sheets) {
             EXPECT_TRUE(fs::exists(D / (sheet + ".pvr.ccz"))) << sheet;
@@ -187,29 +186,33 @@ TEST_F(GeneratedTree, HasEveryFileAndFrameTheAuditLooksFor)
             }
         }
         const fs::path L = D / "maps" / "L01";
-        for (const char* f : {"L01_bg_thumb.jpg", "L01_bg.jpg", "L01_picture.plist", "L01_picture.pvr.ccz", "L01_silhouette.plist",
-                              "L01_silhouette.pvr.ccz", "L01_word.plist", "L01_word.pvr.ccz"})
+        for (const char* f : {"L01_bg_thumb.jpg", "L01_bg.jpg", "L01_picture.plist", "L01_picture.pvr.ccz",
+                              "L01_silhouette.plist", "L01_silhouette.pvr.ccz", "L01_word.plist", "L01_word.pvr.ccz"})
             EXPECT_TRUE(fs::exists(L / f)) << d << " " << f;
         for (const char* kind : {"picture", "silhouette", "word"}) {
             auto frames = plistFrames(L / (std::string("L01_") + kind + ".plist"));
             for (int i = 1; i <= 32; ++i) {
                 char name[32];
-                std::snprintf(name, sizeof name, "L01_%02d_%c.png", i, kind[0] == 'p' ? 'p' : kind[0] == 's' ? 's' : 'w');
+                std::snprintf(name, sizeof name, "L01_%02d_%c.png", i,
+                              kind[0] == 'p'   ? 'p'
+                              : kind[0] == 's' ? 's'
+                                               : 'w');
                 EXPECT_TRUE(frames.count(name)) << d << " " << kind << " lacks " << name;
             }
         }
     }
     EXPECT_TRUE(fs::exists(root_ / "ui-1024X768/maps/L01/L01.tmx"));
     EXPECT_TRUE(fs::exists(root_ / "ui-2048X1536/maps/L01/DisplayName.csv"));
-    for (const char* f : {"strings/DisplayName.csv", "strings/strings.csv", "maps/Description.csv", "maps/MapsConfig.csv"})
+    for (const char* f :
+         {"strings/DisplayName.csv", "strings/strings.csv", "maps/Description.csv", "maps/MapsConfig.csv"})
         EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / f)) << f;
-    for (const char* f : {"privacy-policy.png", "more-apps.png"}) EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / f)) << f;
+    for (const char* f : {"privacy-policy.png", "more-apps.png"})
+        EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / f)) << f;
     EXPECT_TRUE(fs::exists(root_ / "CREDITS.txt"));
     EXPECT_TRUE(fs::exists(root_ / "LICENSES" / "Apache-2.0.txt"));
 }
 
-TEST_F(GeneratedTree, PackedTexturesHaveSoundHeadersAndLengths)
-{
+TEST_F(GeneratedTree, PackedTexturesHaveSoundHeadersAndLengths) {
     int checked = 0;
     for (const auto& e : fs::recursive_directory_iterator(root_)) {
         const std::string name = e.path().filename().string();
@@ -223,11 +226,13 @@ TEST_F(GeneratedTree, PackedTexturesHaveSoundHeadersAndLengths)
         const uLongf declared = (static_cast<uLongf>(u8(12)) << 24) | (u8(13) << 16) | (u8(14) << 8) | u8(15);
         std::vector<unsigned char> pvr(declared + 1);
         uLongf got = pvr.size();
-        ASSERT_EQ(uncompress(pvr.data(), &got, reinterpret_cast<const Bytef*>(d.data() + 16), d.size() - 16), Z_OK) << e.path();
+        ASSERT_EQ(uncompress(pvr.data(), &got, reinterpret_cast<const Bytef*>(d.data() + 16), d.size() - 16), Z_OK)
+            << e.path();
         EXPECT_EQ(got, declared) << e.path();
         ASSERT_GE(got, 52u);
         auto le32 = [&](std::size_t i) {
-            return static_cast<std::uint32_t>(pvr[i]) | (pvr[i + 1] << 8) | (pvr[i + 2] << 16) | (static_cast<std::uint32_t>(pvr[i + 3]) << 24);
+            return static_cast<std::uint32_t>(pvr[i]) | (pvr[i + 1] << 8) | (pvr[i + 2] << 16) |
+                   (static_cast<std::uint32_t>(pvr[i + 3]) << 24);
         };
         EXPECT_EQ(le32(0), 0x03525650u) << e.path();
         EXPECT_EQ(std::string(reinterpret_cast<char*>(&pvr[8]), 4), "rgba");
@@ -241,8 +246,7 @@ TEST_F(GeneratedTree, PackedTexturesHaveSoundHeadersAndLengths)
     EXPECT_GE(checked, 4 * 2 * 12 + 2 * 3);
 }
 
-TEST_F(GeneratedTree, MapMatchesBackgroundAndHoldsEveryObject)
-{
+TEST_F(GeneratedTree, MapMatchesBackgroundAndHoldsEveryObject) {
     tinyxml2::XMLDocument doc;
     ASSERT_EQ(doc.LoadFile((root_ / "ui-1024X768/maps/L01/L01.tmx").c_str()), tinyxml2::XML_SUCCESS);
     auto* map = doc.FirstChildElement("map");
@@ -270,7 +274,8 @@ TEST_F(GeneratedTree, MapMatchesBackgroundAndHoldsEveryObject)
             EXPECT_LE(x + w, mapW);
             EXPECT_LE(y + h, mapH);
             std::map<std::string, std::string> props;
-            for (auto* p = o->FirstChildElement("properties")->FirstChildElement("property"); p; p = p->NextSiblingElement("property"))
+            for (auto* p = o->FirstChildElement("properties")->FirstChildElement("property"); p;
+                 p = p->NextSiblingElement("property"))
                 props[p->Attribute("name")] = p->Attribute("value");
             if (group == "BGObject") {
                 EXPECT_TRUE(fs::exists(root_ / "ui-1024X768/maps/L01" / (props["Name"] + ".jpg")));
@@ -302,12 +307,12 @@ TEST_F(GeneratedTree, MapMatchesBackgroundAndHoldsEveryObject)
 // The objects of a level cover the whole scene: in the map itself, each third
 // of the height above the bottom bar holds at least a fifth of them; and the
 // generator's own report of the level (spread, fairness, silhouettes) holds.
-TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair)
-{
+TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair) {
     tinyxml2::XMLDocument doc;
     ASSERT_EQ(doc.LoadFile((root_ / "ui-1024X768/maps/L01/L01.tmx").c_str()), tinyxml2::XML_SUCCESS);
     auto* map = doc.FirstChildElement("map");
-    const double playable = map->IntAttribute("height") * map->IntAttribute("tileheight") - 124.0;  // less the bottom bar
+    const double playable =
+        map->IntAttribute("height") * map->IntAttribute("tileheight") - 124.0;  // less the bottom bar
     int bands[3] = {0, 0, 0}, objects = 0;
     for (auto* g = map->FirstChildElement("objectgroup"); g; g = g->NextSiblingElement("objectgroup")) {
         if (std::string(g->Attribute("name")) != "Objects") continue;
@@ -322,7 +327,8 @@ TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair)
 
     const std::string log = readFile(base_ / "stderr.txt");
     std::smatch m;
-    const std::regex line(R"(assetgen: L01 bands (\d+)/(\d+)/(\d+) alone (\d+) visible (\d+)% side (\d+) px themed (\d+)/(\d+) silhouette-overlap ([0-9.]+))");
+    const std::regex line(
+        R"(assetgen: L01 bands (\d+)/(\d+)/(\d+) alone (\d+) visible (\d+)% side (\d+) px themed (\d+)/(\d+) silhouette-overlap ([0-9.]+))");
     ASSERT_TRUE(std::regex_search(log, m, line)) << log;
     EXPECT_EQ(std::stoi(m[1]), bands[0]);
     EXPECT_EQ(std::stoi(m[2]), bands[1]);
@@ -334,8 +340,7 @@ TEST_F(GeneratedTree, ObjectsSpreadOverTheWholeSceneAndStayFair)
     EXPECT_LE(std::stod(m[9]), 0.78) << "two silhouettes are too alike";
 }
 
-TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)
-{
+TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage) {
     auto desc = csvRows(root_ / "ui-1024X768/maps/Description.csv");
     ASSERT_EQ(desc.size(), 2u);
     EXPECT_EQ(desc[0], (std::vector<std::string>{"location", "folderid", "resid", "background", "thumbnail"}));
@@ -345,8 +350,8 @@ TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)
     auto config = csvRows(root_ / "ui-1024X768/maps/MapsConfig.csv");
     ASSERT_EQ(config.size(), 2u);
     EXPECT_EQ(config[0], (std::vector<std::string>{"Version", "Capacity"}));
-    const std::set<std::string> wanted{"button_yes", "button_no", "button_ok", "restart_content", "exit_content",
-                                       "delete_content", "email_subject", "tips_not_play_pre"};
+    const std::set<std::string> wanted{"button_yes",   "button_no",      "button_ok",     "restart_content",
+                                       "exit_content", "delete_content", "email_subject", "tips_not_play_pre"};
     for (const char* d : kProfiles)
         for (const char* lang : kLanguages) {
             const fs::path L = root_ / d / (std::string("ui-") + lang);
@@ -371,11 +376,11 @@ TEST_F(GeneratedTree, TablesHaveTheirColumnsAndEveryLanguage)
     // The byte-order mark would hide the first column's name from the game.
     EXPECT_EQ(readFile(root_ / "ui-1024X768/strings/strings.csv").substr(0, 3), "id,");
     for (const char* lang : {"ar", "zh", "ja", "ko"})
-        EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / (std::string("ui-") + lang) / "fonts/Lucida Bright.ttf")) << lang;
+        EXPECT_TRUE(fs::exists(root_ / "ui-1024X768" / (std::string("ui-") + lang) / "fonts/Lucida Bright.ttf"))
+            << lang;
 }
 
-TEST_F(GeneratedTree, PrivacyPageInEveryLanguageSaysNothingLeavesTheComputer)
-{
+TEST_F(GeneratedTree, PrivacyPageInEveryLanguageSaysNothingLeavesTheComputer) {
     // Found along the game's search path: the language folder, else the folder.
     const fs::path base = root_ / "ui-1024X768";
     std::set<std::string> bodies;
@@ -400,13 +405,12 @@ TEST_F(GeneratedTree, PrivacyPageInEveryLanguageSaysNothingLeavesTheComputer)
     EXPECT_NE(english.find("collects no personal data and sends nothing"), std::string::npos);
 }
 
-TEST(GeneratorCommandLine, RejectsBadOptionsAndRepeatsItself)
-{
+TEST(GeneratorCommandLine, RejectsBadOptionsAndRepeatsItself) {
     const fs::path dir = makeTempDir("cli");
     ASSERT_FALSE(dir.empty());
-    EXPECT_NE(runGenerator({"--levels", "1"}), 0);                                      // no --out
-    EXPECT_NE(runGenerator({"--out", (dir / "x").string(), "--levels", "0"}), 0);       // out of range
-    EXPECT_NE(runGenerator({"--out", (dir / "x").string(), "--profiles", "800"}), 0);   // unknown profile
+    EXPECT_NE(runGenerator({"--levels", "1"}), 0);                                     // no --out
+    EXPECT_NE(runGenerator({"--out", (dir / "x").string(), "--levels", "0"}), 0);      // out of range
+    EXPECT_NE(runGenerator({"--out", (dir / "x").string(), "--profiles", "800"}), 0);  // unknown profile
     EXPECT_NE(runGenerator({"--out", (dir / "x").string(), "--bogus"}), 0);
     EXPECT_FALSE(fs::exists(dir / "x"));
     // A folder the tool did not make is left alone.
@@ -421,8 +425,9 @@ TEST(GeneratorCommandLine, RejectsBadOptionsAndRepeatsItself)
     b.insert(b.begin(), {"--out", (dir / "b").string()});
     ASSERT_EQ(runGenerator(a), 0);
     ASSERT_EQ(runGenerator(b), 0);
-    for (const char* f : {"ui-1024X768/maps/L01/L01_bg.jpg", "ui-1024X768/maps/L01/L01.tmx", "ui-1024X768/maps/L01/L01_word.pvr.ccz",
-                          "ui-1024X768/in-game.pvr.ccz", "ui-1024X768/ui-ar/pop-window.pvr.ccz"})
+    for (const char* f :
+         {"ui-1024X768/maps/L01/L01_bg.jpg", "ui-1024X768/maps/L01/L01.tmx", "ui-1024X768/maps/L01/L01_word.pvr.ccz",
+          "ui-1024X768/in-game.pvr.ccz", "ui-1024X768/ui-ar/pop-window.pvr.ccz"})
         EXPECT_EQ(readFile(dir / "a" / f), readFile(dir / "b" / f)) << f;
     fs::remove_all(dir);
 }

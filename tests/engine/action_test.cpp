@@ -29,10 +29,10 @@ struct ActionTest : ::testing::Test {
 
 TEST_F(ActionTest, SequenceCallbacksFireInOrderOnTheirFrames) {
     std::vector<std::string> out;
-    node->runAction(Sequence::create({note(out, "start"), DelayTime::create(1), note(out, "a"),
-                                      DelayTime::create(0.5f), note(out, "b"),
-                                      CallFuncN::create([&](Node* n) { out.push_back(n == node ? "n" : "?"); }),
-                                      DelayTime::create(0.4f), note(out, "c")}));
+    node->runAction(
+        Sequence::create({note(out, "start"), DelayTime::create(1), note(out, "a"), DelayTime::create(0.5f),
+                          note(out, "b"), CallFuncN::create([&](Node* n) { out.push_back(n == node ? "n" : "?"); }),
+                          DelayTime::create(0.4f), note(out, "c")}));
     run.runSeconds(3);
     EXPECT_EQ(out, (std::vector<std::string>{"start@1", "a@60", "b@90", "n", "c@114"}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -56,8 +56,8 @@ TEST_F(ActionTest, TimedActionsReachTheirExactEndStates) {
     EXPECT_EQ(node->getOpacity(), 55);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 
-    node->runAction(Sequence::create({MoveBy::create(0.25f, {-10, 5}), ScaleTo::create(0.25f, 1),
-                                      FadeOut::create(0.25f), Hide::create()}));
+    node->runAction(Sequence::create(
+        {MoveBy::create(0.25f, {-10, 5}), ScaleTo::create(0.25f, 1), FadeOut::create(0.25f), Hide::create()}));
     run.runSeconds(1);
     EXPECT_EQ(node->getPosition(), Vec2(100, 25));
     EXPECT_EQ(node->getScale(), 1.0f);
@@ -150,16 +150,15 @@ TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
 
 TEST_F(ActionTest, CallbackMayStopItsOwnSequenceOrStartNewActions) {
     std::vector<std::string> out;
-    node->runAction(Sequence::create(
-        {note(out, "first"), CallFunc::create([&] { node->stopAllActions(); }), note(out, "never")}));
+    node->runAction(
+        Sequence::create({note(out, "first"), CallFunc::create([&] { node->stopAllActions(); }), note(out, "never")}));
     run.runFrames(5);
     EXPECT_EQ(out, (std::vector<std::string>{"first@1"}));
 
     // A new action started from a callback during frame N counts from N.
-    node->runAction(Sequence::create(
-        {DelayTime::create(1), note(out, "outer"), CallFunc::create([&] {
-             node->runAction(Sequence::create({DelayTime::create(1), note(out, "inner")}));
-         })}));
+    node->runAction(Sequence::create({DelayTime::create(1), note(out, "outer"), CallFunc::create([&] {
+                                          node->runAction(Sequence::create({DelayTime::create(1), note(out, "inner")}));
+                                      })}));
     run.runSeconds(3);
     EXPECT_EQ(out, (std::vector<std::string>{"first@1", "outer@65", "inner@125"}));
 }

@@ -109,8 +109,16 @@ TEST(Ccz, RefusesBrokenAndHostileHeaders) {
     const auto good = readBytes(corpus(kNormal));
     ASSERT_EQ(good.size(), 235361u);
     const uint32_t length = 1148132;
-    struct Case { const char* what; std::vector<uint8_t> bytes; const char* logged; };
-    auto patched = [&](auto change) { auto b = good; change(b); return b; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* logged;
+    };
+    auto patched = [&](auto change) {
+        auto b = good;
+        change(b);
+        return b;
+    };
     const Case cases[] = {
         {"shorter than its header", std::vector<uint8_t>(good.begin(), good.begin() + 10), "not a CCZ container"},
         {"length beyond the limit", patched([](auto& b) { setBe32(b, 12, 0x7FFFFFFF); }), "more than the limit"},
@@ -120,10 +128,19 @@ TEST(Ccz, RefusesBrokenAndHostileHeaders) {
         {"length one too long", patched([&](auto& b) { setBe32(b, 12, length + 1); }),
          "inflates to 1148132 bytes, not the declared 1148133"},
         {"length one too short", patched([&](auto& b) { setBe32(b, 12, length - 1); }), "follow its header"},
-        {"bzip2", patched([](auto& b) { if (b.size() > 16) b[5] = 1; }), "compression bzip2 (1) is not supported"},
-        {"version 3", patched([](auto& b) { if (b.size() > 16) b[7] = 3; }), "CCZ version 3 is not supported"},
+        {"bzip2", patched([](auto& b) {
+             if (b.size() > 16) b[5] = 1;
+         }),
+         "compression bzip2 (1) is not supported"},
+        {"version 3", patched([](auto& b) {
+             if (b.size() > 16) b[7] = 3;
+         }),
+         "CCZ version 3 is not supported"},
         {"truncated stream", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)), "truncated"},
-        {"corrupt stream", patched([](auto& b) { for (size_t i = 5000; i < 5100 && i < b.size(); ++i) b[i] ^= 0x5A; }), "corrupt"},
+        {"corrupt stream", patched([](auto& b) {
+             for (size_t i = 5000; i < 5100 && i < b.size(); ++i) b[i] ^= 0x5A;
+         }),
+         "corrupt"},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;

@@ -57,9 +57,8 @@ struct SliderTest : ::testing::Test {
                                          Sprite::createWithTexture(texture, Rect(200, 0, 30, 30)));
         ASSERT_NE(slider, nullptr);
         slider->setPosition(Vec2(300, 300));
-        slider->setValueChangedCallback([this](Object* sender) {
-            changes.push_back(static_cast<ControlSlider*>(sender)->getValue());
-        });
+        slider->setValueChangedCallback(
+            [this](Object* sender) { changes.push_back(static_cast<ControlSlider*>(sender)->getValue()); });
         scene->addChild(slider);
         run.runFrames(1);
     }
@@ -116,8 +115,8 @@ TEST_F(SliderTest, OnlyTouchesOnTheSliderAreTaken) {
         bool taken;
     };
     // Widened by half a thumb (15) on each side; not in height.
-    const Case cases[] = {{{186, 300}, true}, {{184, 300}, false}, {{414, 300}, true}, {{416, 300}, false},
-                          {{300, 316}, false}, {{300, 285}, true}};
+    const Case cases[] = {{{186, 300}, true},  {{184, 300}, false}, {{414, 300}, true},
+                          {{416, 300}, false}, {{300, 316}, false}, {{300, 285}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.at.y / 1000);
         journal.clear();

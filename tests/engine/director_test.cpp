@@ -94,8 +94,8 @@ TEST(SceneChange, ReplaceDuringASlideFinishesItFirst) {
     journal.clear();
     run.director().replaceScene(JournalScene::create("c", journal));
     run.runFrames(1);
-    EXPECT_EQ(journal, (Journal{"a.exit", "b.entered", "a.cleanup", "b.exitStart", "b.exit", "b.cleanup",
-                                "c.enter", "c.entered"}));
+    EXPECT_EQ(journal, (Journal{"a.exit", "b.entered", "a.cleanup", "b.exitStart", "b.exit", "b.cleanup", "c.enter",
+                                "c.entered"}));
     EXPECT_TRUE(run.director().eventDispatcher().isInputEnabled());
 }
 
@@ -164,12 +164,12 @@ TEST(ViewSizes, FixedWidthFollowsTheFramesAspectRatio) {
         float scale;
     };
     const Case cases[] = {
-        {1024, 768, 1024, 768, 768, 1},      // 4:3
-        {2048, 1536, 1024, 768, 768, 2},     // 4:3, twice the pixels
+        {1024, 768, 1024, 768, 768, 1},   // 4:3
+        {2048, 1536, 1024, 768, 768, 2},  // 4:3, twice the pixels
         {2048, 1536, 2048, 1536, 1536, 1},
         {1920, 1080, 1024, 768, 576, 1.875f},  // 16:9
         {1280, 720, 2048, 1536, 1152, 0.625f},
-        {1536, 1024, 1024, 768, 683, 1.5f},  // 3:2: 682.67 rounds up
+        {1536, 1024, 1024, 768, 683, 1.5f},             // 3:2: 682.67 rounds up
         {2160, 1440, 2048, 1536, 1366, 2160.f / 2048},  // 1365.33 rounds up
         {960, 640, 1024, 768, 683, 0.9375f},
     };

@@ -38,12 +38,16 @@ TEST_F(EventTest, OverlappingNodesAreAskedFrontFirst) {
     };
     const Case cases[] = {
         {"swallowed: the back never sees it", true, true, true, 0, 0, {"front.began", "front.ended"}},
-        {"not swallowing: both see it", false, true, true, 0, 0,
+        {"not swallowing: both see it",
+         false,
+         true,
+         true,
+         0,
+         0,
          {"front.began", "back.began", "front.ended", "back.ended"}},
         {"front refuses: the back gets it", true, false, true, 0, 0, {"back.began", "back.ended"}},
         {"z-order beats arrival", true, true, false, 1, 0, {"front.began", "front.ended"}},
-        {"negative z is behind the parent's other children", true, true, false, 0, -1,
-         {"front.began", "front.ended"}},
+        {"negative z is behind the parent's other children", true, true, false, 0, -1, {"front.began", "front.ended"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +189,8 @@ TEST_F(EventTest, ListenersAddedOrRemovedInsideAHandler) {
     };
     run.tap({10, 10});
     run.tap({10, 10});
-    EXPECT_EQ(journal, (Journal{"front.began", "front.ended", "front.began", "late.began", "front.ended",
-                                "late.ended"}));
+    EXPECT_EQ(journal,
+              (Journal{"front.began", "front.ended", "front.began", "late.began", "front.ended", "late.ended"}));
 }
 
 TEST_F(EventTest, HandlerThatRemovesItsOwnNodeEndsItsTouch) {

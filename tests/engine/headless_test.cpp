@@ -125,8 +125,7 @@ TEST(HeadlessInput, DragVisitsEveryPointOfThePath) {
     l->onTouchEnded = [&](Touch* t, Event*) { path.push_back(t->getLocation()); };
     run.director().eventDispatcher().addListener(l, scene);
     run.drag({{100, 100}, {200, 100}, {200, 300}}, 2);
-    const std::vector<Vec2> expected = {{100, 100}, {150, 100}, {200, 100}, {200, 200},
-                                        {200, 300}, {200, 300}};
+    const std::vector<Vec2> expected = {{100, 100}, {150, 100}, {200, 100}, {200, 200}, {200, 300}, {200, 300}};
     ASSERT_EQ(path.size(), expected.size());
     for (size_t i = 0; i < path.size(); ++i) {
         EXPECT_NEAR(path[i].x, expected[i].x, 1e-3);

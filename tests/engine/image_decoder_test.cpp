@@ -32,7 +32,7 @@ struct PngPicture {
     bool interlaced = false;
     std::vector<std::vector<uint8_t>> rows;  // as libpng takes them (packed, big-endian 16-bit)
     std::vector<png_color> palette;
-    std::vector<uint8_t> paletteAlpha;      // tRNS for palettes
+    std::vector<uint8_t> paletteAlpha;        // tRNS for palettes
     std::optional<png_color_16> transparent;  // tRNS for grey / RGB
 };
 
@@ -133,20 +133,34 @@ TEST(PngDecoder, ExpandsPalettesGreyAnd16BitTo8BitRgbOrRgba) {
     png_color_16 greyKey{};
     greyKey.gray = 7;
     std::vector<Case> cases;
-    cases.push_back({"palette", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {}, {}},
-                     PixelFormat::RGB888, {40, 50, 60, 10, 20, 30}});
-    cases.push_back({"palette with alpha", {2, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {{0x01}}, {{10, 20, 30}, {40, 50, 60}}, {0, 200}, {}},
-                     PixelFormat::RGBA8888, {10, 20, 30, 0, 40, 50, 60, 200}});
-    cases.push_back({"grey 1 bit", {3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0xA0}}, {}, {}, {}},
-                     PixelFormat::RGB888, {255, 255, 255, 0, 0, 0, 255, 255, 255}});
-    cases.push_back({"grey 16 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {{0xFF, 0xFF, 0x80, 0x80}}, {}, {}, {}},
-                     PixelFormat::RGB888, {255, 255, 255, 128, 128, 128}});
-    cases.push_back({"grey with colour key", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {{7, 9}}, {}, {}, greyKey},
-                     PixelFormat::RGBA8888, {7, 7, 7, 0, 9, 9, 9, 255}});
-    cases.push_back({"grey and alpha", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{90, 30}}, {}, {}, {}},
-                     PixelFormat::RGBA8888, {90, 90, 90, 30}});
-    cases.push_back({"rgb 16 bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0x12, 0x34, 0xFF, 0xFF, 0x00, 0x00}}, {}, {}, {}},
-                     PixelFormat::RGB888, {0x12, 255, 0}});
+    cases.push_back({"palette",
+                     {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {}, {}},
+                     PixelFormat::RGB888,
+                     {40, 50, 60, 10, 20, 30}});
+    cases.push_back({"palette with alpha",
+                     {2, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {{0x01}}, {{10, 20, 30}, {40, 50, 60}}, {0, 200}, {}},
+                     PixelFormat::RGBA8888,
+                     {10, 20, 30, 0, 40, 50, 60, 200}});
+    cases.push_back({"grey 1 bit",
+                     {3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0xA0}}, {}, {}, {}},
+                     PixelFormat::RGB888,
+                     {255, 255, 255, 0, 0, 0, 255, 255, 255}});
+    cases.push_back({"grey 16 bit",
+                     {2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {{0xFF, 0xFF, 0x80, 0x80}}, {}, {}, {}},
+                     PixelFormat::RGB888,
+                     {255, 255, 255, 128, 128, 128}});
+    cases.push_back({"grey with colour key",
+                     {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {{7, 9}}, {}, {}, greyKey},
+                     PixelFormat::RGBA8888,
+                     {7, 7, 7, 0, 9, 9, 9, 255}});
+    cases.push_back({"grey and alpha",
+                     {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{90, 30}}, {}, {}, {}},
+                     PixelFormat::RGBA8888,
+                     {90, 90, 90, 30}});
+    cases.push_back({"rgb 16 bit",
+                     {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0x12, 0x34, 0xFF, 0xFF, 0x00, 0x00}}, {}, {}, {}},
+                     PixelFormat::RGB888,
+                     {0x12, 255, 0}});
     for (const Case& c : cases) {
         auto img = engine::decodePng(writePng(c.picture), c.what);
         ASSERT_TRUE(img) << c.what;
@@ -305,7 +319,8 @@ TEST(JpegDecoder, RefusesDataTooShortForItsPictureBeforeAllocating) {
         while (sos + 4 < good.size() && !(good[sos] == 0xFF && good[sos + 1] == 0xDA))
             sos += 2 + size_t(good[sos + 2] << 8 | good[sos + 3]);
         ASSERT_LT(sos + 4, good.size());
-        const std::vector<uint8_t> headers(good.begin(), good.begin() + long(sos + 2 + (good[sos + 2] << 8 | good[sos + 3])));
+        const std::vector<uint8_t> headers(good.begin(),
+                                           good.begin() + long(sos + 2 + (good[sos + 2] << 8 | good[sos + 3])));
         engine::LogCapture log;
         engine::allocations::start();
         EXPECT_FALSE(engine::decodeJpeg(headers, "headers.jpg")) << progressive;
@@ -395,8 +410,13 @@ struct TiffTag {
 std::vector<uint8_t> writeTiff(bool bigEndian, std::vector<TiffTag> tags, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out;
     auto u16 = [&](uint16_t v) {
-        if (bigEndian) { out.push_back(uint8_t(v >> 8)); out.push_back(uint8_t(v)); }
-        else { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); }
+        if (bigEndian) {
+            out.push_back(uint8_t(v >> 8));
+            out.push_back(uint8_t(v));
+        } else {
+            out.push_back(uint8_t(v));
+            out.push_back(uint8_t(v >> 8));
+        }
     };
     auto u32 = [&](uint32_t v) {
         if (bigEndian) testsupport::putBe32(out, v);
@@ -411,7 +431,8 @@ std::vector<uint8_t> writeTiff(bool bigEndian, std::vector<TiffTag> tags, const 
     std::vector<uint8_t> arrays;
     uint32_t dataOffset = extra;
     for (const TiffTag& t : tags)
-        if (t.values.size() * (t.type == 3 ? 2 : 4) > 4) dataOffset += uint32_t(t.values.size() * (t.type == 3 ? 2 : 4));
+        if (t.values.size() * (t.type == 3 ? 2 : 4) > 4)
+            dataOffset += uint32_t(t.values.size() * (t.type == 3 ? 2 : 4));
     u16(uint16_t(tags.size()));
     for (TiffTag& t : tags) {
         if (t.tag == 273)
@@ -441,8 +462,16 @@ std::vector<uint8_t> writeTiff(bool bigEndian, std::vector<TiffTag> tags, const 
 
 TEST(TiffDecoder, ReadsUncompressedGreyAndRgbInBothByteOrders) {
     // 2x2 grey, little-endian, one strip.
-    auto grey = writeTiff(false, {{256, 3, {2}}, {257, 3, {2}}, {258, 3, {8}}, {259, 3, {1}}, {262, 3, {1}},
-                                  {273, 4, {0}}, {277, 3, {1}}, {278, 3, {2}}, {279, 4, {4}}},
+    auto grey = writeTiff(false,
+                          {{256, 3, {2}},
+                           {257, 3, {2}},
+                           {258, 3, {8}},
+                           {259, 3, {1}},
+                           {262, 3, {1}},
+                           {273, 4, {0}},
+                           {277, 3, {1}},
+                           {278, 3, {2}},
+                           {279, 4, {4}}},
                           {10, 20, 30, 40});
     auto g = engine::decodeImage(grey, "grey.tif");
     ASSERT_TRUE(g);
@@ -450,8 +479,17 @@ TEST(TiffDecoder, ReadsUncompressedGreyAndRgbInBothByteOrders) {
     EXPECT_EQ(g->pixels, (std::vector<uint8_t>{10, 20, 30, 40}));
 
     // 1x3 RGB with alpha, big-endian, one strip per row, associated alpha.
-    auto rgba = writeTiff(true, {{256, 3, {1}}, {257, 3, {3}}, {258, 3, {8, 8, 8, 8}}, {259, 3, {1}}, {262, 3, {2}},
-                                 {273, 4, {0, 4, 8}}, {277, 3, {4}}, {278, 3, {1}}, {279, 4, {4, 4, 4}}, {338, 3, {1}}},
+    auto rgba = writeTiff(true,
+                          {{256, 3, {1}},
+                           {257, 3, {3}},
+                           {258, 3, {8, 8, 8, 8}},
+                           {259, 3, {1}},
+                           {262, 3, {2}},
+                           {273, 4, {0, 4, 8}},
+                           {277, 3, {4}},
+                           {278, 3, {1}},
+                           {279, 4, {4, 4, 4}},
+                           {338, 3, {1}}},
                           {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     auto c = engine::decodeImage(rgba, "rgba.tif");
     ASSERT_TRUE(c);
@@ -463,18 +501,38 @@ TEST(TiffDecoder, ReadsUncompressedGreyAndRgbInBothByteOrders) {
 TEST(TiffDecoder, RefusesCompressionAndShortStrips) {
     testsupport::QuietLog quiet;
     engine::LogCapture log;
-    auto lzw = writeTiff(false, {{256, 3, {2}}, {257, 3, {2}}, {258, 3, {8}}, {259, 3, {5}}, {262, 3, {1}},
-                                 {273, 4, {0}}, {277, 3, {1}}, {279, 4, {4}}},
+    auto lzw = writeTiff(false,
+                         {{256, 3, {2}},
+                          {257, 3, {2}},
+                          {258, 3, {8}},
+                          {259, 3, {5}},
+                          {262, 3, {1}},
+                          {273, 4, {0}},
+                          {277, 3, {1}},
+                          {279, 4, {4}}},
                          {1, 2, 3, 4});
     EXPECT_FALSE(engine::decodeImage(lzw, "lzw.tif"));
     EXPECT_TRUE(log.contains("compression LZW"));
-    auto shortStrip = writeTiff(false, {{256, 3, {2}}, {257, 3, {2}}, {258, 3, {8}}, {259, 3, {1}}, {262, 3, {1}},
-                                        {273, 4, {0}}, {277, 3, {1}}, {279, 4, {400}}},
+    auto shortStrip = writeTiff(false,
+                                {{256, 3, {2}},
+                                 {257, 3, {2}},
+                                 {258, 3, {8}},
+                                 {259, 3, {1}},
+                                 {262, 3, {1}},
+                                 {273, 4, {0}},
+                                 {277, 3, {1}},
+                                 {279, 4, {400}}},
                                 {1, 2, 3, 4});
     EXPECT_FALSE(engine::decodeImage(shortStrip, "short.tif"));
     EXPECT_TRUE(log.contains("short.tif: TIFF strip data is truncated"));
-    auto huge = writeTiff(false, {{256, 4, {100000}}, {257, 4, {100000}}, {258, 3, {8}}, {262, 3, {1}},
-                                  {273, 4, {0}}, {277, 3, {1}}, {279, 4, {4}}},
+    auto huge = writeTiff(false,
+                          {{256, 4, {100000}},
+                           {257, 4, {100000}},
+                           {258, 3, {8}},
+                           {262, 3, {1}},
+                           {273, 4, {0}},
+                           {277, 3, {1}},
+                           {279, 4, {4}}},
                           {1, 2, 3, 4});
     EXPECT_FALSE(engine::decodeImage(huge, "huge.tif"));
 }

@@ -26,11 +26,19 @@ Image oneByOne(PixelFormat format, std::vector<uint8_t> bytes) {
 }  // namespace
 
 TEST(Image, BytesPerPixelAndNames) {
-    struct Case { PixelFormat f; int bpp; const char* name; };
-    const Case cases[] = {{PixelFormat::RGBA8888, 4, "RGBA8888"}, {PixelFormat::RGB888, 3, "RGB888"},
-                          {PixelFormat::RGBA4444, 2, "RGBA4444"}, {PixelFormat::RGBA5551, 2, "RGBA5551"},
-                          {PixelFormat::RGB565, 2, "RGB565"},     {PixelFormat::A8, 1, "A8"},
-                          {PixelFormat::I8, 1, "I8"},             {PixelFormat::AI88, 2, "AI88"}};
+    struct Case {
+        PixelFormat f;
+        int bpp;
+        const char* name;
+    };
+    const Case cases[] = {{PixelFormat::RGBA8888, 4, "RGBA8888"},
+                          {PixelFormat::RGB888, 3, "RGB888"},
+                          {PixelFormat::RGBA4444, 2, "RGBA4444"},
+                          {PixelFormat::RGBA5551, 2, "RGBA5551"},
+                          {PixelFormat::RGB565, 2, "RGB565"},
+                          {PixelFormat::A8, 1, "A8"},
+                          {PixelFormat::I8, 1, "I8"},
+                          {PixelFormat::AI88, 2, "AI88"}};
     for (const Case& c : cases) {
         EXPECT_EQ(engine::bytesPerPixel(c.f), c.bpp) << c.name;
         EXPECT_STREQ(engine::pixelFormatName(c.f), c.name);
@@ -39,13 +47,17 @@ TEST(Image, BytesPerPixelAndNames) {
 
 // 16-bit formats are little-endian words with the first channel in the top bits.
 TEST(Image, ToRGBA8888ExpandsEveryFormat) {
-    struct Case { PixelFormat f; std::vector<uint8_t> bytes; Rgba expected; };
+    struct Case {
+        PixelFormat f;
+        std::vector<uint8_t> bytes;
+        Rgba expected;
+    };
     const Case cases[] = {
         {PixelFormat::RGB888, {10, 20, 30}, {10, 20, 30, 255}},
-        {PixelFormat::RGBA4444, {0x4F, 0x8C}, {0x88, 0xCC, 0x44, 0xFF}},        // 0x8C4F
-        {PixelFormat::RGBA5551, {0x01, 0xF8}, {255, 0, 0, 255}},               // 0xF801: red, alpha bit
-        {PixelFormat::RGBA5551, {0x3E, 0x00}, {0, 0, 255, 0}},                 // 0x003E: blue, no alpha
-        {PixelFormat::RGB565, {0xE0, 0x07}, {0, 255, 0, 255}},                 // 0x07E0: green
+        {PixelFormat::RGBA4444, {0x4F, 0x8C}, {0x88, 0xCC, 0x44, 0xFF}},  // 0x8C4F
+        {PixelFormat::RGBA5551, {0x01, 0xF8}, {255, 0, 0, 255}},          // 0xF801: red, alpha bit
+        {PixelFormat::RGBA5551, {0x3E, 0x00}, {0, 0, 255, 0}},            // 0x003E: blue, no alpha
+        {PixelFormat::RGB565, {0xE0, 0x07}, {0, 255, 0, 255}},            // 0x07E0: green
         {PixelFormat::RGB565, {0x1F, 0x00}, {0, 0, 255, 255}},
         {PixelFormat::A8, {77}, {255, 255, 255, 77}},
         {PixelFormat::I8, {77}, {77, 77, 77, 255}},

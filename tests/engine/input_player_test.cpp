@@ -40,7 +40,8 @@ std::map<uint64_t, std::vector<InputEvent>> pollFrames(engine::Backend& backend,
 }
 
 std::string describe(const InputEvent& e) {
-    const char* names[] = {"began", "moved", "ended", "cancelled", "pressed", "released", "background", "foreground", "quit"};
+    const char* names[] = {"began",    "moved",      "ended",      "cancelled", "pressed",
+                           "released", "background", "foreground", "quit"};
     std::string s = names[int(e.type)];
     if (e.type <= Type::TouchCancelled) {
         char b[64];
@@ -75,12 +76,8 @@ TEST(InputPlayer, EachLineBecomesItsEventsAtItsFrames) {
     V wheelEvents;
     for (const auto& e : wheel) wheelEvents.push_back(describe(e));
     const std::map<uint64_t, V> expected{
-        {0, V{"began 0 10 20"}},
-        {1, V{"ended 0 10 20"}},
-        {6, V{"began 4 1 2", "moved 4 3 4"}},
-        {12, V{"ended 4 5 6"}},
-        {30, V{"pressed " + key}},
-        {31, V{"released " + key}},
+        {0, V{"began 0 10 20"}}, {1, V{"ended 0 10 20"}},   {6, V{"began 4 1 2", "moved 4 3 4"}},
+        {12, V{"ended 4 5 6"}},  {30, V{"pressed " + key}}, {31, V{"released " + key}},
         {60, wheelEvents},
     };
     EXPECT_EQ(frames, expected);

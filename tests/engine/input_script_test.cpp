@@ -69,10 +69,10 @@ TEST(InputScript, AnEmptyScriptOrOneOfCommentsHasNoEvents) {
 }
 
 TEST(InputScript, TheLastFrameCountsWhatALineGoesOnDoing) {
-    EXPECT_EQ(parsed("1 tap 1 1").lastFrame(), 61u);           // the up, one frame later
-    EXPECT_EQ(parsed("1 key back").lastFrame(), 61u);          // the release
-    EXPECT_EQ(parsed("1 drag 0 0 9 9 2").lastFrame(), 180u);   // the up, 2 s later
-    EXPECT_EQ(parsed("1 drag 0 0 9 9 0").lastFrame(), 61u);    // a drag moves at least once
+    EXPECT_EQ(parsed("1 tap 1 1").lastFrame(), 61u);          // the up, one frame later
+    EXPECT_EQ(parsed("1 key back").lastFrame(), 61u);         // the release
+    EXPECT_EQ(parsed("1 drag 0 0 9 9 2").lastFrame(), 180u);  // the up, 2 s later
+    EXPECT_EQ(parsed("1 drag 0 0 9 9 0").lastFrame(), 61u);   // a drag moves at least once
     EXPECT_EQ(parsed("1 shot a.png").lastFrame(), 60u);
 }
 
@@ -174,15 +174,15 @@ TEST(InputScript, AFileThatCantBeReadIsAnErrorOfTheFileItself) {
     InputScriptError error;
     EXPECT_FALSE(engine::loadInputScript(dir.file("missing.input"), error));
     EXPECT_EQ(error.line, 0);
-    EXPECT_EQ(error.describe("missing.input"),
-              "missing.input: can't read the input script: No such file or directory");
+    EXPECT_EQ(error.describe("missing.input"), "missing.input: can't read the input script: No such file or directory");
     EXPECT_FALSE(engine::loadInputScript(dir.path(), error));  // a folder
     EXPECT_EQ(error.line, 0);
 
     const std::string path = dir.write("game.input", "0 tap 1 1\n1 tep 2 2\n");
     EXPECT_FALSE(engine::loadInputScript(path, error));
-    EXPECT_EQ(error.describe("game.input"), "game.input:2: unknown event 'tep' (tap, down, move, up, drag, wheel, "
-                                            "key, background, foreground, shot)");
+    EXPECT_EQ(error.describe("game.input"),
+              "game.input:2: unknown event 'tep' (tap, down, move, up, drag, wheel, "
+              "key, background, foreground, shot)");
 }
 
 TEST(InputScript, AWrittenLineReadsBackAsTheSameEvent) {

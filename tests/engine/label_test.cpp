@@ -94,12 +94,15 @@ TEST_F(LabelTest, BoxWrapsAndAligns) {
         const TextLayout& layout = label->getLayout();
         ASSERT_GE(layout.lines.size(), 2u);
         const float block = float(layout.lines.size()) * layout.lineHeight;
-        const float expectedTop = c.v == TextVAlign::Top ? 0 : c.v == TextVAlign::Center ? (225 - block) / 2 : 225 - block;
+        const float expectedTop = c.v == TextVAlign::Top      ? 0
+                                  : c.v == TextVAlign::Center ? (225 - block) / 2
+                                                              : 225 - block;
         EXPECT_NEAR(layout.lines.front().top, expectedTop, 1.0f);
         for (const TextLine& line : layout.lines) {
             EXPECT_LE(line.width, 585);
-            const float expectedX = c.h == TextHAlign::Left ? 0 : c.h == TextHAlign::Center ? (585 - line.width) / 2
-                                                                                             : 585 - line.width;
+            const float expectedX = c.h == TextHAlign::Left     ? 0
+                                    : c.h == TextHAlign::Center ? (585 - line.width) / 2
+                                                                : 585 - line.width;
             EXPECT_NEAR(line.x, expectedX, 1.0f);
         }
     }
@@ -276,9 +279,9 @@ TEST(LabelRasterScale, StepsOfAQuarterRoundedUpAtLeastOneAndWithinTheFontSizes) 
         float screenPixelsPerUnit, fontSize, expected;
     };
     const Case cases[] = {
-        {1, 27, 1},         {0.5f, 27, 1},       {1.01f, 27, 1.25f}, {1.875f, 27, 2},
-        {2, 27, 2},         {3.75f, 27, 3.75f},  {1.40625f, 27, 1.5f}, {100, 27, 37.75f},  // 1024 / 27 = 37.9
-        {2, 1000, 1},       {NAN, 27, 1},        {INFINITY, 27, 1},
+        {1, 27, 1},   {0.5f, 27, 1},      {1.01f, 27, 1.25f},   {1.875f, 27, 2},
+        {2, 27, 2},   {3.75f, 27, 3.75f}, {1.40625f, 27, 1.5f}, {100, 27, 37.75f},  // 1024 / 27 = 37.9
+        {2, 1000, 1}, {NAN, 27, 1},       {INFINITY, 27, 1},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(Label::rasterScaleFor(c.screenPixelsPerUnit, c.fontSize), c.expected)
@@ -291,7 +294,7 @@ TEST_F(LabelTest, ALargerFrameRasterisesFinerWithTheSameLayoutAndPlace) {
         int pictureW = 0, pictureH = 0;
         float quadW = 0, quadH = 0;  // frame pixels
         float rasterScale = 0;
-        long inked = 0;              // picture pixels with any ink
+        long inked = 0;  // picture pixels with any ink
         unsigned renders = 0;
     };
     auto shoot = [&](int frameW, int frameH) {

@@ -51,8 +51,8 @@ struct MenuTest : ::testing::Test {
     MenuItemSprite* second = nullptr;
 
     MenuItemSprite* makeItem(int tag, Vec2 at) {
-        auto* item = MenuItemSprite::create(box(100, 50), box(100, 50), box(100, 50),
-                                            nodeCallback(screen, &Screen::onClicked));
+        auto* item =
+            MenuItemSprite::create(box(100, 50), box(100, 50), box(100, 50), nodeCallback(screen, &Screen::onClicked));
         item->setTag(tag);
         item->setPosition(at);
         return item;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "TestNodes.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessRunner.h"
-#include "TestNodes.h"
 
 using namespace engine;
 
@@ -175,7 +175,6 @@ TEST(NodeLook, OpacityAndColourCascadeOnlyWhereEnabled) {
     EXPECT_EQ(leaf->getDisplayedColor(), (Color3B{255, 0, 128}));
 }
 
-
 TEST(NodeLifeCycle, ChildrenAddedToARunningParentEnterAtOnce) {
     std::vector<std::string> log;  // outlives the runner
     HeadlessRunner run;
@@ -187,12 +186,12 @@ TEST(NodeLifeCycle, ChildrenAddedToARunningParentEnterAtOnce) {
     scene->addChild(child);
     EXPECT_TRUE(child->isRunning());
     EXPECT_TRUE(grandchild->isRunning());
-    EXPECT_EQ(log, (std::vector<std::string>{"child.enter", "grandchild.enter", "child.entered",
-                                              "grandchild.entered"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child.enter", "grandchild.enter", "child.entered", "grandchild.entered"}));
     log.clear();
     child->removeFromParent(false);
-    EXPECT_EQ(log, (std::vector<std::string>{"child.exitStart", "grandchild.exitStart", "child.exit",
-                                              "grandchild.exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child.exitStart", "grandchild.exitStart", "child.exit", "grandchild.exit"}));
 }
 
 TEST(NodeLifeCycle, CleanupStopsActionsTimersAndListeners) {

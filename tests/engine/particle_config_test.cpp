@@ -36,9 +36,9 @@ TEST(ParticleConfig, EveryCorpusFileLoads) {
         {"zame/fire.plist", ParticleConfig::EmitterType::Gravity, 500, "fire.png", 0, 0},
         {"zame/hyperflash.plist", ParticleConfig::EmitterType::Radius, 10, "hyperflash.png", 0, 0},
         {"zame/frosty-blood.plist", ParticleConfig::EmitterType::Gravity, 2000, "frosty-blood.png", 0, 0},
-        {"zame/duman-2.plist", ParticleConfig::EmitterType::Gravity, 2000, "duman-2.png", 193, 139},   // gzip TIFF
-        {"zame/ex.plist", ParticleConfig::EmitterType::Gravity, 343, "Untitled 1.png", 64, 64},        // bare TIFF
-        {"particle2dx/flame.plist", ParticleConfig::EmitterType::Gravity, 50, "fire2.png", -1, -1},    // gzip PNG
+        {"zame/duman-2.plist", ParticleConfig::EmitterType::Gravity, 2000, "duman-2.png", 193, 139},  // gzip TIFF
+        {"zame/ex.plist", ParticleConfig::EmitterType::Gravity, 343, "Untitled 1.png", 64, 64},       // bare TIFF
+        {"particle2dx/flame.plist", ParticleConfig::EmitterType::Gravity, 50, "fire2.png", -1, -1},   // gzip PNG
         {"particle2dx/battle.plist", ParticleConfig::EmitterType::Radius, 200, "particle_texture.png", -1, -1},
         {"particle2dx/star2.plist", ParticleConfig::EmitterType::Gravity, 35, "particle_texture.png", -1, -1},
     };
@@ -69,7 +69,7 @@ TEST(ParticleConfig, ReadsEveryFieldOfADesignerFile) {
     EXPECT_FLOAT_EQ(c->duration, ParticleConfig::kForever);
     EXPECT_FLOAT_EQ(c->angle, 244.11f);
     EXPECT_FLOAT_EQ(c->angleVariance, 142.62f);
-    EXPECT_EQ(c->blendSource, 770u);       // written as <real>770
+    EXPECT_EQ(c->blendSource, 770u);  // written as <real>770
     EXPECT_EQ(c->blendDestination, 1u);
     EXPECT_FLOAT_EQ(c->gravity.x, 0);
     EXPECT_FLOAT_EQ(c->gravity.y, 671.05f);
@@ -105,11 +105,11 @@ TEST(ParticleConfig, ReadsEveryFieldOfADesignerFile) {
 TEST(ParticleConfig, RadialEmitterRadiiAndDerivedRates) {
     auto battle = engine::loadParticleConfigFile(corpus("particle-plist/particle2dx/battle.plist"));
     ASSERT_TRUE(battle);
-    EXPECT_FLOAT_EQ(battle->startRadius, 0);   // "maxRadius"
-    EXPECT_FLOAT_EQ(battle->endRadius, 100);   // "minRadius"
+    EXPECT_FLOAT_EQ(battle->startRadius, 0);  // "maxRadius"
+    EXPECT_FLOAT_EQ(battle->endRadius, 100);  // "minRadius"
     EXPECT_EQ(battle->blendSource, 770u);
     EXPECT_EQ(battle->blendDestination, 771u);
-    EXPECT_FALSE(battle->yCoordFlipped);       // the key is absent
+    EXPECT_FALSE(battle->yCoordFlipped);  // the key is absent
     EXPECT_FLOAT_EQ(battle->emissionRate, 200 / 2.2f);
     // A zero lifespan still gives a finite rate: the whole pool once a frame.
     auto frosty = engine::loadParticleConfigFile(corpus("particle-plist/zame/frosty-blood.plist"));
@@ -121,13 +121,14 @@ TEST(ParticleConfig, RadialEmitterRadiiAndDerivedRates) {
 TEST(ParticleConfig, DefaultsClampsAndFallbacks) {
     testsupport::QuietLog quiet;
     engine::LogCapture log;
-    auto c = configFromText("<key>maxParticles</key><integer>999999999</integer>"
-                            "<key>emissionRate</key><real>12.5</real>"
-                            "<key>blendFuncSource</key><integer>12345</integer>"
-                            "<key>emitterType</key><integer>5</integer>"
-                            "<key>angle</key><string>ninety</string>"
-                            "<key>textureFileName</key><string>dot.png</string>"
-                            "<key>textureImageData</key><string>this is not base64!</string>");
+    auto c = configFromText(
+        "<key>maxParticles</key><integer>999999999</integer>"
+        "<key>emissionRate</key><real>12.5</real>"
+        "<key>blendFuncSource</key><integer>12345</integer>"
+        "<key>emitterType</key><integer>5</integer>"
+        "<key>angle</key><string>ninety</string>"
+        "<key>textureFileName</key><string>dot.png</string>"
+        "<key>textureImageData</key><string>this is not base64!</string>");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->maxParticles, ParticleConfig::kMaxParticlesLimit);
     EXPECT_TRUE(log.contains("more than the limit"));
@@ -146,8 +147,9 @@ TEST(ParticleConfig, DefaultsClampsAndFallbacks) {
 
     // gzip magic with garbage behind it: refused, the file name stays.
     log.clear();
-    auto g = configFromText("<key>maxParticles</key><integer>1</integer>"
-                            "<key>textureImageData</key><string>H4sIAAAAAAAAA2dhcmJhZ2U=</string>");
+    auto g = configFromText(
+        "<key>maxParticles</key><integer>1</integer>"
+        "<key>textureImageData</key><string>H4sIAAAAAAAAA2dhcmJhZ2U=</string>");
     ASSERT_TRUE(g);
     EXPECT_FALSE(g->textureImage);
     EXPECT_TRUE(log.contains("embedded texture"));

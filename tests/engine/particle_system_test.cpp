@@ -148,8 +148,8 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhoParticlesFollow) {
         Vec2 afterParentMove;
     };
     using PT = ParticleSystem::PositionType;
-    for (Case c : {Case{PT::Free, {0, 0}, {0, 0}}, Case{PT::Relative, {0, 0}, {30, 0}},
-                   Case{PT::Grouped, {100, 0}, {30, 0}}}) {
+    for (Case c :
+         {Case{PT::Free, {0, 0}, {0, 0}}, Case{PT::Relative, {0, 0}, {30, 0}}, Case{PT::Grouped, {100, 0}, {30, 0}}}) {
         SCOPED_TRACE(int(c.type));
         Node* parent = Node::create();
         scene->addChild(parent);
@@ -174,8 +174,7 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhoParticlesFollow) {
         parent->setPosition(30, 0);
         run.runFrames(1);
         const std::vector<Vec2> moved = quadCentres();
-        for (size_t i = 0; i < before.size(); ++i)
-            EXPECT_NEAR(moved[i].x - after[i].x, c.afterParentMove.x, 1e-3f);
+        for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(moved[i].x - after[i].x, c.afterParentMove.x, 1e-3f);
         parent->removeFromParent();
     }
 }
@@ -290,9 +289,9 @@ TEST(ParticleBlend, FactorsMapOntoTheDeviceModes) {
         uint32_t src, dst;
         BlendMode mode;
     };
-    for (Case c : {Case{770, 1, BlendMode::Additive}, Case{1, 1, BlendMode::Additive},
-                   Case{770, 771, BlendMode::Normal}, Case{1, 771, BlendMode::Normal},
-                   Case{774, 0, BlendMode::Multiply}, Case{1, 772, BlendMode::Normal}})
+    for (Case c :
+         {Case{770, 1, BlendMode::Additive}, Case{1, 1, BlendMode::Additive}, Case{770, 771, BlendMode::Normal},
+          Case{1, 771, BlendMode::Normal}, Case{774, 0, BlendMode::Multiply}, Case{1, 772, BlendMode::Normal}})
         EXPECT_EQ(ParticleSystem::blendModeFor(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
 }
 
@@ -309,11 +308,11 @@ TEST(ParticleCorpus, EveryDescriptionBecomesARunningSystem) {
         {"particle2dx/battle.plist", BlendMode::Normal, false},
         {"particle2dx/flame.plist", BlendMode::Additive, false},
         {"particle2dx/star2.plist", BlendMode::Additive, false},
-        {"zame/duman-2.plist", BlendMode::Normal, true},        // embedded gzip TIFF; its texture file is missing
-        {"zame/ex.plist", BlendMode::Normal, true},             // embedded bare TIFF
-        {"zame/fire.plist", BlendMode::Additive, false},        // texture file beside it
+        {"zame/duman-2.plist", BlendMode::Normal, true},  // embedded gzip TIFF; its texture file is missing
+        {"zame/ex.plist", BlendMode::Normal, true},       // embedded bare TIFF
+        {"zame/fire.plist", BlendMode::Additive, false},  // texture file beside it
         {"zame/frosty-blood.plist", BlendMode::Additive, false},
-        {"zame/hyperflash.plist", BlendMode::Additive, true},   // radius mode
+        {"zame/hyperflash.plist", BlendMode::Additive, true},  // radius mode
     };
     size_t seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(CORPUS_DIR) + "/particle-plist/zame"))
@@ -365,7 +364,8 @@ TEST(ParticleFiles, TexturesAreFoundBesideTheDescriptionThenAlongTheSearchPaths)
                "<key>particleLifespan</key><real>1</real>"
                "<key>startParticleSize</key><real>8</real>"
                "<key>duration</key><real>-1</real>"
-               "<key>textureFileName</key><string>" + texture + "</string></dict></plist>";
+               "<key>textureFileName</key><string>" +
+               texture + "</string></dict></plist>";
     };
     dir.write("res/particles/hint.plist", description("particleTexture.png"));
     dir.write("res/particles/shared.plist", description("common.png"));

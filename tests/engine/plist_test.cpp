@@ -56,10 +56,10 @@ std::string binaryList(const std::vector<std::string>& objects) {
 TEST(Plist, BinaryStringsHoldingNulAreRefusedOthersRead) {
     testsupport::QuietLog quiet;
     const std::string utf16Nul("\x62\x00\x61\x00\x00", 5);  // "a", U+0000
-    const std::string asciiNul("\x53\x61\x00\x62", 4);       // "a", NUL, "b"
+    const std::string asciiNul("\x53\x61\x00\x62", 4);      // "a", NUL, "b"
     const std::string key16Nul = std::string("\xD1\x01\x02", 3);
-    for (const auto& list : {binaryList({utf16Nul}), binaryList({asciiNul}),
-                             binaryList({key16Nul, utf16Nul, std::string("\x09", 1)})}) {
+    for (const auto& list :
+         {binaryList({utf16Nul}), binaryList({asciiNul}), binaryList({key16Nul, utf16Nul, std::string("\x09", 1)})}) {
         engine::LogCapture log;
         EXPECT_FALSE(parseText(list, "nul.bplist"));
         EXPECT_TRUE(log.contains("nul.bplist: a string or key holds the character U+0000"));
@@ -72,7 +72,11 @@ TEST(Plist, BinaryStringsHoldingNulAreRefusedOthersRead) {
 
 TEST(Plist, EveryCorpusFileLoadsOrIsRefusedAsExpected) {
     testsupport::QuietLog quiet;
-    struct Case { const char* file; bool loads; const char* reason; };
+    struct Case {
+        const char* file;
+        bool loads;
+        const char* reason;
+    };
     const Case cases[] = {
         {"plist/rust-plist/xml.plist", true, ""},
         {"plist/rust-plist/xml-animals.plist", true, ""},
@@ -182,10 +186,11 @@ TEST(Plist, RootNeedNotBeADictionary) {
 }
 
 TEST(Plist, NumbersReadAcrossIntegerAndReal) {
-    auto v = parseText(wrap("<dict><key>a</key><real>770</real><key>b</key><integer>-3</integer>"
-                            "<key>c</key><real>2.5</real><key>d</key><real>-infinity</real>"
-                            "<key>e</key><real>2.352535353543534e+19</real><key>f</key><integer>+12</integer>"
-                            "<key>g</key><true/></dict>"));
+    auto v =
+        parseText(wrap("<dict><key>a</key><real>770</real><key>b</key><integer>-3</integer>"
+                       "<key>c</key><real>2.5</real><key>d</key><real>-infinity</real>"
+                       "<key>e</key><real>2.352535353543534e+19</real><key>f</key><integer>+12</integer>"
+                       "<key>g</key><true/></dict>"));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->at("a").asInt(), 770);
     EXPECT_EQ(v->at("b").asNumber(), -3.0);
@@ -199,9 +204,10 @@ TEST(Plist, NumbersReadAcrossIntegerAndReal) {
 }
 
 TEST(Plist, KeepsBlankStringsAndLastDuplicate) {
-    auto v = parseText(wrap("<dict><key>space</key><string> </string><key>tabs</key><string>\t\t</string>"
-                            "<key>k</key><integer>1</integer><key>other</key><string/>"
-                            "<key>k</key><integer>2</integer><key> </key><string><![CDATA[<b> ]]></string></dict>"));
+    auto v =
+        parseText(wrap("<dict><key>space</key><string> </string><key>tabs</key><string>\t\t</string>"
+                       "<key>k</key><integer>1</integer><key>other</key><string/>"
+                       "<key>k</key><integer>2</integer><key> </key><string><![CDATA[<b> ]]></string></dict>"));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->at("space").asString(), " ");
     EXPECT_EQ(v->at("tabs").asString(), "\t\t");
@@ -213,7 +219,11 @@ TEST(Plist, KeepsBlankStringsAndLastDuplicate) {
 
 TEST(Plist, RefusesMalformedContent) {
     testsupport::QuietLog quiet;
-    struct Case { const char* what; std::string text; const char* reason; };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
     const Case cases[] = {
         {"key without value", wrap("<dict><key>a</key></dict>"), "key \"a\" has no value"},
         {"value without key", wrap("<dict><string>x</string></dict>"), "<string> where a <key> belongs"},
@@ -235,8 +245,9 @@ TEST(Plist, RefusesMalformedContent) {
         {"old binary version", "bplist15xxxxxxxx", "version \"bplist15\" is not supported"},
         {"broken binary", "bplist00\x01\x02\x03", "malformed binary property list"},
         // An array that holds itself: offset table at 10, one object, one-byte refs.
-        {"binary cycle", std::string("bplist00\xA1\x00\x08\0\0\0\0\0\0\x01\x01", 19) +
-                             std::string("\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0A", 24),
+        {"binary cycle",
+         std::string("bplist00\xA1\x00\x08\0\0\0\0\0\0\x01\x01", 19) +
+             std::string("\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0A", 24),
          "malformed binary property list"},
         {"zstd data", std::string("\x28\xB5\x2F\xFD\x00\x58\x51\x00", 8), "it is zstd-compressed data"},
         {"unpaired surrogate", std::string("\xFF\xFE\x3C\x00\x00\xD8\x3E\x00", 8), "unpaired UTF-16 surrogate"},
@@ -253,9 +264,10 @@ TEST(Plist, RefusesMalformedContent) {
 }
 
 TEST(Plist, ValidEdgeValues) {
-    auto v = parseText(wrap("<array><date>2011-11-28T09:21:30.5Z</date><integer>0x10</integer>"
-                            "<integer>-0</integer><data></data><dict/><array/><string>&#x20ac;&lt;</string>"
-                            "<!-- a comment --></array>"));
+    auto v =
+        parseText(wrap("<array><date>2011-11-28T09:21:30.5Z</date><integer>0x10</integer>"
+                       "<integer>-0</integer><data></data><dict/><array/><string>&#x20ac;&lt;</string>"
+                       "<!-- a comment --></array>"));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->at(0).asDate().secondsSince1970, 1322472090.5);
     EXPECT_EQ(v->at(1).asInt(), 16);

@@ -60,8 +60,8 @@ TEST(ProgramShell, Seconds) {
         bool ok;
         double value;
     } cases[] = {
-        {"0", true, 0}, {"2.5", true, 2.5}, {"3600", true, 3600}, {"3600.5", false, 0}, {"-1", false, 0},
-        {"nan", false, 0}, {"inf", false, 0}, {"soon", false, 0}, {"2s", false, 0}, {"", false, 0},
+        {"0", true, 0},    {"2.5", true, 2.5}, {"3600", true, 3600}, {"3600.5", false, 0}, {"-1", false, 0},
+        {"nan", false, 0}, {"inf", false, 0},  {"soon", false, 0},   {"2s", false, 0},     {"", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -88,7 +88,7 @@ struct V2 {
         putLe32(out, mips);
         putLe32(out, type | extraFlags);
         putLe32(out, dataLength < 0 ? uint32_t(data.size()) : uint32_t(dataLength));
-        putLe32(out, 0);  // bpp
+        putLe32(out, 0);                              // bpp
         for (int i = 0; i < 4; ++i) putLe32(out, 0);  // masks
         out.insert(out.end(), {'P', 'V', 'R', '!'});
         putLe32(out, surfaces);
@@ -109,7 +109,13 @@ TEST(PvrV2, CorpusFilesMatchTheirReferencePicture) {
     const auto reference = engine::loadImageFile(corpus("pvr/glview-v2/logo.png"));
     const auto opaqueReference = engine::loadImageFile(corpus("pvr/glview-v2/logo-opaque.png"));
     ASSERT_TRUE(reference && opaqueReference);
-    struct Case { const char* file; PixelFormat format; int tolerance; const Image* reference; bool colourOnly; };
+    struct Case {
+        const char* file;
+        PixelFormat format;
+        int tolerance;
+        const Image* reference;
+        bool colourOnly;
+    };
     // The opaque reference has a few pixels of alpha 225-254 where its PVR has 255.
     const Case cases[] = {{"logo-RGBA8888.pvr", PixelFormat::RGBA8888, 0, &*reference, false},
                           {"logo-RGBA8888-opaque.pvr", PixelFormat::RGBA8888, 0, &*opaqueReference, true},
@@ -231,7 +237,7 @@ TEST(PvrV3, OrientationMetadataFlipsRowsAndMipLevelsAreSkipped) {
     picture.height = 2;
     picture.letters = "l";
     picture.bits = {8, 0, 0, 0};
-    picture.mips = 2;                   // 1x2 then 1x1
+    picture.mips = 2;  // 1x2 then 1x1
     picture.data = {10, 20, 99};
     auto plain = engine::decodeImage(picture.bytes(), "plain.pvr");
     ASSERT_TRUE(plain);
@@ -245,12 +251,20 @@ TEST(PvrV3, OrientationMetadataFlipsRowsAndMipLevelsAreSkipped) {
 }
 
 TEST(PvrV2, ReadsEveryUncompressedType) {
-    struct Case { uint32_t type; PixelFormat format; std::vector<uint8_t> pixel, expected; };
+    struct Case {
+        uint32_t type;
+        PixelFormat format;
+        std::vector<uint8_t> pixel, expected;
+    };
     const Case cases[] = {
-        {0x10, PixelFormat::RGBA4444, {0x34, 0x12}, {0x34, 0x12}}, {0x11, PixelFormat::RGBA5551, {1, 2}, {1, 2}},
-        {0x12, PixelFormat::RGBA8888, {1, 2, 3, 4}, {1, 2, 3, 4}}, {0x13, PixelFormat::RGB565, {1, 2}, {1, 2}},
-        {0x15, PixelFormat::RGB888, {1, 2, 3}, {1, 2, 3}},         {0x16, PixelFormat::I8, {7}, {7}},
-        {0x17, PixelFormat::AI88, {7, 8}, {7, 8}},                 {0x1A, PixelFormat::RGBA8888, {1, 2, 3, 4}, {3, 2, 1, 4}},
+        {0x10, PixelFormat::RGBA4444, {0x34, 0x12}, {0x34, 0x12}},
+        {0x11, PixelFormat::RGBA5551, {1, 2}, {1, 2}},
+        {0x12, PixelFormat::RGBA8888, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {0x13, PixelFormat::RGB565, {1, 2}, {1, 2}},
+        {0x15, PixelFormat::RGB888, {1, 2, 3}, {1, 2, 3}},
+        {0x16, PixelFormat::I8, {7}, {7}},
+        {0x17, PixelFormat::AI88, {7, 8}, {7, 8}},
+        {0x1A, PixelFormat::RGBA8888, {1, 2, 3, 4}, {3, 2, 1, 4}},
         {0x1B, PixelFormat::A8, {7}, {7}},
     };
     for (const Case& c : cases) {
@@ -277,12 +291,32 @@ TEST(PvrV2, ReadsEveryUncompressedType) {
 // before anything is allocated from its sizes.
 TEST(Pvr, RefusesBrokenAndHostileHeaders) {
     testsupport::QuietLog quiet;
-    struct Case { const char* what; std::vector<uint8_t> bytes; const char* logged; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* logged;
+    };
     std::vector<Case> cases;
-    auto v3 = [](auto change) { V3 s; s.data = counting(16); change(s); return s.bytes(); };
-    auto v2 = [](auto change) { V2 s; s.data = counting(16); change(s); return s.bytes(); };
+    auto v3 = [](auto change) {
+        V3 s;
+        s.data = counting(16);
+        change(s);
+        return s.bytes();
+    };
+    auto v2 = [](auto change) {
+        V2 s;
+        s.data = counting(16);
+        change(s);
+        return s.bytes();
+    };
 
-    cases.push_back({"truncated header", [&] { auto b = v3([](V3&) {}); b.resize(30); return b; }(), "no PVR header"});
+    cases.push_back({"truncated header",
+                     [&] {
+                         auto b = v3([](V3&) {});
+                         b.resize(30);
+                         return b;
+                     }(),
+                     "no PVR header"});
     cases.push_back({"bad magic", v3([](V3& s) { s.magic = 0x03525651; }), "not a PVR file"});
     cases.push_back({"byte-swapped v3", v3([](V3& s) { s.magic = 0x50565203; }), "big-endian PVR v3"});
     cases.push_back({"zero width", v3([](V3& s) { s.width = 0; }), "is 0x2 pixels"});
@@ -290,21 +324,45 @@ TEST(Pvr, RefusesBrokenAndHostileHeaders) {
     cases.push_back({"pixels cut short", v3([](V3& s) { s.data.resize(15); }), "only 15 follow"});
     cases.push_back({"mip levels missing", v3([](V3& s) { s.mips = 2; }), "only 16 follow"});
     cases.push_back({"too many mip levels", v3([](V3& s) { s.mips = 40; }), "mipmap levels"});
-    cases.push_back({"no pixels after the metadata", v3([](V3& s) { s.metadata.resize(4); s.data.clear(); }), "only 0 follow"});
+    cases.push_back({"no pixels after the metadata", v3([](V3& s) {
+                         s.metadata.resize(4);
+                         s.data.clear();
+                     }),
+                     "only 0 follow"});
     cases.push_back({"huge metadata", v3([](V3& s) { s.metadataSizeField = 0xFFFFFFF0; }), "metadata bytes"});
     cases.push_back({"huge depth", v3([](V3& s) { s.depth = 0xFFFFFFFF; }), "layers"});
-    cases.push_back({"huge surfaces times faces", v3([](V3& s) { s.surfaces = 4000; s.faces = 4000; }), "layers"});
+    cases.push_back({"huge surfaces times faces", v3([](V3& s) {
+                         s.surfaces = 4000;
+                         s.faces = 4000;
+                     }),
+                     "layers"});
     cases.push_back({"ETC1", v3([](V3& s) { s.compressedFormat = 6; }), "ETC1 is not supported"});
     cases.push_back({"ASTC", v3([](V3& s) { s.compressedFormat = 30; }), "ASTC is not supported"});
     cases.push_back({"float channels", v3([](V3& s) { s.channelType = 12; }), "channel type float"});
     cases.push_back({"odd channels", v3([](V3& s) { s.letters = "rgbx"; }), "'rgbx' 8.8.8.8 is not supported"});
-    cases.push_back({"odd bit widths", v3([](V3& s) { s.bits = {3, 3, 2, 0}; s.letters = "rgb"; }), "'rgb' 3.3.2"});
-    cases.push_back({"v2 header length", [&] { auto b = v2([](V2&) {}); b[0] = 44; return b; }(), "header length 44"});
+    cases.push_back({"odd bit widths", v3([](V3& s) {
+                         s.bits = {3, 3, 2, 0};
+                         s.letters = "rgb";
+                     }),
+                     "'rgb' 3.3.2"});
+    cases.push_back({"v2 header length",
+                     [&] {
+                         auto b = v2([](V2&) {});
+                         b[0] = 44;
+                         return b;
+                     }(),
+                     "header length 44"});
     cases.push_back({"v2 unknown type", v2([](V2& s) { s.type = 0x77; }), "unknown PVR v2 pixel type 0x77"});
     cases.push_back({"v2 DXT5", v2([](V2& s) { s.type = 0x24; }), "DXT5 is not supported"});
-    cases.push_back({"v2 data cut short", [&] { auto b = v2([](V2&) {}); b.resize(b.size() - 1); return b; }(),
+    cases.push_back({"v2 data cut short",
+                     [&] {
+                         auto b = v2([](V2&) {});
+                         b.resize(b.size() - 1);
+                         return b;
+                     }(),
                      "only 15 follow"});
-    cases.push_back({"v2 declared data beyond the file", v2([](V2& s) { s.dataLength = 0x7FFFFFFF; }), "follow its header"});
+    cases.push_back(
+        {"v2 declared data beyond the file", v2([](V2& s) { s.dataLength = 0x7FFFFFFF; }), "follow its header"});
     cases.push_back({"v2 mips beyond the data", v2([](V2& s) { s.mips = 1; }), "need 20"});
     cases.push_back({"v2 twiddled", v2([](V2& s) { s.extraFlags = 0x200; }), "twiddled"});
     cases.push_back({"v2 surfaces", v2([](V2& s) { s.surfaces = 100000; }), "surfaces"});

@@ -80,8 +80,7 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayLandOnTheRightFrames) {
         SCOPED_TRACE(c.name);
         std::vector<uint64_t> fired;
         const uint64_t start = run.frame();
-        scene->schedule([&](float) { fired.push_back(run.frame() - start); }, c.name, c.interval, c.repeat,
-                        c.delay);
+        scene->schedule([&](float) { fired.push_back(run.frame() - start); }, c.name, c.interval, c.repeat, c.delay);
         run.runSeconds(10);
         EXPECT_EQ(fired, c.frames);
     }
@@ -96,8 +95,7 @@ TEST_F(SchedulerTest, ShortIntervalsFireAsOftenAsTheyAreDue) {
 
 TEST_F(SchedulerTest, TimerMadeDuringAFrameCountsFromThatFrame) {
     std::vector<uint64_t> second;
-    scene->scheduleOnce(
-        [&](float) { scene->scheduleOnce(recordInto(second), 1.0f, "second"); }, 1.0f, "first");
+    scene->scheduleOnce([&](float) { scene->scheduleOnce(recordInto(second), 1.0f, "second"); }, 1.0f, "first");
     run.runSeconds(3);
     EXPECT_EQ(second, std::vector<uint64_t>{120});
 }

@@ -232,9 +232,10 @@ TEST(SpriteSheet, InfersTheFormatAndDerivesTheTextureName) {
     EXPECT_EQ(s->frames[0].rect, engine::Rect(1, 2, 4, 3));  // picture 3x4 stored turned
     EXPECT_EQ(s->frames[0].aliases, std::vector<std::string>{"b.png"});
     EXPECT_EQ(s->frames[0].offset, engine::Vec2(0, 0));
-    auto f1 = sheetFromText("<key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{0,0},{2,2}}</string>"
-                            "<key>sourceSize</key><string>{2,2}</string></dict></dict>",
-                            "other");
+    auto f1 = sheetFromText(
+        "<key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{0,0},{2,2}}</string>"
+        "<key>sourceSize</key><string>{2,2}</string></dict></dict>",
+        "other");
     ASSERT_TRUE(f1);
     EXPECT_EQ(f1->format, 1);
     EXPECT_EQ(f1->textureName, "other.png");
@@ -246,12 +247,16 @@ TEST(SpriteSheet, BadFramesAreSkippedAndBadSheetsRefused) {
     auto s = sheetFromText(
         "<key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key><string>{8,8}</string></dict>"
         "<key>frames</key><dict>"
-        "<key>good</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>sourceSize</key><string>{2,2}</string></dict>"
-        "<key>bad rect</key><dict><key>frame</key><string>{{0,0},{2}}</string><key>sourceSize</key><string>{2,2}</string></dict>"
-        "<key>negative</key><dict><key>frame</key><string>{{0,0},{-2,2}}</string><key>sourceSize</key><string>{2,2}</string></dict>"
+        "<key>good</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>sourceSize</key><string>{2,2}</"
+        "string></dict>"
+        "<key>bad "
+        "rect</key><dict><key>frame</key><string>{{0,0},{2}}</string><key>sourceSize</key><string>{2,2}</string></dict>"
+        "<key>negative</key><dict><key>frame</key><string>{{0,0},{-2,2}}</string><key>sourceSize</key><string>{2,2}</"
+        "string></dict>"
         "<key>no size</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>"
         "<key>not a dict</key><string>x</string>"
-        "<key>outside</key><dict><key>frame</key><string>{{7,7},{2,2}}</string><key>sourceSize</key><string>{2,2}</string></dict>"
+        "<key>outside</key><dict><key>frame</key><string>{{7,7},{2,2}}</string><key>sourceSize</key><string>{2,2}</"
+        "string></dict>"
         "</dict>");
     ASSERT_TRUE(s);
     ASSERT_EQ(s->frames.size(), 2u);
@@ -263,8 +268,9 @@ TEST(SpriteSheet, BadFramesAreSkippedAndBadSheetsRefused) {
     EXPECT_TRUE(log.contains("frame \"not a dict\" skipped"));
     EXPECT_TRUE(log.contains("frame \"outside\" reaches outside the 8x8 texture"));
 
-    EXPECT_FALSE(sheetFromText("<key>metadata</key><dict><key>format</key><integer>7</integer></dict>"
-                               "<key>frames</key><dict/>"));
+    EXPECT_FALSE(
+        sheetFromText("<key>metadata</key><dict><key>format</key><integer>7</integer></dict>"
+                      "<key>frames</key><dict/>"));
     EXPECT_TRUE(log.contains("format 7 is not supported"));
     // Frames listed, none of them readable: a failure, not an empty sheet.
     log.clear();

@@ -112,8 +112,8 @@ TEST_F(TableViewTest, OnlyTheVisibleCellsAreMade) {
 TEST_F(TableViewTest, CellsThatScrollOutAreReusedInOrder) {
     source.journal.clear();
     table->setContentOffset(Vec2(-450, 0));  // sees 450..950: cells 2, 3, 4
-    EXPECT_EQ(source.journal, (Journal{"recycle 0", "reset c0", "recycle 1", "reset c1", "reuse c0 for 3",
-                                       "reuse c1 for 4"}));
+    EXPECT_EQ(source.journal,
+              (Journal{"recycle 0", "reset c0", "recycle 1", "reset c1", "reuse c0 for 3", "reuse c1 for 4"}));
     EXPECT_EQ(indicesInUse(table), (std::vector<size_t>{2, 3, 4}));
     EXPECT_EQ(table->cellAtIndex(3)->getPosition(), Vec2(600, 0));
     EXPECT_EQ(table->getQueuedCellCount(), 0u);
@@ -142,9 +142,8 @@ TEST_F(TableViewTest, ReloadTakesEveryCellBackAndAsksAgainInIndexOrder) {
     table->reloadData();
     // Back at the start; every cell handed out again in the order taken back.
     EXPECT_EQ(table->getContentOffset(), Vec2(0, 0));
-    EXPECT_EQ(source.journal,
-              (Journal{"recycle 2", "reset c2", "recycle 3", "reset c0", "recycle 4", "reset c1", "reuse c2 for 0",
-                       "reuse c0 for 1", "reuse c1 for 2"}));
+    EXPECT_EQ(source.journal, (Journal{"recycle 2", "reset c2", "recycle 3", "reset c0", "recycle 4", "reset c1",
+                                       "reuse c2 for 0", "reuse c0 for 1", "reuse c1 for 2"}));
     EXPECT_EQ(table->getContainerSize(), Size(800, 100));
 }
 
@@ -163,10 +162,9 @@ TEST_F(TableViewTest, LoadAllKeepsEveryCellAndReloadRefreshesEachInOrder) {
     source.journal.clear();
     EXPECT_EQ(indicesInUse(table), (std::vector<size_t>{0, 1, 2, 3, 4}));
     table->reloadData();
-    EXPECT_EQ(source.journal,
-              (Journal{"recycle 0", "reset c0", "recycle 1", "reset c1", "recycle 2", "reset c2", "recycle 3", "reset c3",
-                       "recycle 4", "reset c4", "reuse c0 for 0", "reuse c1 for 1", "reuse c2 for 2", "reuse c3 for 3",
-                       "reuse c4 for 4"}));
+    EXPECT_EQ(source.journal, (Journal{"recycle 0", "reset c0", "recycle 1", "reset c1", "recycle 2", "reset c2",
+                                       "recycle 3", "reset c3", "recycle 4", "reset c4", "reuse c0 for 0",
+                                       "reuse c1 for 1", "reuse c2 for 2", "reuse c3 for 3", "reuse c4 for 4"}));
 }
 
 TEST_F(TableViewTest, VerticalTablesFillFromTheTop) {

@@ -16,10 +16,10 @@ TEST(View, TheFollowingSideIsTheExactCeiling) {
     } cases[] = {
         {1024, 768, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 768},
         {1920, 1080, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 576},
-        {1536, 1024, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 683},   // 682.67
-        {2436, 1125, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 473},   // 472.91
+        {1536, 1024, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 683},  // 682.67
+        {2436, 1125, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 473},  // 472.91
         {2048, 1536, 2048, 1536, engine::ResolutionPolicy::FixedWidth, 2048, 1536},
-        {3000, 2250, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 768},   // 768 exactly
+        {3000, 2250, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 768},     // 768 exactly
         {10241, 10231, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 1024},  // 1023.0001
         {16384, 16383, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 1024},  // 1023.94
         {16383, 16384, 1024, 768, engine::ResolutionPolicy::FixedWidth, 1024, 1025},  // 1024.06

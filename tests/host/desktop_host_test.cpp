@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "host/desktop/AddressOpener.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EventJournal.h"
 #include "host/desktop/FileAddress.h"
-#include "engine/Log.h"
 
 namespace fs = std::filesystem;
 using host::Clock;
@@ -20,9 +20,7 @@ using host::Clock;
 namespace {
 
 // 2025-03-04T05:06:07.089Z
-Clock::time_point fixedTime() {
-    return Clock::time_point(std::chrono::milliseconds(1741064767089LL));
-}
+Clock::time_point fixedTime() { return Clock::time_point(std::chrono::milliseconds(1741064767089LL)); }
 
 class TempFolder {
 public:
@@ -62,7 +60,9 @@ TEST(EventLine, ParametersKeepByteOrderOfKeys) {
 }
 
 TEST(EventLine, EscapesTextAndStaysValidJsonOnBadUtf8) {
-    const std::string tricky = "say \"hi\"\\ \n\t\x01 Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x8E\xAE";
+    const std::string tricky =
+        "say \"hi\"\\ \n\t\x01 Gr\xC3\xBC\xC3\x9F"
+        "e \xF0\x9F\x8E\xAE";
     std::string line = host::eventLine(tricky, host::EventParameters{{"k\"ey", tricky}}, fixedTime());
     EXPECT_EQ(line.find('\n'), std::string::npos);
     auto j = nlohmann::json::parse(line);
@@ -148,9 +148,9 @@ TEST_F(DesktopHostTest, UnwritableFolderLosesOnlyTheFileCopy) {
 
 TEST_F(DesktopHostTest, OpensOnlyWebAndMailAddressesByArgumentVector) {
     host::DesktopHost h(settings());
-    const std::vector<std::string> accepted = {
-        "https://example.org/store?id=1&x=$(reboot)", "http://example.org", "HTTPS://EXAMPLE.ORG/",
-        "mailto:someone@example.org", "MailTo:?subject=hi"};
+    const std::vector<std::string> accepted = {"https://example.org/store?id=1&x=$(reboot)", "http://example.org",
+                                               "HTTPS://EXAMPLE.ORG/", "mailto:someone@example.org",
+                                               "MailTo:?subject=hi"};
     for (const std::string& url : accepted) h.openURL(url);
     ASSERT_EQ(spawned.size(), accepted.size());
     for (size_t i = 0; i < accepted.size(); ++i) {
@@ -230,7 +230,8 @@ TEST_F(DesktopHostTest, PrivacyPolicyOpensTheShippedPageAsAFileAddress) {
     EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", expected}));
 
     // A page that isn't there, a folder, or no path: one line, nothing started.
-    for (const std::string& missing : {(fs::path(folder.path()) / "gone.html").string(), folder.path(), std::string()}) {
+    for (const std::string& missing :
+         {(fs::path(folder.path()) / "gone.html").string(), folder.path(), std::string()}) {
         log.clear();
         asked = missing;
         h.showPolicy();

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "host/AnalyticsEvents.h"
 #include "host/Interstitial.h"
 #include "host/RectManager.h"
 #include "host/STSystemFunction.h"
 #include "host/desktop/DesktopHost.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +45,18 @@ TEST(AnalyticsEvent, ModeNamesAndTable) {
     EXPECT_STREQ(host::AnalyticsEvent::modeName(3), "");
     EXPECT_STREQ(host::AnalyticsEvent::modeName(-1), "");
 
-    const char* names[] = {host::AnalyticsEvent::GAME_COMPLETED, host::AnalyticsEvent::GAME_FAILED,
-                           host::AnalyticsEvent::RATE_US, host::AnalyticsEvent::GAME_REPLAY,
-                           host::AnalyticsEvent::ADS_RECTANGLE, host::AnalyticsEvent::GAME_PAUSE,
-                           host::AnalyticsEvent::GAME_HINT, host::AnalyticsEvent::GAME_HINT_INVALID,
-                           host::AnalyticsEvent::PLAY_MODE_SELECT, host::AnalyticsEvent::SETTINGS_SHARE,
-                           host::AnalyticsEvent::SETTINGS_DELETE_DATA, host::AnalyticsEvent::MORE_GAMES};
+    const char* names[] = {host::AnalyticsEvent::GAME_COMPLETED,
+                           host::AnalyticsEvent::GAME_FAILED,
+                           host::AnalyticsEvent::RATE_US,
+                           host::AnalyticsEvent::GAME_REPLAY,
+                           host::AnalyticsEvent::ADS_RECTANGLE,
+                           host::AnalyticsEvent::GAME_PAUSE,
+                           host::AnalyticsEvent::GAME_HINT,
+                           host::AnalyticsEvent::GAME_HINT_INVALID,
+                           host::AnalyticsEvent::PLAY_MODE_SELECT,
+                           host::AnalyticsEvent::SETTINGS_SHARE,
+                           host::AnalyticsEvent::SETTINGS_DELETE_DATA,
+                           host::AnalyticsEvent::MORE_GAMES};
     std::set<std::string_view> inTable;
     for (const auto& e : host::AnalyticsEvent::ALL) inTable.insert(e.name);
     EXPECT_EQ(inTable.size(), host::AnalyticsEvent::ALL.size());
@@ -89,7 +95,8 @@ TEST(GameBridge, CallsReachTheInstalledHost) {
     host::installHost(std::make_unique<host::DesktopHost>(s));
     engine::LogCapture log;
 
-    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_COMPLETED, host::AnalyticsEvent::gameCompleted(4, "00:10", "99", 0));
+    host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_COMPLETED,
+                                       host::AnalyticsEvent::gameCompleted(4, "00:10", "99", 0));
     host::STSystemFunction().sendEvent(host::AnalyticsEvent::SETTINGS_SHARE, host::AnalyticsEvent::VALUE_START_SCREEN);
     host::STSystemFunction().openURL("https://example.org/maker");
     host::STSystemFunction().sendEmail("Hi", "There");
@@ -106,8 +113,8 @@ TEST(GameBridge, CallsReachTheInstalledHost) {
     std::getline(in, second);
     auto a = nlohmann::json::parse(first);
     EXPECT_EQ(a["name"], "game_competed");
-    EXPECT_EQ(a["parameters"], (nlohmann::json{{"game_mode", "picture"}, {"scene_ID", "4"}, {"score", "99"},
-                                               {"time", "00:10"}}));
+    EXPECT_EQ(a["parameters"],
+              (nlohmann::json{{"game_mode", "picture"}, {"scene_ID", "4"}, {"score", "99"}, {"time", "00:10"}}));
     EXPECT_EQ(nlohmann::json::parse(second)["value"], "start_screen");
 
     ASSERT_EQ(spawned.size(), 3u);
@@ -133,8 +140,10 @@ TEST(Interstitial, ShowRunsTheListenersOfThatNameBeforeReturning) {
     // The engine's dispatcher runs the listeners of the name at once.
     engine::EventDispatcher& dispatcher = engine::Director::getInstance().eventDispatcher();
     std::vector<std::string> ran;
-    dispatcher.addCustomListener(Interstitial::MODE_INTERSTITIAL, [&](engine::CustomEvent*) { ran.push_back("start game"); });
-    dispatcher.addCustomListener(Interstitial::GAME_INTERSTITIAL, [&](engine::CustomEvent*) { ran.push_back("next level"); });
+    dispatcher.addCustomListener(Interstitial::MODE_INTERSTITIAL,
+                                 [&](engine::CustomEvent*) { ran.push_back("start game"); });
+    dispatcher.addCustomListener(Interstitial::GAME_INTERSTITIAL,
+                                 [&](engine::CustomEvent*) { ran.push_back("next level"); });
     interstitial->show("Mode_Interstitial");
     EXPECT_EQ(ran, (std::vector<std::string>{"start game"}));
     EXPECT_EQ(interstitial->getName(), "Mode_Interstitial");

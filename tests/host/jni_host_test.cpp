@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Log.h"
 #include "host/AnalyticsEvents.h"
 #include "host/RectManager.h"
 #include "host/STSystemFunction.h"
-#include "engine/Log.h"
 #include "host/jni/JniContext.h"
 #include "host/jni/JniHost.h"
 #include "host/jni/NewBlastJNI.h"
@@ -67,7 +67,7 @@ JavaVM* testVm() {
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},  // the VM checks every JNI call we make
-        {const_cast<char*>("-Xrs"), nullptr},          // leaves SIGINT, SIGTERM and SIGQUIT alone
+        {const_cast<char*>("-Xrs"), nullptr},         // leaves SIGINT, SIGTERM and SIGQUIT alone
         {const_cast<char*>("-Xmx64m"), nullptr},
     };
     JavaVMInitArgs args{};
@@ -290,23 +290,23 @@ TEST_F(JniHostTest, AddressPolicyAndRectangleGoToTheActivity) {
     host::RectManager::getInstance()->removePerformence();
     host::RectManager::getInstance()->showPolicy();
     host::RectManager::getInstance()->remove();
-    EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"openURL", u"https://example.org/maker?a=1&b=2"},
-                                              {u"showPolicy"},
-                                              {u"hiddenRect"}}));
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{
+                               {u"openURL", u"https://example.org/maker?a=1&b=2"}, {u"showPolicy"}, {u"hiddenRect"}}));
     EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(JniHostTest, TextArrivesAsTheSameCharacters) {
-    host::STSystemFunction().sendEvent("Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5 \xF0\x9F\x8E\xAE",
-                                 std::string("nul\0inside \xFF", 13));
-    EXPECT_EQ(takeCalls(),
-              (std::vector<Call>{{u"sendEvent(SS)", u"Gr\u00FC\u00DFe \u65E5 \U0001F3AE",
-                                  std::u16string(u"nul\0inside \uFFFD", 13)}}));
+    host::STSystemFunction().sendEvent(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE6\x97\xA5 \xF0\x9F\x8E\xAE",
+        std::string("nul\0inside \xFF", 13));
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"sendEvent(SS)", u"Gr\u00FC\u00DFe \u65E5 \U0001F3AE",
+                                               std::u16string(u"nul\0inside \uFFFD", 13)}}));
 }
 
 TEST_F(JniHostTest, EmailGoesToTheSTSystemFunctionObjectUntilItIsDestroyed) {
     jobject hostObject = newObject("org/zandrel/game/STSystemFunction");  // loads the class
-    host::jni::setJavaVM(nullptr);  // the native initialiser brings the VM along
+    host::jni::setJavaVM(nullptr);                                        // the native initialiser brings the VM along
     initSTSystemFunction(hostObject);
     EXPECT_EQ(host::jni::javaVM(), g_vm);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
@@ -325,10 +325,22 @@ TEST_F(JniHostTest, EmailGoesToTheSTSystemFunctionObjectUntilItIsDestroyed) {
 
 TEST_F(JniHostTest, HostObjectWithoutTheMethodsLogsEachAndSkipsTheEmail) {
     initSTSystemFunction(newObject("org/zandrel/game/BareHost"));
-    const char* labels[] = {"SendEmail", "popAlertDialog", "makeToast", "showMoreGame",
-                            "go2MarketDetail", "rateUs", "contactUs", "sendEmailAndAssetPic",
-                            "sendEmailAndFilePic", "getSdCardPath", "checkNetworkAvailable",
-                            "isTabletAvailable", "densityScale", "endSession", "refreshDCIM", "isRate"};
+    const char* labels[] = {"SendEmail",
+                            "popAlertDialog",
+                            "makeToast",
+                            "showMoreGame",
+                            "go2MarketDetail",
+                            "rateUs",
+                            "contactUs",
+                            "sendEmailAndAssetPic",
+                            "sendEmailAndFilePic",
+                            "getSdCardPath",
+                            "checkNetworkAvailable",
+                            "isTabletAvailable",
+                            "densityScale",
+                            "endSession",
+                            "refreshDCIM",
+                            "isRate"};
     ASSERT_EQ(log.tagged().size(), std::size(labels));
     for (size_t i = 0; i < std::size(labels); ++i) {
         EXPECT_EQ(log.tagged()[i], std::string("[from jni] get Method ") + labels[i] + " id Failed!");
@@ -390,11 +402,10 @@ TEST_F(JniHostTest, MissingActivityClassOrMethodSkipsTheCall) {
     host::installHost(std::make_unique<host::JniHost>("org/zandrel/game/BareHost"));
     host::STSystemFunction().sendEvent("game_failed", host::AnalyticsEvent::gameFailed(0, 0));
     host::RectManager::getInstance()->remove();
-    EXPECT_EQ(log.tagged(),
-              (std::vector<std::string>{
-                  "[jni] Failed to find static method id of org/zandrel/game/BareHost.sendEvent "
-                  "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
-                  "[jni] Failed to find static method id of org/zandrel/game/BareHost.hiddenRect ()V"}));
+    EXPECT_EQ(log.tagged(), (std::vector<std::string>{
+                                "[jni] Failed to find static method id of org/zandrel/game/BareHost.sendEvent "
+                                "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
+                                "[jni] Failed to find static method id of org/zandrel/game/BareHost.hiddenRect ()V"}));
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_FALSE(env->ExceptionCheck());
 }
@@ -402,8 +413,9 @@ TEST_F(JniHostTest, MissingActivityClassOrMethodSkipsTheCall) {
 TEST_F(JniHostTest, ExceptionOfTheHostIsClearedAndLogged) {
     host::STSystemFunction().openURL("https://throw.example/");
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_TRUE(hasTagged(log, "[jni] Java exception in openURL: java.lang.IllegalStateException: "
-                               "the host failed to open https://throw.example/"));
+    EXPECT_TRUE(hasTagged(log,
+                          "[jni] Java exception in openURL: java.lang.IllegalStateException: "
+                          "the host failed to open https://throw.example/"));
     host::STSystemFunction().openURL("https://example.org/");
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{u"openURL", u"https://example.org/"}}));
 }

@@ -22,11 +22,13 @@ TEST(PercentEncode, EncodesEverythingButUnreservedCharacters) {
         {"x/y:z@w", "x%2Fy%3Az%40w"},
         {"\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D"},
         {"line\nbreak\t", "line%0Abreak%09"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", "Gr%C3%BC%C3%9Fe"},        // Grüße
-        {"\xE6\x97\xA5\xE6\x9C\xAC", "%E6%97%A5%E6%9C%AC"},   // 日本
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Gr%C3%BC%C3%9Fe"},                                                             // Grüße
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "%E6%97%A5%E6%9C%AC"},                              // 日本
         {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "%D9%85%D8%B1%D8%AD%D8%A8%D8%A7"},  // مرحبا
-        {"\xF0\x9F\x8E\xAE", "%F0%9F%8E%AE"},                 // an emoji, four bytes
-        {"\xFF\x00z", "%FF"},                                  // stops at the C string's NUL
+        {"\xF0\x9F\x8E\xAE", "%F0%9F%8E%AE"},                                            // an emoji, four bytes
+        {"\xFF\x00z", "%FF"},                                                            // stops at the C string's NUL
     };
     for (const EncodeCase& c : cases) EXPECT_EQ(host::percentEncode(c.text), c.encoded) << c.text;
     EXPECT_EQ(host::percentEncode(std::string_view("a\0b", 3)), "a%00b");

@@ -145,11 +145,10 @@ TEST_F(AudioDevice, PitchedCopiesAreResampledAndCached) {
         size_t copies;  // pitched copies cached afterwards
         double ratio;   // length of what plays, against the original
     } cases[] = {
-        {1.5f, 1, 1 / 1.5}, {1.5f, 1, 1 / 1.5},  // the second time from the cache
-        {1.001f, 1, 1.0},                         // rounds to 1: the original
-        {0.75f, 2, 1 / 0.75},
-        {10.f, 3, 0.5},                           // clamped to 2
-        {0.0f, 4, 2.0},                           // clamped to 0.5
+        {1.5f, 1, 1 / 1.5},      {1.5f, 1, 1 / 1.5},  // the second time from the cache
+        {1.001f, 1, 1.0},                             // rounds to 1: the original
+        {0.75f, 2, 1 / 0.75},    {10.f, 3, 0.5},      // clamped to 2
+        {0.0f, 4, 2.0},                               // clamped to 0.5
         {std::nanf(""), 4, 1.0},
     };
     for (const Case& c : cases) {
@@ -171,8 +170,8 @@ TEST_F(AudioDevice, VolumesMapOntoTheMixer) {
         float volume;
         float stored;
         int mixer;
-    } cases[] = {{0.f, 0.f, 0}, {0.5f, 0.5f, 64}, {0.8f, 0.8f, 102}, {1.f, 1.f, 128},
-                 {1.5f, 1.f, 128}, {-1.f, 0.f, 0}, {std::nanf(""), 0.f, 0}};
+    } cases[] = {{0.f, 0.f, 0},    {0.5f, 0.5f, 64}, {0.8f, 0.8f, 102},      {1.f, 1.f, 128},
+                 {1.5f, 1.f, 128}, {-1.f, 0.f, 0},   {std::nanf(""), 0.f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         device->setMusicVolume(c.volume);

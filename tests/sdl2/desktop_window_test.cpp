@@ -28,12 +28,12 @@ TEST(WindowGeometry, AWindowLargerThanTheScreenShrinksKeepingItsShape) {
     };
     const Case cases[] = {
         {{1024, 768}, {1920, 1040}, {1024, 768}},    // fits: unchanged
-        {{2436, 1125}, {1280, 960}, {1280, 591}},   // too wide
-        {{1024, 2048}, {1920, 1000}, {500, 1000}},  // too tall
-        {{4000, 4000}, {1000, 500}, {500, 500}},    // both
-        {{1920, 1080}, {1920, 1080}, {1920, 1080}}, // exactly the area
-        {{800, 600}, {0, 0}, {800, 600}},           // area unknown
-        {{16384, 1}, {100, 100}, {100, 1}},         // a side never goes below one pixel
+        {{2436, 1125}, {1280, 960}, {1280, 591}},    // too wide
+        {{1024, 2048}, {1920, 1000}, {500, 1000}},   // too tall
+        {{4000, 4000}, {1000, 500}, {500, 500}},     // both
+        {{1920, 1080}, {1920, 1080}, {1920, 1080}},  // exactly the area
+        {{800, 600}, {0, 0}, {800, 600}},            // area unknown
+        {{16384, 1}, {100, 100}, {100, 1}},          // a side never goes below one pixel
     };
     for (const Case& c : cases) {
         const WindowSize got = engine::fitInside(c.wanted, c.area);
@@ -99,7 +99,9 @@ protected:
 engine::Image drawRedFrame(engine::Sdl2Backend& window, engine::ScaledBackend& scaled, int frameW, int frameH) {
     window.sdlRenderDevice().setKeepFrameCopy(true);
     const engine::Color4B red{255, 0, 0, 255};
-    engine::Vertex v[4] = {{0, 0, red, 0, 0}, {float(frameW), 0, red, 0, 0}, {float(frameW), float(frameH), red, 0, 0},
+    engine::Vertex v[4] = {{0, 0, red, 0, 0},
+                           {float(frameW), 0, red, 0, 0},
+                           {float(frameW), float(frameH), red, 0, 0},
                            {0, float(frameH), red, 0, 0}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     engine::RenderDevice& device = scaled.renderDevice();
@@ -136,8 +138,8 @@ TEST_F(RealScreen, FullscreenCoversTheWholeScreenWithAFrameOfTheScreensSize) {
     ASSERT_EQ(image.width, screenW);
     ASSERT_EQ(image.height, screenH);
     const engine::Color4B red{255, 0, 0, 255};
-    for (auto [x, y] : {std::pair{0, 0}, {screenW - 1, 0}, {0, screenH - 1}, {screenW - 1, screenH - 1},
-                        {screenW / 2, screenH / 2}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {screenW - 1, 0}, {0, screenH - 1}, {screenW - 1, screenH - 1}, {screenW / 2, screenH / 2}})
         EXPECT_EQ(pixel(image, x, y), red) << x << "," << y;
     EXPECT_FLOAT_EQ(scaled.pixelScale(), 1.f);
 }
@@ -215,7 +217,7 @@ TEST_F(RealScreen, AResizedWindowShowsTheSameFrameScaledAndCentredAndKeepsItsSiz
     EXPECT_FLOAT_EQ(scaled.offset().x, (1000 - 800 * 500.f / 600.f) / 2);
     const engine::Color4B red{255, 0, 0, 255}, bar{0, 0, 255, 255};
     EXPECT_EQ(pixel(image, 500, 250), red);
-    EXPECT_EQ(pixel(image, 10, 250), bar);   // the bars left and right
+    EXPECT_EQ(pixel(image, 10, 250), bar);  // the bars left and right
     EXPECT_EQ(pixel(image, 990, 250), bar);
     EXPECT_EQ(window->windowState().width, 1000);
     EXPECT_EQ(window->windowState().height, 500);

@@ -110,7 +110,7 @@ void expectTouch(const InputEvent& e, Type type, int id, Vec2 at) {
 }
 
 TEST_F(InputMapping, LeftMouseButtonIsTouchZero) {
-    mouseMotion(5, 5);                       // no button held: nothing
+    mouseMotion(5, 5);  // no button held: nothing
     mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20);
     mouseMotion(15, 25);
     mouseButton(SDL_MOUSEBUTTONDOWN, 15, 25, SDL_BUTTON_RIGHT);  // other buttons: nothing
@@ -138,8 +138,8 @@ TEST_F(InputMapping, FingersAreTouchesInFramePixelsWithTheirOwnIds) {
     finger(SDL_FINGERDOWN, 502, 0.1f, 0.9f);
     finger(SDL_FINGERMOTION, 501, 0.75f, 0.5f);
     finger(SDL_FINGERUP, 501, 0.75f, 0.5f);
-    finger(SDL_FINGERDOWN, 503, 0.0f, 0.0f);   // takes the id freed by 501
-    finger(SDL_FINGERMOTION, 999, 0.3f, 0.3f); // never went down: nothing
+    finger(SDL_FINGERDOWN, 503, 0.0f, 0.0f);    // takes the id freed by 501
+    finger(SDL_FINGERMOTION, 999, 0.3f, 0.3f);  // never went down: nothing
     finger(SDL_FINGERUP, 502, 0.2f, 1.0f);
     auto events = poll();
     ASSERT_EQ(events.size(), 6u);
@@ -158,11 +158,22 @@ TEST_F(InputMapping, KeysMapToEngineCodes) {
         SDL_Keycode sym;
         int code;  // -1: not reported
     } cases[] = {
-        {SDLK_ESCAPE, engine::KEY_BACK}, {SDLK_AC_BACK, engine::KEY_BACK}, {SDLK_RETURN, engine::KEY_ENTER},
-        {SDLK_KP_ENTER, engine::KEY_ENTER}, {SDLK_SPACE, engine::KEY_SPACE}, {SDLK_BACKSPACE, engine::KEY_BACKSPACE},
-        {SDLK_LEFT, engine::KEY_LEFT}, {SDLK_DOWN, engine::KEY_DOWN}, {SDLK_F1, engine::KEY_F1},
-        {SDLK_F12, engine::KEY_F1 + 11}, {SDLK_a, 'a'}, {SDLK_z, 'z'}, {SDLK_7, '7'},
-        {SDLK_LSHIFT, -1}, {SDLK_CAPSLOCK, -1}, {SDLK_KP_5, -1},
+        {SDLK_ESCAPE, engine::KEY_BACK},
+        {SDLK_AC_BACK, engine::KEY_BACK},
+        {SDLK_RETURN, engine::KEY_ENTER},
+        {SDLK_KP_ENTER, engine::KEY_ENTER},
+        {SDLK_SPACE, engine::KEY_SPACE},
+        {SDLK_BACKSPACE, engine::KEY_BACKSPACE},
+        {SDLK_LEFT, engine::KEY_LEFT},
+        {SDLK_DOWN, engine::KEY_DOWN},
+        {SDLK_F1, engine::KEY_F1},
+        {SDLK_F12, engine::KEY_F1 + 11},
+        {SDLK_a, 'a'},
+        {SDLK_z, 'z'},
+        {SDLK_7, '7'},
+        {SDLK_LSHIFT, -1},
+        {SDLK_CAPSLOCK, -1},
+        {SDLK_KP_5, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.sym));
@@ -256,14 +267,14 @@ TEST_F(InputMapping, CtrlDragIsAPinch) {
 TEST_F(InputMapping, BackgroundForegroundAndQuit) {
     mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
     window(SDL_WINDOWEVENT_MINIMIZED);
-    window(SDL_WINDOWEVENT_HIDDEN);  // already in the background
+    window(SDL_WINDOWEVENT_HIDDEN);          // already in the background
     mouseButton(SDL_MOUSEBUTTONUP, 10, 10);  // its touch was cancelled: nothing
     window(SDL_WINDOWEVENT_RESTORED);
-    window(SDL_WINDOWEVENT_SHOWN);   // already in the foreground
+    window(SDL_WINDOWEVENT_SHOWN);  // already in the foreground
     plain(SDL_APP_WILLENTERBACKGROUND);
     plain(SDL_APP_DIDENTERFOREGROUND);
     window(SDL_WINDOWEVENT_CLOSE);
-    plain(SDL_QUIT);                 // the same request: one Quit
+    plain(SDL_QUIT);  // the same request: one Quit
     auto events = poll();
     ASSERT_EQ(events.size(), 7u);
     expectTouch(events[0], Type::TouchBegan, 0, {10, 10});

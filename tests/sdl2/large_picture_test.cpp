@@ -78,10 +78,10 @@ protected:
             for (int px = 0; px < kFrameW; ++px) {
                 const uint8_t* p = &frame.pixels[(size_t(py) * kFrameW + size_t(px)) * 4];
                 const bool in = px >= left && px < right && py >= top && py < bottom;
-                const bool edge = (px >= left - 1 && px <= right && (py == top - 1 || py == top || py == bottom - 1 ||
-                                                                     py == bottom)) ||
-                                  (py >= top - 1 && py <= bottom && (px == left - 1 || px == left || px == right - 1 ||
-                                                                     px == right));
+                const bool edge =
+                    (px >= left - 1 && px <= right &&
+                     (py == top - 1 || py == top || py == bottom - 1 || py == bottom)) ||
+                    (py >= top - 1 && py <= bottom && (px == left - 1 || px == left || px == right - 1 || px == right));
                 if (edge) continue;
                 const int r = in ? int((float(px) + 0.5f - x) / scale) / 8 : 0;
                 const int g = in ? int((float(py) + 0.5f - y) / scale) / 6 : 0;
@@ -110,8 +110,9 @@ TEST_F(LargePictureOffscreen, DrawnSmallerItLandsWhereItShould) {
         SCOPED_TRACE(::testing::Message() << "picture at " << c.x << ", " << c.y << " scale " << c.scale);
         draw(c.x, c.y, c.scale);
         const float w = kPictureW * c.scale, h = kPictureH * c.scale;
-        expectPicture(c.x, c.y, c.scale, std::max(0, int(std::ceil(c.x - 0.5f))), std::max(0, int(std::ceil(c.y - 0.5f))),
-                      std::min(kFrameW, int(std::ceil(c.x + w - 0.5f))), std::min(kFrameH, int(std::ceil(c.y + h - 0.5f))));
+        expectPicture(c.x, c.y, c.scale, std::max(0, int(std::ceil(c.x - 0.5f))),
+                      std::max(0, int(std::ceil(c.y - 0.5f))), std::min(kFrameW, int(std::ceil(c.x + w - 0.5f))),
+                      std::min(kFrameH, int(std::ceil(c.y + h - 0.5f))));
         EXPECT_EQ(device_->drawCallsLastFrame(), 1);
     }
 }

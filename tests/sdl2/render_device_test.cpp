@@ -78,9 +78,9 @@ protected:
 };
 
 // Colour channels within a small tolerance (blending rounds either way).
-#define EXPECT_RGB_NEAR(actual, er, eg, eb, tol)      \
-    do {                                              \
-        const Color4B c_ = (actual);                  \
+#define EXPECT_RGB_NEAR(actual, er, eg, eb, tol)        \
+    do {                                                \
+        const Color4B c_ = (actual);                    \
         EXPECT_NEAR(int(c_.r), (er), (tol)) << "red";   \
         EXPECT_NEAR(int(c_.g), (eg), (tol)) << "green"; \
         EXPECT_NEAR(int(c_.b), (eb), (tol)) << "blue";  \
@@ -92,8 +92,8 @@ TEST_F(OffscreenRender, ClearsAndDrawsUntexturedTriangles) {
     device->beginFrame({10, 20, 30, 255});
     quad(0, BlendMode::Normal, 0, 0, 32, 64, {255, 0, 0, 255});  // left half red
     // A single triangle without indices: lower right corner, green.
-    Vertex tri[3] = {{64, 32, {0, 255, 0, 255}, 0, 0}, {64, 64, {0, 255, 0, 255}, 0, 0},
-                     {32, 64, {0, 255, 0, 255}, 0, 0}};
+    Vertex tri[3] = {
+        {64, 32, {0, 255, 0, 255}, 0, 0}, {64, 64, {0, 255, 0, 255}, 0, 0}, {32, 64, {0, 255, 0, 255}, 0, 0}};
     device->drawTriangles(0, BlendMode::Normal, {}, tri, 3, nullptr, 0);
     device->endFrame();
 
@@ -172,7 +172,7 @@ TEST_F(OffscreenRender, BlendModesOverAKnownBackground) {
 TEST_F(OffscreenRender, ClipRectangleClipsAndIsLiftedAgain) {
     device->beginFrame({0, 0, 0, 255});
     quad(0, BlendMode::Normal, 0, 0, 64, 64, {255, 0, 0, 255}, ClipRect{16, 8, 20, 10, true});
-    quad(0, BlendMode::Normal, 0, 56, 64, 64, {0, 255, 0, 255});                           // no clip: full width
+    quad(0, BlendMode::Normal, 0, 56, 64, 64, {0, 255, 0, 255});                             // no clip: full width
     quad(0, BlendMode::Normal, 0, 0, 64, 64, {0, 0, 255, 255}, ClipRect{0, 0, 0, 0, true});  // empty: nothing
     device->endFrame();
     Image out = frame();
@@ -247,7 +247,7 @@ TEST_F(OffscreenRender, UpdateTextureReplacesPixelsOfTheSameShape) {
 
     engine::setLogToStderr(false);
     engine::LogCapture log;
-    EXPECT_FALSE(device->updateTexture(texture, solid(PixelFormat::RGB565, 4, 2, u16(0))));     // size
+    EXPECT_FALSE(device->updateTexture(texture, solid(PixelFormat::RGB565, 4, 2, u16(0))));          // size
     EXPECT_FALSE(device->updateTexture(texture, solid(PixelFormat::RGBA8888, 4, 4, {0, 0, 0, 0})));  // format
     Image shortImage = solid(PixelFormat::RGB565, 4, 4, u16(0));
     shortImage.pixels.resize(10);

@@ -32,8 +32,8 @@ TEST(WindowBackend, FrameIsTheWindowsDrawableAndCanBeKeptForReading) {
     EXPECT_EQ(device.frameHeight(), 80);
     EXPECT_GT(backend->dpi(), 0.f);
 
-    engine::Vertex v[3] = {{0, 0, {255, 0, 0, 255}, 0, 0}, {120, 0, {255, 0, 0, 255}, 0, 0},
-                           {0, 80, {255, 0, 0, 255}, 0, 0}};
+    engine::Vertex v[3] = {
+        {0, 0, {255, 0, 0, 255}, 0, 0}, {120, 0, {255, 0, 0, 255}, 0, 0}, {0, 80, {255, 0, 0, 255}, 0, 0}};
     device.beginFrame({0, 0, 255, 255});
     device.drawTriangles(0, engine::BlendMode::Normal, {}, v, 3, nullptr, 0);
     device.endFrame();

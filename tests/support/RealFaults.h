@@ -61,8 +61,7 @@ struct ChildEnd {
 
 inline ChildEnd waitChild(pid_t pid) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     ChildEnd end;
     if (WIFEXITED(status)) {
         end.exited = true;
@@ -88,7 +87,9 @@ inline ChildEnd runChild(const std::function<int()>& body) { return waitChild(st
 // full disk). Call in a child only: it can't be undone.
 inline void limitFileSize(rlim_t bytes) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {bytes, bytes};
+    struct rlimit limit {
+        bytes, bytes
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 

@@ -10,7 +10,7 @@ namespace {
 constexpr int kItemsPerLevel = 32;
 
 const char* const kCommonFiles[] = {
-    "fonts/Lucida Bright.ttf", "sounds/game_complete.mp3", "sounds/game_over.mp3", "sounds/hint.mp3",
+    "fonts/Lucida Bright.ttf", "sounds/game_complete.mp3", "sounds/game_over.mp3",   "sounds/hint.mp3",
     "sounds/in_game.mp3",      "sounds/popup.mp3",         "sounds/skill_bonus.mp3", "sounds/tap_button.mp3",
     "sounds/tap_correct.mp3",  "sounds/tap_error.mp3",     "sounds/turn_page.mp3",
 };
@@ -43,30 +43,33 @@ const char* const kProfileFiles[] = {
 const char* const kFiles1024[] = {"strings/DisplayName.csv", "strings/strings.csv", "maps/Description.csv"};
 
 const char* const kChooseMapFrames[] = {
-    "dot_1.png",          "dot_2.png",        "ui02_button.png",    "ui02_button_h.png", "ui02_choose_mode.png",
-    "ui02_picture.png",   "ui02_silhouette.png", "ui02_word.png",   "ui03_back.png",     "ui03_back_h.png",
-    "ui03_frame.png",     "ui03_star.png",    "ui03_star_u.png",
+    "dot_1.png",        "dot_2.png",           "ui02_button.png", "ui02_button_h.png", "ui02_choose_mode.png",
+    "ui02_picture.png", "ui02_silhouette.png", "ui02_word.png",   "ui03_back.png",     "ui03_back_h.png",
+    "ui03_frame.png",   "ui03_star.png",       "ui03_star_u.png",
 };
 const char* const kInGameFrames[] = {
-    "ui04_bar.png",       "ui04_frame.png",     "ui04_frame_h.png",   "ui04_hint.png",       "ui04_hint_u.png",
-    "ui04_next.png",      "ui04_next_h.png",    "ui04_number.png",    "ui04_pause.png",      "ui04_plus.png",
-    "ui04_previous.png",  "ui04_previous_h.png", "ui04_wrong.png",    "ui05_game_complete.png", "ui05_game_over.png",
-    "ui05_high_score.png", "ui05_next.png",     "ui05_next_h.png",    "ui05_replay.png",     "ui05_replay_h.png",
-    "ui05_score.png",     "ui05_text_bg.png",   "ui05_time.png",      "ui06_menu.png",       "ui06_menu_h.png",
-    "ui06_pause_bg.png",  "ui06_play.png",      "ui06_play_h.png",    "ui06_replay.png",     "ui06_replay_h.png",
-    "ui06_settings.png",  "ui06_settings_h.png",
+    "ui04_bar.png",        "ui04_frame.png",      "ui04_frame_h.png", "ui04_hint.png",          "ui04_hint_u.png",
+    "ui04_next.png",       "ui04_next_h.png",     "ui04_number.png",  "ui04_pause.png",         "ui04_plus.png",
+    "ui04_previous.png",   "ui04_previous_h.png", "ui04_wrong.png",   "ui05_game_complete.png", "ui05_game_over.png",
+    "ui05_high_score.png", "ui05_next.png",       "ui05_next_h.png",  "ui05_replay.png",        "ui05_replay_h.png",
+    "ui05_score.png",      "ui05_text_bg.png",    "ui05_time.png",    "ui06_menu.png",          "ui06_menu_h.png",
+    "ui06_pause_bg.png",   "ui06_play.png",       "ui06_play_h.png",  "ui06_replay.png",        "ui06_replay_h.png",
+    "ui06_settings.png",   "ui06_settings_h.png",
 };
 const char* const kLoadHomeFrames[] = {
-    "ui01_btn_more.png",     "ui01_btn_more_h.png",     "ui01_btn_new_game.png", "ui01_btn_new_game_h.png",
-    "ui01_btn_play.png",     "ui01_btn_play_h.png",     "ui01_btn_resume.png",   "ui01_btn_resume_h.png",
-    "ui01_btn_settings.png", "ui01_btn_settings_h.png", "ui01_logo.png",         "ui09_bar.png",
-    "ui09_bar_bg.png",       "ui09_loading.png",        "ui10_popup.png",        "ui10_popup_button.png",
+    "ui01_btn_more.png",       "ui01_btn_more_h.png",     "ui01_btn_new_game.png", "ui01_btn_new_game_h.png",
+    "ui01_btn_play.png",       "ui01_btn_play_h.png",     "ui01_btn_resume.png",   "ui01_btn_resume_h.png",
+    "ui01_btn_settings.png",   "ui01_btn_settings_h.png", "ui01_logo.png",         "ui09_bar.png",
+    "ui09_bar_bg.png",         "ui09_loading.png",        "ui10_popup.png",        "ui10_popup_button.png",
     "ui10_popup_button_h.png",
 };
 const char* const kPopWindowFrames[] = {
-    "ui05_box.png",      "ui07_bar.png",     "ui07_bar_bg.png",  "ui07_button.png",
-    "ui07_close.png",    "ui07_close_h.png", "ui07_delete.png",  "ui07_delete_h.png",
-    "ui07_line.png",     "ui07_music.png",   "ui07_settings.png", "ui07_sound.png",
+    "ui05_box.png",           "ui07_bar.png",
+    "ui07_bar_bg.png",        "ui07_button.png",
+    "ui07_close.png",         "ui07_close_h.png",
+    "ui07_delete.png",        "ui07_delete_h.png",
+    "ui07_line.png",          "ui07_music.png",
+    "ui07_settings.png",      "ui07_sound.png",
     "ui07_tell_a_friend.png", "ui07_tell_a_friend_h.png",
 };
 
@@ -130,14 +133,10 @@ std::string levelName(int level) {
 
 std::string levelItemFrame(int level, int item, char kind) {
     char text[64];
-    if (level < 10 && item < 10)
-        std::snprintf(text, sizeof text, "L0%d_0%d_%c.png", level, item, kind);
-    else if (level < 10)
-        std::snprintf(text, sizeof text, "L0%d_%d_%c.png", level, item, kind);
-    else if (item < 10)
-        std::snprintf(text, sizeof text, "L%d_0%d_%c.png", level, item, kind);
-    else
-        std::snprintf(text, sizeof text, "L%d_%d_%c.png", level, item, kind);
+    if (level < 10 && item < 10) std::snprintf(text, sizeof text, "L0%d_0%d_%c.png", level, item, kind);
+    else if (level < 10) std::snprintf(text, sizeof text, "L0%d_%d_%c.png", level, item, kind);
+    else if (item < 10) std::snprintf(text, sizeof text, "L%d_0%d_%c.png", level, item, kind);
+    else std::snprintf(text, sizeof text, "L%d_%d_%c.png", level, item, kind);
     return text;
 }
 
@@ -162,14 +161,12 @@ void checkMapLevel(const std::string& folder, int level, bool flag, std::FILE* o
     for (const char* suffix : {"_bg_thumb.jpg", "_bg.jpg", "_picture.plist", "_picture.pvr.ccz", "_silhouette.plist",
                                "_silhouette.pvr.ccz", "_word.plist", "_word.pvr.ccz"})
         checkFile(dir + name + suffix, out);
-    if (flag)
-        checkFile(dir + "DisplayName.csv", out);
-    else
-        checkFile(dir + name + ".tmx", out);
+    if (flag) checkFile(dir + "DisplayName.csv", out);
+    else checkFile(dir + name + ".tmx", out);
 
     const std::string framesFolder = folder + "/maps/";
-    for (auto [sheetSuffix, kind] : {std::pair{"_picture.plist", 'p'}, std::pair{"_silhouette.plist", 's'},
-                                     std::pair{"_word.plist", 'w'}}) {
+    for (auto [sheetSuffix, kind] :
+         {std::pair{"_picture.plist", 'p'}, std::pair{"_silhouette.plist", 's'}, std::pair{"_word.plist", 'w'}}) {
         std::vector<std::string> frames;
         for (int item = 1; item <= kItemsPerLevel; ++item) frames.push_back(levelItemFrame(level, item, kind));
         scanPlistContentFile_Func(frames, dir + name + sheetSuffix, framesFolder, out);

@@ -86,14 +86,14 @@ public:
                     "/maps/" + name_ + "): the game would not find it");
         const bool mapRead = readMap();
         Sheet word, picture, silhouette;
-        const fs::path wordTexture = isFile(dir_ / (name_ + "_word.pvr.ccz")) ? dir_ / (name_ + "_word.pvr.ccz")
-                                                                            : dir_ / (name_ + "_word.png");
+        const fs::path wordTexture =
+            isFile(dir_ / (name_ + "_word.pvr.ccz")) ? dir_ / (name_ + "_word.pvr.ccz") : dir_ / (name_ + "_word.png");
         const bool haveWord = loadSheet(dir_ / (name_ + "_word.plist"), wordTexture, true, word,
                                         "the hidden objects' pictures in the scene");
-        const bool havePicture = loadSheet(dir_ / (name_ + "_picture.plist"), {}, false, picture,
-                                           "the pictures of the item list");
-        const bool haveSilhouette = loadSheet(dir_ / (name_ + "_silhouette.plist"), {}, false, silhouette,
-                                              "the silhouettes of the item list");
+        const bool havePicture =
+            loadSheet(dir_ / (name_ + "_picture.plist"), {}, false, picture, "the pictures of the item list");
+        const bool haveSilhouette =
+            loadSheet(dir_ / (name_ + "_silhouette.plist"), {}, false, silhouette, "the silhouettes of the item list");
         if (!mapRead) return;
         checkBackground();
         checkAnimations();
@@ -260,8 +260,7 @@ private:
         }
         AnimationFile file;
         const tinyxml2::XMLElement* root = doc.RootElement();
-        for (const tinyxml2::XMLElement* e = root->FirstChildElement("plist"); e;
-             e = e->NextSiblingElement("plist")) {
+        for (const tinyxml2::XMLElement* e = root->FirstChildElement("plist"); e; e = e->NextSiblingElement("plist")) {
             const std::string sheetName = e->GetText() ? e->GetText() : "";
             Sheet sheet;
             if (loadSheet(path.parent_path() / sheetName, {}, false, sheet, "a sheet that " + target + " lists"))
@@ -337,8 +336,8 @@ private:
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
             const MapObject& o = *p.object;
-            const std::string at = "object " + o.id + " at (" + fmt(o.x) + ", " + fmt(o.y) + ") " + fmt(p.w) + "x" +
-                                   fmt(p.h);
+            const std::string at =
+                "object " + o.id + " at (" + fmt(o.x) + ", " + fmt(o.y) + ") " + fmt(p.w) + "x" + fmt(p.h);
             if (o.x < 0 || o.y < 0 || o.x + p.w > width || o.y + p.h > height)
                 problem(at + " is not wholly inside the " + fmt(width) + "x" + fmt(height) + " map");
             else if (o.y < kBottomBarHeight)
@@ -364,8 +363,7 @@ private:
                     }
                     if (!covered) ++seen;
                 }
-            if (own == 0)
-                problem(at + ": its picture " + o.id + "_w.png is transparent");
+            if (own == 0) problem(at + ": its picture " + o.id + "_w.png is transparent");
             else if (double(seen) / double(own) < kMinVisible)
                 problem(at + " is mostly covered by the objects drawn over it (" +
                         std::to_string(int(std::lround(100.0 * double(seen) / double(own)))) + "% visible)");
@@ -382,8 +380,8 @@ private:
     // first, then the profile's, then the other profile's.
     std::optional<fs::path> namesFileFor(const std::string& language) const {
         const fs::path relative = fs::path("maps") / name_ / "DisplayName.csv";
-        for (const fs::path& base : {profile_ / ("ui-" + language), profile_, root_ / kProfile2048 / ("ui-" + language),
-                                     root_ / kProfile2048})
+        for (const fs::path& base :
+             {profile_ / ("ui-" + language), profile_, root_ / kProfile2048 / ("ui-" + language), root_ / kProfile2048})
             if (isFile(base / relative)) return base / relative;
         return std::nullopt;
     }
@@ -463,8 +461,8 @@ private:
         if (!fs::is_directory(other)) return;
         const fs::path dir2 = other / "maps" / name_;
         std::vector<std::string> missing;
-        for (const std::string& file : {background_ + ".jpg", name_ + "_word.plist", name_ + "_picture.plist",
-                                        name_ + "_silhouette.plist"})
+        for (const std::string& file :
+             {background_ + ".jpg", name_ + "_word.plist", name_ + "_picture.plist", name_ + "_silhouette.plist"})
             if (!isFile(dir2 / file)) missing.push_back(file);
         if (!missing.empty()) {
             std::string list;

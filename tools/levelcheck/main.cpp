@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     }
     if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
         std::fprintf(stderr, "zandrel-levelcheck: %s (see --help)\n",
-                     argc < 2 ? "give one level folder" : argc > 2 ? "give only one level folder"
-                                                                   : "unknown option or empty folder name");
+                     argc < 2   ? "give one level folder"
+                     : argc > 2 ? "give only one level folder"
+                                : "unknown option or empty folder name");
         return 2;
     }
     engine::setLogToStderr(false);  // the reasons are in the problem lines

@@ -131,8 +131,8 @@ engine::Image paintMap() {
                          16 * std::sin(fx * 0.021f) - 230 * std::exp(-std::pow((fx - 560) / 240, 2.f)) -
                          170 * std::exp(-std::pow((fx - 1180) / 190, 2.f)) -
                          120 * std::exp(-std::pow((fx - 1820) / 210, 2.f));
-        near[size_t(x)] = 1010 + 46 * std::sin(fx * 0.0042f + 2.f) + 28 * std::sin(fx * 0.011f + 0.7f) +
-                          9 * std::sin(fx * 0.037f);
+        near[size_t(x)] =
+            1010 + 46 * std::sin(fx * 0.0042f + 2.f) + 28 * std::sin(fx * 0.011f + 0.7f) + 9 * std::sin(fx * 0.037f);
     }
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -147,7 +147,8 @@ engine::Image paintMap() {
                     const float slope = std::clamp((far[r] - far[l]) * 0.004f, -0.12f, 0.12f);
                     const float fade = 1.f - std::clamp(depth, 0.f, 1.f);
                     c = shade(mix(farRock, farHaze, std::clamp(depth, 0.f, 1.f) * 0.7f), 1.f - slope * fade);
-                    if (fy < 660 + 12 * std::sin(float(x) * 0.05f)) c = mix(snow, c, smooth(0, 18, fy - far[size_t(x)]));
+                    if (fy < 660 + 12 * std::sin(float(x) * 0.05f))
+                        c = mix(snow, c, smooth(0, 18, fy - far[size_t(x)]));
                     if (std::fabs(fy - far[size_t(x)]) < 1.2f) c = mix(c, snow, 0.4f);
                 }
             } else {
@@ -168,7 +169,8 @@ engine::Image paintMap() {
     for (int y = 0; y < 900; ++y)
         for (int x = 1160; x < 1960; ++x) {
             const float r = std::hypot(float(x) - sunX, float(y) - sunY);
-            if (float(y) < far[size_t(x)] && r < 400) pic.add(x, y, rgb(255, 200, 140), 0.35f * std::pow(1 - r / 400, 2.f));
+            if (float(y) < far[size_t(x)] && r < 400)
+                pic.add(x, y, rgb(255, 200, 140), 0.35f * std::pow(1 - r / 400, 2.f));
         }
     pic.fillShape(sunX - 92, sunY - 92, 184, 184, circleSdf(sunX, sunY, 90),
                   [](float, float, float d) { return mix(rgb(255, 250, 220), rgb(255, 220, 140), -d / 90); });
@@ -378,14 +380,16 @@ engine::Image button(const Rgba& top, const Rgba& bottom) {
 }
 
 // A rounded bar; `rim` > 0 draws an edge of that colour around it.
-engine::Image bar(int w, int h, float radius, const Rgba& left, const Rgba& right, bool gloss, Rgba rim = {0, 0, 0, 0}) {
+engine::Image bar(int w, int h, float radius, const Rgba& left, const Rgba& right, bool gloss,
+                  Rgba rim = {0, 0, 0, 0}) {
     Canvas c(w, h);
-    c.fillShape(0, 0, float(w), float(h), roundedBoxSdf(0, 0, float(w), float(h), radius), [=](float x, float y, float d) {
-        Rgba body = mix(left, right, x / float(w));
-        if (gloss && y < float(h) * 0.45f) body = mix(body, Rgba{1, 1, 1, 1}, 0.28f);
-        if (rim.a > 0 && d > -1.5f) body = rim;
-        return body;
-    });
+    c.fillShape(0, 0, float(w), float(h), roundedBoxSdf(0, 0, float(w), float(h), radius),
+                [=](float x, float y, float d) {
+                    Rgba body = mix(left, right, x / float(w));
+                    if (gloss && y < float(h) * 0.45f) body = mix(body, Rgba{1, 1, 1, 1}, 0.28f);
+                    if (rim.a > 0 && d > -1.5f) body = rim;
+                    return body;
+                });
     return c.toImage();
 }
 
@@ -451,7 +455,7 @@ std::vector<Picture> sheetPictures() {
 
 struct Placed {
     std::string name;
-    engine::Image stored;  // trimmed, turned when `rotated`
+    engine::Image stored;                            // trimmed, turned when `rotated`
     int trimX = 0, trimY = 0, trimW = 0, trimH = 0;  // in the untrimmed picture, y down
     int width = 0, height = 0;                       // untrimmed size
     bool rotated = false;
@@ -557,7 +561,8 @@ bool writeSheet(const AssetFolder& folder, const std::vector<Picture>& pictures,
 
     std::ostringstream plist;
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
              "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     for (const Placed& p : placed) {
         // Offset: trimmed centre minus untrimmed centre, y up.
@@ -595,20 +600,52 @@ bool writeBurst(const AssetFolder& folder, ShowcaseAssets& out, std::string& err
         double value;
     };
     const Entry entries[] = {
-        {"emitterType", 0}, {"maxParticles", 220}, {"duration", 0.2}, {"emissionRate", 1100},
-        {"angle", 90}, {"angleVariance", 180}, {"particleLifespan", 1.1}, {"particleLifespanVariance", 0.35},
-        {"sourcePositionx", 0}, {"sourcePositiony", 0}, {"sourcePositionVariancex", 6}, {"sourcePositionVariancey", 6},
-        {"gravityx", 0}, {"gravityy", -260}, {"speed", 230}, {"speedVariance", 90},
-        {"radialAcceleration", -40}, {"radialAccelVariance", 0}, {"tangentialAcceleration", 0},
-        {"tangentialAccelVariance", 30}, {"startParticleSize", 30}, {"startParticleSizeVariance", 10},
-        {"finishParticleSize", 6}, {"finishParticleSizeVariance", 2}, {"rotationStart", 0},
-        {"rotationStartVariance", 0}, {"rotationEnd", 0}, {"rotationEndVariance", 0},
-        {"startColorRed", 1}, {"startColorGreen", 0.78}, {"startColorBlue", 0.3}, {"startColorAlpha", 1},
-        {"startColorVarianceRed", 0}, {"startColorVarianceGreen", 0.2}, {"startColorVarianceBlue", 0.25},
-        {"startColorVarianceAlpha", 0}, {"finishColorRed", 1}, {"finishColorGreen", 0.25},
-        {"finishColorBlue", 0.45}, {"finishColorAlpha", 0}, {"finishColorVarianceRed", 0},
-        {"finishColorVarianceGreen", 0}, {"finishColorVarianceBlue", 0.2}, {"finishColorVarianceAlpha", 0},
-        {"blendFuncSource", 770}, {"blendFuncDestination", 1},
+        {"emitterType", 0},
+        {"maxParticles", 220},
+        {"duration", 0.2},
+        {"emissionRate", 1100},
+        {"angle", 90},
+        {"angleVariance", 180},
+        {"particleLifespan", 1.1},
+        {"particleLifespanVariance", 0.35},
+        {"sourcePositionx", 0},
+        {"sourcePositiony", 0},
+        {"sourcePositionVariancex", 6},
+        {"sourcePositionVariancey", 6},
+        {"gravityx", 0},
+        {"gravityy", -260},
+        {"speed", 230},
+        {"speedVariance", 90},
+        {"radialAcceleration", -40},
+        {"radialAccelVariance", 0},
+        {"tangentialAcceleration", 0},
+        {"tangentialAccelVariance", 30},
+        {"startParticleSize", 30},
+        {"startParticleSizeVariance", 10},
+        {"finishParticleSize", 6},
+        {"finishParticleSizeVariance", 2},
+        {"rotationStart", 0},
+        {"rotationStartVariance", 0},
+        {"rotationEnd", 0},
+        {"rotationEndVariance", 0},
+        {"startColorRed", 1},
+        {"startColorGreen", 0.78},
+        {"startColorBlue", 0.3},
+        {"startColorAlpha", 1},
+        {"startColorVarianceRed", 0},
+        {"startColorVarianceGreen", 0.2},
+        {"startColorVarianceBlue", 0.25},
+        {"startColorVarianceAlpha", 0},
+        {"finishColorRed", 1},
+        {"finishColorGreen", 0.25},
+        {"finishColorBlue", 0.45},
+        {"finishColorAlpha", 0},
+        {"finishColorVarianceRed", 0},
+        {"finishColorVarianceGreen", 0},
+        {"finishColorVarianceBlue", 0.2},
+        {"finishColorVarianceAlpha", 0},
+        {"blendFuncSource", 770},
+        {"blendFuncDestination", 1},
     };
     std::ostringstream plist;
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";

@@ -43,8 +43,8 @@ private:
 };
 
 struct ShowcaseAssets {
-    engine::Image map;          // the landscape, RGB888
-    std::string sheetPlist;     // full paths in the asset folder
+    engine::Image map;       // the landscape, RGB888
+    std::string sheetPlist;  // full paths in the asset folder
     std::string sheetTexture;
     std::string burstPlist;
     std::vector<std::string> shapeFrames;  // frame names of the batch's shapes

@@ -8,8 +8,8 @@ namespace showcase {
 
 namespace {
 
-constexpr engine::shell::ShellLimits kLimits{.minSide = kMinFrameSide, .maxSide = kMaxFrameSide,
-                                            .maxAfterSeconds = kMaxAfterSeconds};
+constexpr engine::shell::ShellLimits kLimits{
+    .minSide = kMinFrameSide, .maxSide = kMaxFrameSide, .maxAfterSeconds = kMaxAfterSeconds};
 
 }  // namespace
 

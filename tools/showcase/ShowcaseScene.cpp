@@ -7,12 +7,12 @@
 #include "engine/Animation.h"
 #include "engine/ColorLayer.h"
 #include "engine/CompositeActions.h"
+#include "engine/ControlSlider.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/InstantActions.h"
 #include "engine/Log.h"
-#include "engine/ControlSlider.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ProgressActions.h"
@@ -89,9 +89,9 @@ private:
 
 std::string titleOf(const std::string& frame) {
     static const std::pair<const char*, const char*> names[] = {
-        {"star_gold.png", "Gold star"},     {"star_red.png", "Red star"},     {"gem_blue.png", "Blue gem"},
-        {"gem_green.png", "Green gem"},     {"orb_purple.png", "Purple orb"}, {"heart_pink.png", "Pink heart"},
-        {"leaf.png", "Leaf"},               {"flower.png", "Daisy"},
+        {"star_gold.png", "Gold star"}, {"star_red.png", "Red star"},     {"gem_blue.png", "Blue gem"},
+        {"gem_green.png", "Green gem"}, {"orb_purple.png", "Purple orb"}, {"heart_pink.png", "Pink heart"},
+        {"leaf.png", "Leaf"},           {"flower.png", "Daisy"},
     };
     for (const auto& [file, name] : names)
         if (frame == file) return name;
@@ -205,14 +205,16 @@ void ShowcaseScene::addMapView() {
         shape->setScale(next(0.8f, 1.3f));
         if (i % 5 == 0) shape->setFlippedX(true);
         batch->addChild(shape);
-        shape->runAction(RepeatForever::create(Sequence::create(
-            {ScaleBy::create(0.9f + 0.1f * float(i % 4), 1.12f), ScaleBy::create(0.9f + 0.1f * float(i % 4), 1 / 1.12f)})));
+        shape->runAction(
+            RepeatForever::create(Sequence::create({ScaleBy::create(0.9f + 0.1f * float(i % 4), 1.12f),
+                                                    ScaleBy::create(0.9f + 0.1f * float(i % 4), 1 / 1.12f)})));
         shapes_.push_back({frameName, titleOf(frameName), where});
     }
 
     // Spinning coins on the road, each a little behind the one before.
     Animation* spin = Animation::create();
-    for (int i = 0; i < kCoinFrames; ++i) spin->addSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(coinFrameName(i)));
+    for (int i = 0; i < kCoinFrames; ++i)
+        spin->addSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(coinFrameName(i)));
     spin->setDelayPerUnit(0.07f);
     const Vec2 coinPlaces[] = {{1220, 300}, {1160, 200}, {1090, 100}};
     for (int i = 0; i < 3; ++i) {
@@ -224,8 +226,8 @@ void ShowcaseScene::addMapView() {
         coin->runAction(Sequence::create({DelayTime::create(0.15f * float(i)), CallFuncN::create([spin](Node* node) {
                                               node->runAction(RepeatForever::create(Animate::create(spin)));
                                           })}));
-        coin->runAction(RepeatForever::create(
-            Sequence::create({MoveBy::create(0.6f, {0, 14}), MoveBy::create(0.6f, {0, -14})})));
+        coin->runAction(
+            RepeatForever::create(Sequence::create({MoveBy::create(0.6f, {0, 14}), MoveBy::create(0.6f, {0, -14})})));
     }
 
     burst_ = ParticleSystem::create(assets_.burstPlist);
@@ -248,10 +250,12 @@ void ShowcaseScene::addMapView() {
     mapView_->setContentOffset(mapView_->clampedOffset(
         Vec2(viewW / 2 - look.x * Layout::kInitialZoom, viewH / 2 - look.y * Layout::kInitialZoom)));
 
-    scheduleOnce([this](float) {
-        autoBurst(0);
-        schedule([this](float dt) { autoBurst(dt); }, "burst", kBurstEvery);
-    }, kBurstFirst, "first burst");
+    scheduleOnce(
+        [this](float) {
+            autoBurst(0);
+            schedule([this](float dt) { autoBurst(dt); }, "burst", kBurstEvery);
+        },
+        kBurstFirst, "first burst");
 }
 
 void ShowcaseScene::addTitle() {
@@ -336,9 +340,10 @@ void ShowcaseScene::addProgressTimers() {
     radialText_ = textLabel("0 %", kLatinFont, 22, {255, 255, 255, 255}, {0.5f, 0.5f});
     radialText_->setPosition(centre);
     panel->addChild(radialText_, 2);
-    Label* about = textLabel("The bar grows from its left end; the ring sweeps clockwise from twelve o'clock. "
-                             "Both are one sprite each, cut by a percentage.",
-                             kLatinFont, 13, kCaption, {0, 0.5f}, Size(w - 170, 0));
+    Label* about = textLabel(
+        "The bar grows from its left end; the ring sweeps clockwise from twelve o'clock. "
+        "Both are one sprite each, cut by a percentage.",
+        kLatinFont, 13, kCaption, {0, 0.5f}, Size(w - 170, 0));
     about->setPosition(156, centre.y);
     panel->addChild(about);
 }
@@ -498,9 +503,9 @@ void ShowcaseScene::tableCellTouched(TableView*, TableViewCell* cell) {
     const HiddenShape& shape = shapes_[cell->getIdx()];
     const float zoom = mapView_->getZoomScale();
     const Size view = mapView_->getViewSize();
-    mapView_->setContentOffsetInDuration(
-        mapView_->clampedOffset(Vec2(view.width / 2 - shape.position.x * zoom, view.height / 2 - shape.position.y * zoom)),
-        0.5f);
+    mapView_->setContentOffsetInDuration(mapView_->clampedOffset(Vec2(view.width / 2 - shape.position.x * zoom,
+                                                                      view.height / 2 - shape.position.y * zoom)),
+                                         0.5f);
     burstAt(shape.position);
 }
 

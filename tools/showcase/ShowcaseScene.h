@@ -23,7 +23,7 @@ namespace engine {
 class ControlSlider;
 class MenuItem;
 class ProgressTimer;
-}
+}  // namespace engine
 
 namespace showcase {
 
@@ -46,9 +46,7 @@ struct HiddenShape {
     engine::Vec2 position;  // in the map's space
 };
 
-class ShowcaseScene : public engine::Scene,
-                      public engine::TableViewDataSource,
-                      public engine::TableViewDelegate {
+class ShowcaseScene : public engine::Scene, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static ShowcaseScene* create(const ShowcaseAssets& assets);
 

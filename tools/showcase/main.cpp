@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "QuietFramesBackend.h"
 #include "ShowcaseAssets.h"
 #include "ShowcaseOptions.h"
 #include "ShowcaseScene.h"
-#include "QuietFramesBackend.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -71,8 +71,7 @@ int runShowcase(const showcase::ShowcaseOptions& options) {
         const auto drawLastOnly = [&quiet](long, bool last) { quiet.setDrawing(last); };
         if (!engine::shell::runThenScreenshot(frames, backend->renderDevice(), options.screenshot, drawLastOnly))
             status = fail("can't write the screenshot " + options.screenshot);
-        else
-            engine::logLine("showcase", "Wrote %s after %.2f s", options.screenshot.c_str(), options.after);
+        else engine::logLine("showcase", "Wrote %s after %.2f s", options.screenshot.c_str(), options.after);
     } else {
         director.runScene(scene);
         director.run();

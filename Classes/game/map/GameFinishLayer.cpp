@@ -1,15 +1,15 @@
 #include "game/map/GameFinishLayer.h"
 
-#include "host/AnalyticsEvents.h"
 #include "DisplayProfile.h"
-#include "host/Interstitial.h"
-#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "game/map/ScoringSystem.h"
+#include "host/AnalyticsEvents.h"
+#include "host/Interstitial.h"
+#include "host/STSystemFunction.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/PersistentRecords.h"
 #include "widgets/STButton.h"
@@ -207,18 +207,14 @@ void GameFinishLayer::onButtonClicked(Node* node) {
         case REPLAY_TAG: {
             const bool completed = completedPage_;
             scene_->replayGame();
-            host::STSystemFunction().sendEvent(host::AnalyticsEvent::GAME_REPLAY, completed ? host::AnalyticsEvent::VALUE_COMPLETED_PAGE
-                                                                                 : host::AnalyticsEvent::VALUE_FAILED_PAGE);
+            host::STSystemFunction().sendEvent(
+                host::AnalyticsEvent::GAME_REPLAY,
+                completed ? host::AnalyticsEvent::VALUE_COMPLETED_PAGE : host::AnalyticsEvent::VALUE_FAILED_PAGE);
             break;
         }
-        case NEXT_TAG:
-            host::Interstitial::getInstance()->show(host::Interstitial::GAME_INTERSTITIAL);
-            break;
-        case HOME_TAG:
-            scene_->returnToHome();
-            break;
-        default:
-            break;
+        case NEXT_TAG: host::Interstitial::getInstance()->show(host::Interstitial::GAME_INTERSTITIAL); break;
+        case HOME_TAG: scene_->returnToHome(); break;
+        default: break;
     }
 }
 

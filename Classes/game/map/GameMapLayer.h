@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "game/map/LevelResources.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
@@ -31,6 +30,7 @@
 #include "engine/TiledMapInfo.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
+#include "game/map/LevelResources.h"
 #include "game/map/NamesList.h"
 
 class GameScene;
@@ -120,7 +120,7 @@ private:
     void registerBackKey();
     void rememberAnimationFile(const std::string& path);
 
-    GameScene* scene_ = nullptr;  // not owned
+    GameScene* scene_ = nullptr;                      // not owned
     std::unique_ptr<engine::TiledMapInfo> tiledMap_;  // only while building
     engine::Sprite* background_ = nullptr;
     engine::SpriteBatchNode* objectBatch_ = nullptr;
@@ -131,6 +131,6 @@ private:
     engine::RefPtr<NamesList> displayNames_;
     engine::RefPtr<NamesList> removedNames_;
     std::vector<std::string> loadedAnimationFiles_;  // freed with the layer
-    LevelResources levelResources_;  // the level's sheets and textures, freed with the layer
-    int fadingObjects_ = 0;  // found objects whose fade-out has not ended
+    LevelResources levelResources_;                  // the level's sheets and textures, freed with the layer
+    int fadingObjects_ = 0;                          // found objects whose fade-out has not ended
 };

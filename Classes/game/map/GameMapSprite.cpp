@@ -27,10 +27,11 @@ GameMapSprite* GameMapSprite::createWithSpriteFrameName(const std::string& frame
 void GameMapSprite::fadeoutAndRemove() {
     setEnabled(false);
     GameMapLayer* layer = layer_;
-    runAction(Sequence::create({Spawn::create({ScaleBy::create(FOUND_SECONDS, FOUND_SCALE), FadeOut::create(FOUND_SECONDS)}),
-                                CallFuncN::create([layer](Node* node) {
-                                    if (layer) layer->removeHiddObject(node);
-                                })}));
+    runAction(
+        Sequence::create({Spawn::create({ScaleBy::create(FOUND_SECONDS, FOUND_SCALE), FadeOut::create(FOUND_SECONDS)}),
+                          CallFuncN::create([layer](Node* node) {
+                              if (layer) layer->removeHiddObject(node);
+                          })}));
 }
 
 bool GameMapSprite::onTouchBegan(Touch* touch, Event*) { return isEnabled() && isHitSprite(touch) && isTarget_; }

@@ -3,8 +3,8 @@
 #include "game/map/ScoringSystem.h"
 
 GameSaveHelper::GameSaveHelper(const NamesList* displayNames, const NamesList* removedNames, SearchMode mode,
-                               const std::string& resourceId, const std::string& levelFolder,
-                               ScoringSystem* scoring, float hintCharge, unsigned levelIndex)
+                               const std::string& resourceId, const std::string& levelFolder, ScoringSystem* scoring,
+                               float hintCharge, unsigned levelIndex)
     : displayNames_(NamesList::createCopy(displayNames)),
       removedNames_(NamesList::createCopy(removedNames)),
       mode_(mode),

@@ -1,8 +1,6 @@
 #include "game/map/NamesList.h"
 
-NamesList* NamesList::create() {
-    return engine::autoreleased(new NamesList(), true);
-}
+NamesList* NamesList::create() { return engine::autoreleased(new NamesList(), true); }
 
 NamesList* NamesList::createCopy(const NamesList* other) {
     auto* list = create();

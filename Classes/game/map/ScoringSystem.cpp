@@ -12,7 +12,8 @@ void ScoringSystem::hitBonus(int n) {
 void ScoringSystem::skillBonus() { finalScore_ += SKILL_BONUS; }
 
 void ScoringSystem::timeBonus() {
-    if (lifeTime_ > TIME_BONUS_FREE_SECONDS) finalScore_ += TIME_BONUS_PER_SECOND * (lifeTime_ - TIME_BONUS_FREE_SECONDS);
+    if (lifeTime_ > TIME_BONUS_FREE_SECONDS)
+        finalScore_ += TIME_BONUS_PER_SECOND * (lifeTime_ - TIME_BONUS_FREE_SECONDS);
 }
 
 std::string ScoringSystem::getFinalScoreString() const { return std::to_string(finalScore_); }

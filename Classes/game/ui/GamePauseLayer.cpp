@@ -1,14 +1,14 @@
 #include "game/ui/GamePauseLayer.h"
 
-#include "host/AnalyticsEvents.h"
 #include "AppGlobal.h"
 #include "DisplayProfile.h"
-#include "host/RectManager.h"
-#include "host/STSystemFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/RefPtr.h"
 #include "engine/TransformActions.h"
+#include "host/AnalyticsEvents.h"
+#include "host/RectManager.h"
+#include "host/STSystemFunction.h"
 #include "scenes/GameScene.h"
 #include "scenes/SettingsLayer.h"
 #include "utilities/AudioHelper.h"
@@ -102,9 +102,9 @@ void GamePauseLayer::onPlayClicked(Node*) {
 void GamePauseLayer::onReplayClicked(Node*) {
     playTap();
     setButtonsEnable(false);
-    STAlertDialog* question = STAlertDialog::show(this, AppGlobal::getString("restart_content"),
-                                                  AppGlobal::getString("button_yes"),
-                                                  AppGlobal::getString("button_no"));
+    STAlertDialog* question =
+        STAlertDialog::show(this, AppGlobal::getString("restart_content"), AppGlobal::getString("button_yes"),
+                            AppGlobal::getString("button_no"));
     if (!question) {
         // No dialog (its pictures are missing): the panel must stay usable.
         logLine("game", "GamePauseLayer: the replay question can't be shown");

@@ -68,12 +68,12 @@ private:
     STButton* makeButton(const char* normal, const char* selected, float x, float y,
                          void (GamePauseLayer::*operation)(engine::Node*));
 
-    GameScene* scene_ = nullptr;  // not owned
-    bool stayInGame_ = true;      // false once home is tapped
-    STButton* playButton_ = nullptr;      // children of the background
+    GameScene* scene_ = nullptr;      // not owned
+    bool stayInGame_ = true;          // false once home is tapped
+    STButton* playButton_ = nullptr;  // children of the background
     STButton* replayButton_ = nullptr;
     STButton* homeButton_ = nullptr;
     STButton* settingsButton_ = nullptr;
-    engine::Sprite* background_ = nullptr;  // "ui06_pause_bg.png", in the batch node
+    engine::Sprite* background_ = nullptr;    // "ui06_pause_bg.png", in the batch node
     [[maybe_unused]] bool fromGame_ = false;  // the scene always passes false
 };

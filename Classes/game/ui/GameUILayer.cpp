@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "host/AnalyticsEvents.h"
 #include "DisplayProfile.h"
-#include "host/STSystemFunction.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -12,6 +10,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "game/map/NamesList.h"
 #include "game/ui/STLILayer.h"
+#include "host/AnalyticsEvents.h"
+#include "host/STSystemFunction.h"
 #include "scenes/GameScene.h"
 #include "utilities/AudioHelper.h"
 #include "utilities/PersistentRecords.h"
@@ -207,9 +207,8 @@ void GameUILayer::hintCharging() {
     chargePaused_ = false;
     chargeOverlay_->stopAllActions();
     chargeOverlay_->setPercentage(100);
-    chargeOverlay_->runAction(Sequence::create(
-        {ProgressFromTo::create(scene_->getHintRechargeTime(), 100, 0),
-         CallFuncN::create([this](Node* overlay) { hintFull(overlay); })}));
+    chargeOverlay_->runAction(Sequence::create({ProgressFromTo::create(scene_->getHintRechargeTime(), 100, 0),
+                                                CallFuncN::create([this](Node* overlay) { hintFull(overlay); })}));
 }
 
 void GameUILayer::recreateHintCharging() {
@@ -223,9 +222,8 @@ void GameUILayer::recreateHintCharging() {
     chargeOverlay_->setVisible(true);
     chargeOverlay_->stopAllActions();
     chargeOverlay_->setPercentage(resumedChargePercentage_);
-    chargeOverlay_->runAction(Sequence::create(
-        {ProgressFromTo::create(remaining, resumedChargePercentage_, 0),
-         CallFuncN::create([this](Node* overlay) { hintFull(overlay); })}));
+    chargeOverlay_->runAction(Sequence::create({ProgressFromTo::create(remaining, resumedChargePercentage_, 0),
+                                                CallFuncN::create([this](Node* overlay) { hintFull(overlay); })}));
     // A resumed game starts paused; its resumption resumes the recharge.
     chargeOverlay_->pause();
     chargePaused_ = true;

@@ -104,13 +104,13 @@ private:
     // Grey button, plus sign, empty number label.
     void showExhausted();
 
-    GameScene* scene_ = nullptr;                    // not owned
-    STLILayer* itemList_ = nullptr;                 // a child of the bar
-    engine::Label* clockLabel_ = nullptr;           // a child of the bar
-    engine::Label* numberLabel_ = nullptr;          // a child of the badge
-    STButton* hintButton_ = nullptr;                // a child of the bar
-    engine::Sprite* bar_ = nullptr;                 // a child
-    engine::Sprite* badge_ = nullptr;               // a child of the bar
+    GameScene* scene_ = nullptr;            // not owned
+    STLILayer* itemList_ = nullptr;         // a child of the bar
+    engine::Label* clockLabel_ = nullptr;   // a child of the bar
+    engine::Label* numberLabel_ = nullptr;  // a child of the badge
+    STButton* hintButton_ = nullptr;        // a child of the bar
+    engine::Sprite* bar_ = nullptr;         // a child
+    engine::Sprite* badge_ = nullptr;       // a child of the bar
     bool charging_ = false;
     engine::ProgressTimer* chargeOverlay_ = nullptr;  // a child of the bar
     float resumedChargePercentage_ = 0.f;

@@ -20,9 +20,9 @@ STGameUILabelTTF* STGameUILabelTTF::create(const std::string& text, const Size& 
 void STGameUILabelTTF::removeWithAnimation() {
     if (leaving_) return;
     leaving_ = true;
-    auto* leave = Sequence::create({Spawn::create({ScaleTo::create(ANIMATION_SECONDS, 1.5f),
-                                                   FadeOut::create(ANIMATION_SECONDS)}),
-                                    RemoveSelf::create()});
+    auto* leave =
+        Sequence::create({Spawn::create({ScaleTo::create(ANIMATION_SECONDS, 1.5f), FadeOut::create(ANIMATION_SECONDS)}),
+                          RemoveSelf::create()});
     leave->setTag(REMOVE_ACTION_TAG);
     runAction(leave);
 }
@@ -30,9 +30,9 @@ void STGameUILabelTTF::removeWithAnimation() {
 void STGameUILabelTTF::moveTowardsLeft() {
     if (leaving_) return;
     stopActionByTag(MOVE_ACTION_TAG);
-    auto* move = Sequence::create({DelayTime::create(ANIMATION_SECONDS),
-                                   Spawn::create({MoveTo::create(ANIMATION_SECONDS, destination_),
-                                                  FadeIn::create(ANIMATION_SECONDS)})});
+    auto* move = Sequence::create(
+        {DelayTime::create(ANIMATION_SECONDS),
+         Spawn::create({MoveTo::create(ANIMATION_SECONDS, destination_), FadeIn::create(ANIMATION_SECONDS)})});
     move->setTag(MOVE_ACTION_TAG);
     runAction(move);
 }

@@ -114,8 +114,8 @@ size_t STLILayer::entryCount() const {
 STPage* STLILayer::getANewPageAtIndex(unsigned index) {
     const Color4B clear{0, 0, 0, 0};
     if (isWordMode()) {
-        return STPageItemGameLabel::create(scene_->getObjectNames(), scene_->getHiddObjs(), pageSize(), 2, 3,
-                                           index, clear);
+        return STPageItemGameLabel::create(scene_->getObjectNames(), scene_->getHiddObjs(), pageSize(), 2, 3, index,
+                                           clear);
     }
     return STPageItemGameImage::create(&pictures_, pageSize(), 1, 5, index, clear);
 }
@@ -152,8 +152,8 @@ void STLILayer::refresh(int index) {
     }
     // A find during a page's slide: the slide's end is where the list must
     // stay, not the half-way point the reload would freeze it at.
-    const Vec2 offset =
-        pager_->isAnimatingContentOffset() ? pager_->offsetOfPage(pager_->getFocusPageIndex()) : pager_->getContentOffset();
+    const Vec2 offset = pager_->isAnimatingContentOffset() ? pager_->offsetOfPage(pager_->getFocusPageIndex())
+                                                           : pager_->getContentOffset();
     pager_->reloadData();
     pager_->setContentOffset(offset, false);
     if (autoTurnPage()) pager_->turnPage(STPageController::TURN_PREVIOUS);

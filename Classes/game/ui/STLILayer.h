@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "game/map/LevelResources.h"
 #include "engine/ColorLayer.h"
 #include "engine/MenuItem.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Types.h"
+#include "game/map/LevelResources.h"
 #include "widgets/STPageControllerListener.h"
 #include "widgets/STTableDelegate.h"
 
@@ -81,11 +81,11 @@ private:
     void loadPictures();
     engine::MenuItem* makeArrow(const char* normal, const char* selected, int tag);
 
-    GameScene* scene_ = nullptr;             // not owned
-    STPageController* pager_ = nullptr;      // a child
-    engine::MenuItem* previous_ = nullptr;   // in the arrows' menu
+    GameScene* scene_ = nullptr;            // not owned
+    STPageController* pager_ = nullptr;     // a child
+    engine::MenuItem* previous_ = nullptr;  // in the arrows' menu
     engine::MenuItem* next_ = nullptr;
     std::vector<engine::RefPtr<engine::SpriteFrame>> pictures_;
-    bool hasPictures_ = false;               // false in the Word mode
-    LevelResources levelResources_;          // the level's item sheet, freed with the strip
+    bool hasPictures_ = false;       // false in the Word mode
+    LevelResources levelResources_;  // the level's item sheet, freed with the strip
 };

@@ -36,6 +36,6 @@ private:
     unsigned rows_;
     unsigned columns_;
     engine::Size cellSize_;
-    const Pictures* items_;                 // not owned
-    std::vector<STGameUIPicture*> cells_;   // children of the background
+    const Pictures* items_;                // not owned
+    std::vector<STGameUIPicture*> cells_;  // children of the background
 };

@@ -5,10 +5,9 @@
 
 using namespace engine;
 
-STPageItemGameLabel* STPageItemGameLabel::create(const AppGlobal::TextDictionary* names,
-                                                 const NamesList* items, const Size& pageSize,
-                                                 unsigned rows, unsigned columns, unsigned pageIndex,
-                                                 const Color4B& color) {
+STPageItemGameLabel* STPageItemGameLabel::create(const AppGlobal::TextDictionary* names, const NamesList* items,
+                                                 const Size& pageSize, unsigned rows, unsigned columns,
+                                                 unsigned pageIndex, const Color4B& color) {
     auto* page = new STPageItemGameLabel(names, items, rows, columns);
     return autoreleased(page, page->initWithColor(color, pageSize, pageIndex));
 }

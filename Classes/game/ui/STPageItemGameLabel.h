@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "AppGlobal.h"
-#include "game/map/NamesList.h"
 #include "engine/Types.h"
+#include "game/map/NamesList.h"
 #include "widgets/STPage.h"
 
 class STGameUILabelTTF;
@@ -38,8 +38,7 @@ public:
     const std::vector<STGameUILabelTTF*>& getCells() const { return cells_; }
 
 protected:
-    STPageItemGameLabel(const AppGlobal::TextDictionary* names, const NamesList* items,
-                        unsigned rows, unsigned columns)
+    STPageItemGameLabel(const AppGlobal::TextDictionary* names, const NamesList* items, unsigned rows, unsigned columns)
         : rows_(rows), columns_(columns), items_(items), names_(names) {}
 
 private:
@@ -48,7 +47,7 @@ private:
     unsigned rows_;
     unsigned columns_;
     engine::Size cellSize_;
-    const NamesList* items_;   // not owned
+    const NamesList* items_;                  // not owned
     std::vector<STGameUILabelTTF*> cells_;    // children of the background
     const AppGlobal::TextDictionary* names_;  // not owned
 };

@@ -58,7 +58,7 @@ private:
 
     const Scheduler& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<std::unique_ptr<Entry>> spare_;  // emptied entries, reused
+    std::vector<std::unique_ptr<Entry>> spare_;        // emptied entries, reused
     std::vector<RefPtr<Action>> stoppedDuringUpdate_;  // alive until update() ends
     int updating_ = 0;
     bool needsCompact_ = false;

@@ -31,15 +31,20 @@ constexpr int KEY_F1 = 260;  // F1..F12 are KEY_F1 + 0..11
 
 struct InputEvent {
     enum class Type : uint8_t {
-        TouchBegan, TouchMoved, TouchEnded, TouchCancelled,
-        KeyPressed, KeyReleased,
-        EnterBackground, EnterForeground,
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        KeyPressed,
+        KeyReleased,
+        EnterBackground,
+        EnterForeground,
         Quit,
     };
     Type type = Type::TouchBegan;
-    int touchId = 0;   // finger id, for touch events
-    Vec2 position;     // frame pixels, top-left origin, y down
-    int keyCode = 0;   // engine key code, for key events
+    int touchId = 0;  // finger id, for touch events
+    Vec2 position;    // frame pixels, top-left origin, y down
+    int keyCode = 0;  // engine key code, for key events
 };
 
 class Backend {

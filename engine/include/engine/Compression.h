@@ -29,9 +29,9 @@ namespace engine {
 
 inline constexpr size_t kMaxInflatedBytes = size_t(256) << 20;  // 256 MiB
 
-bool isCczData(std::span<const uint8_t> bytes);       // "CCZ!" or "CCZp"
-bool isGzipData(std::span<const uint8_t> bytes);      // 1F 8B
-bool isZlibData(std::span<const uint8_t> bytes);      // a valid zlib header (78 xx, ...)
+bool isCczData(std::span<const uint8_t> bytes);   // "CCZ!" or "CCZp"
+bool isGzipData(std::span<const uint8_t> bytes);  // 1F 8B
+bool isZlibData(std::span<const uint8_t> bytes);  // a valid zlib header (78 xx, ...)
 
 // Inflates a whole zlib (wrapped) or gzip stream into memory; output larger
 // than `maxBytes` is refused. `name` only names the data in log lines.

@@ -56,8 +56,8 @@ public:
     void addQuad(TextureId texture, BlendMode blend, const AffineTransform& nodeToWorld, const Rect& local,
                  const TexRect& tex, Color4B color);
     // Triangles with vertices in design space; indices refer to `vertices`.
-    void addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount);
+    void addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
 
     // Clipping: a rectangle of design space (for a rotated node pass the
     // box of its transformed rectangle). Clips nest by intersection.
@@ -70,7 +70,9 @@ public:
 
     const std::vector<Run>& runs() const { return runs_; }
     std::span<const Vertex> vertices() const { return {vertices_.data(), vertexCount_}; }  // frame pixels
-    std::span<const int> indices() const { return {indices_.data(), indexCount_}; }  // relative to the run's first vertex
+    std::span<const int> indices() const {
+        return {indices_.data(), indexCount_};
+    }  // relative to the run's first vertex
 
 private:
     // The last run when it matches (the usual case), else a new one.

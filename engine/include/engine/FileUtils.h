@@ -115,11 +115,11 @@ private:
     std::optional<std::string> resolveLocked(const std::string& name) const;
 
     mutable std::mutex mutex_;
-    std::string resourceRoot_;                 // absolute, no trailing '/'
-    std::vector<std::string> searchPaths_;     // as given
-    std::vector<std::string> searchFolders_;   // absolute, no trailing '/'
-    std::string writablePath_;                 // as set, "" for the default
-    mutable std::string reportedFolder_;       // the folder whose failure was logged
+    std::string resourceRoot_;                // absolute, no trailing '/'
+    std::vector<std::string> searchPaths_;    // as given
+    std::vector<std::string> searchFolders_;  // absolute, no trailing '/'
+    std::string writablePath_;                // as set, "" for the default
+    mutable std::string reportedFolder_;      // the folder whose failure was logged
     std::size_t maxReadSize_ = kDefaultMaxReadSize;
     mutable std::unordered_map<std::string, std::string> cache_;
 };

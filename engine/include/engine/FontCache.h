@@ -20,7 +20,10 @@
 
 namespace engine {
 
-namespace text { class FontFace; struct FreeTypeLibrary; }
+namespace text {
+class FontFace;
+struct FreeTypeLibrary;
+}  // namespace text
 
 class FontCache {
 public:

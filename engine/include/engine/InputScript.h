@@ -45,16 +45,16 @@ namespace engine {
 struct ScriptEvent {
     enum class Kind : uint8_t { Tap, Down, Move, Up, Drag, Wheel, KeyBack, Background, Foreground, Shot };
     Kind kind = Kind::Tap;
-    double time = 0;     // seconds, as written
-    uint64_t frame = 0;  // round(time / frame interval)
-    int line = 0;        // 1-based line of the script
-    int touchId = 0;     // down, move, up
-    Vec2 position;       // tap, down, move, up, wheel; a drag's start
-    Vec2 end;            // a drag's end
-    double seconds = 0;  // a drag's length
+    double time = 0;          // seconds, as written
+    uint64_t frame = 0;       // round(time / frame interval)
+    int line = 0;             // 1-based line of the script
+    int touchId = 0;          // down, move, up
+    Vec2 position;            // tap, down, move, up, wheel; a drag's start
+    Vec2 end;                 // a drag's end
+    double seconds = 0;       // a drag's length
     uint64_t dragFrames = 0;  // round(seconds / interval), at least 1
-    float steps = 0;     // wheel notches (positive spreads the pinch)
-    std::string file;    // shot
+    float steps = 0;          // wheel notches (positive spreads the pinch)
+    std::string file;         // shot
 };
 
 struct InputScript {

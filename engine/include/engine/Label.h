@@ -127,8 +127,8 @@ private:
     float fontSize_ = kDefaultFontSize;
     std::shared_ptr<Font> font_;
     std::shared_ptr<Font> rasterFont_;  // font_'s face at fontSize_ x rasterScale_
-    float wantedScale_ = 1;  // what the screen asked for at the last draw
-    float rasterScale_ = 1;  // what the picture was made at (smaller when that was too large)
+    float wantedScale_ = 1;             // what the screen asked for at the last draw
+    float rasterScale_ = 1;             // what the picture was made at (smaller when that was too large)
     TextStyle style_;
     Color4B textColor_{255, 255, 255, 255};
 

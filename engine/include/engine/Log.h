@@ -46,7 +46,10 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     const std::vector<std::string>& tagged() const { return tagged_; }
     bool contains(const std::string& text) const;  // any line containing text
-    void clear() { lines_.clear(); tagged_.clear(); }
+    void clear() {
+        lines_.clear();
+        tagged_.clear();
+    }
 
 private:
     friend void deliverLogLine(const std::string& tag, const std::string& text);

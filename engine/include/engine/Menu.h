@@ -22,10 +22,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/EventListener.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/RefPtr.h"
-#include "engine/EventListener.h"
 #include "engine/Touch.h"
 
 namespace engine {

@@ -115,9 +115,7 @@ public:
     // The values drawing uses: own value times what cascades from above.
     // (Inline for the usual case, a parent that does not cascade: every
     // drawing node asks once per frame.)
-    uint8_t getDisplayedOpacity() const {
-        return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
-    }
+    uint8_t getDisplayedOpacity() const { return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_; }
     Color3B getDisplayedColor() const { return parent_ && parent_->cascadeColor_ ? cascadedColor() : color_; }
 
     // ---- identity ----
@@ -199,9 +197,13 @@ public:
         scheduleOnce([self, member](float dt) { (self->*member)(dt); }, delay, memberKey(member));
     }
     template <class T>
-    void unschedule(void (T::*member)(float)) { unschedule(memberKey(member)); }
+    void unschedule(void (T::*member)(float)) {
+        unschedule(memberKey(member));
+    }
     template <class T>
-    bool isScheduled(void (T::*member)(float)) const { return isScheduled(memberKey(member)); }
+    bool isScheduled(void (T::*member)(float)) const {
+        return isScheduled(memberKey(member));
+    }
     // Calls update(dt) every frame.
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();

@@ -46,7 +46,8 @@ public:
 
 private:
     friend class AutoreleasePool;
-    template <class T> friend class WeakRef;
+    template <class T>
+    friend class WeakRef;
     const std::shared_ptr<WeakAnchor>& weakAnchor();
     void releaseLast();  // the count is 1 (delete) or already 0 (a fault)
 

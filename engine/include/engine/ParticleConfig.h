@@ -26,7 +26,7 @@ namespace engine {
 
 struct ParticleConfig {
     enum class EmitterType { Gravity = 0, Radius = 1 };
-    static constexpr float kForever = -1;      // duration of an emitter that never stops
+    static constexpr float kForever = -1;  // duration of an emitter that never stops
     static constexpr int kMaxParticlesLimit = 100000;
 
     EmitterType emitterType = EmitterType::Gravity;  // "emitterType"
@@ -34,10 +34,10 @@ struct ParticleConfig {
     float duration = kForever;                       // "duration", seconds; -1 = forever
 
     // Emission
-    float angle = 0, angleVariance = 0;                        // degrees
-    float lifespan = 0, lifespanVariance = 0;                  // "particleLifespan(Variance)", seconds
-    Vec2 sourcePosition;                                       // "sourcePositionx/y"
-    Vec2 sourcePositionVariance;                               // "sourcePositionVariancex/y"
+    float angle = 0, angleVariance = 0;        // degrees
+    float lifespan = 0, lifespanVariance = 0;  // "particleLifespan(Variance)", seconds
+    Vec2 sourcePosition;                       // "sourcePositionx/y"
+    Vec2 sourcePositionVariance;               // "sourcePositionVariancex/y"
     // Particles per second: "emissionRate" when the file has it, else
     // maxParticles / lifespan (with the lifespan taken as at least one frame,
     // 1/60 s, so a zero lifespan gives a finite rate).
@@ -45,7 +45,7 @@ struct ParticleConfig {
     bool emissionRateGiven = false;
 
     // Gravity mode
-    Vec2 gravity;                                              // "gravityx/y"
+    Vec2 gravity;  // "gravityx/y"
     float speed = 0, speedVariance = 0;
     float radialAcceleration = 0, radialAccelVariance = 0;
     float tangentialAcceleration = 0, tangentialAccelVariance = 0;
@@ -53,15 +53,15 @@ struct ParticleConfig {
 
     // Radius mode: particles start at startRadius and end at endRadius from
     // the source (the files call them "maxRadius" and "minRadius").
-    float startRadius = 0, startRadiusVariance = 0;            // "maxRadius(Variance)"
-    float endRadius = 0, endRadiusVariance = 0;                // "minRadius(Variance)"
-    float rotatePerSecond = 0, rotatePerSecondVariance = 0;    // degrees per second
+    float startRadius = 0, startRadiusVariance = 0;          // "maxRadius(Variance)"
+    float endRadius = 0, endRadiusVariance = 0;              // "minRadius(Variance)"
+    float rotatePerSecond = 0, rotatePerSecondVariance = 0;  // degrees per second
 
     // Appearance
-    float startSize = 0, startSizeVariance = 0;                // "startParticleSize(Variance)", pixels
-    float finishSize = 0, finishSizeVariance = 0;              // "finishParticleSize(Variance)"; -1 = as start
-    float startSpin = 0, startSpinVariance = 0;                // "rotationStart(Variance)", degrees
-    float finishSpin = 0, finishSpinVariance = 0;              // "rotationEnd(Variance)"
+    float startSize = 0, startSizeVariance = 0;                        // "startParticleSize(Variance)", pixels
+    float finishSize = 0, finishSizeVariance = 0;                      // "finishParticleSize(Variance)"; -1 = as start
+    float startSpin = 0, startSpinVariance = 0;                        // "rotationStart(Variance)", degrees
+    float finishSpin = 0, finishSpinVariance = 0;                      // "rotationEnd(Variance)"
     Color4F startColor{0, 0, 0, 0}, startColorVariance{0, 0, 0, 0};    // "startColor{Red,...}"
     Color4F finishColor{0, 0, 0, 0}, finishColorVariance{0, 0, 0, 0};  // "finishColor{Red,...}"
 

@@ -175,8 +175,8 @@ private:
     int totalParticles_ = 0;
     std::vector<Particle> particles_;  // [0, count_) alive
     int count_ = 0;
-    std::vector<Vertex> vertices_;     // 4 per particle
-    std::vector<int> indices_;         // 6 per particle, built once per total
+    std::vector<Vertex> vertices_;  // 4 per particle
+    std::vector<int> indices_;      // 6 per particle, built once per total
 
     RefPtr<Texture> texture_;
     BlendMode blend_ = BlendMode::Normal;

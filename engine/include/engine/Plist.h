@@ -96,9 +96,9 @@ public:
 
     // Reads that tolerate the neighbouring type, since tools disagree on
     // <real> versus <integer> for the same key; anything else gives fallback.
-    bool asBool(bool fallback = false) const;          // Boolean; a number is true when non-zero
-    int64_t asInt(int64_t fallback = 0) const;         // Integer; Real rounded (saturating); Boolean 0/1
-    double asNumber(double fallback = 0) const;        // Real or Integer; Boolean 0/1
+    bool asBool(bool fallback = false) const;    // Boolean; a number is true when non-zero
+    int64_t asInt(int64_t fallback = 0) const;   // Integer; Real rounded (saturating); Boolean 0/1
+    double asNumber(double fallback = 0) const;  // Real or Integer; Boolean 0/1
     // Exact unsigned reading of integers from 0 to 2^64-1.
     bool isUnsignedAboveInt64() const;
     uint64_t asUnsigned(uint64_t fallback = 0) const;  // non-negative Integer

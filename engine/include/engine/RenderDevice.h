@@ -55,9 +55,8 @@ public:
 
     virtual void beginFrame(Color4B clearColor) = 0;
     // One run of triangles sharing texture, blend mode and clip rectangle.
-    virtual void drawTriangles(TextureId texture, BlendMode blend, const ClipRect& clip,
-                               const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) = 0;
+    virtual void drawTriangles(TextureId texture, BlendMode blend, const ClipRect& clip, const Vertex* vertices,
+                               int vertexCount, const int* indices, int indexCount) = 0;
     virtual void endFrame() = 0;
 
     // Reads back the last finished frame as RGBA8888 (for screenshots).

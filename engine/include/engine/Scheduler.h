@@ -53,8 +53,7 @@ public:
     void schedule(Callback callback, Object* target, const std::string& key, float interval,
                   unsigned repeat = REPEAT_FOREVER, float delay = 0, bool paused = false);
     // One fire, `delay` seconds from now.
-    void scheduleOnce(Callback callback, Object* target, const std::string& key, float delay,
-                      bool paused = false);
+    void scheduleOnce(Callback callback, Object* target, const std::string& key, float delay, bool paused = false);
     void unschedule(const std::string& key, const Object* target);
     bool isScheduled(const std::string& key, const Object* target) const;
 

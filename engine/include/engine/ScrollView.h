@@ -53,9 +53,9 @@
 
 #include <vector>
 
+#include "engine/EventListener.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
-#include "engine/EventListener.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -219,9 +219,9 @@ private:
     std::vector<RefPtr<Touch>> touches_;
     bool dragging_ = false;
     bool touchMoved_ = false;
-    Vec2 touchStart_;      // view space, where the dragging finger started
-    Vec2 lastTouch_;       // view space, its latest position
-    Vec2 scrollSpeed_;     // the last move, per 1/60 s
+    Vec2 touchStart_;   // view space, where the dragging finger started
+    Vec2 lastTouch_;    // view space, its latest position
+    Vec2 scrollSpeed_;  // the last move, per 1/60 s
     uint64_t lastMoveFrame_ = 0;
     float pinchStartDistance_ = 0;
     float pinchStartZoom_ = 1;

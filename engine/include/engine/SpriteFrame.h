@@ -47,9 +47,7 @@ public:
     const Vec2& getOffsetInPixels() const { return offset_; }
     const Size& getOriginalSizeInPixels() const { return originalSize_; }
     // The trimmed picture's own size (the rect's size, swapped when rotated).
-    Size getTrimmedSizeInPixels() const {
-        return rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size;
-    }
+    Size getTrimmedSizeInPixels() const { return rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size; }
 
     Rect getRect() const;
     Vec2 getOffset() const;

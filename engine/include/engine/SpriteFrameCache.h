@@ -73,8 +73,8 @@ public:
 private:
     SpriteFrameCache() = default;
     struct Sheet {
-        std::vector<std::string> names;                // names the sheet brought in
-        std::vector<WeakRef<SpriteFrame>> frames;      // the frame each name was given
+        std::vector<std::string> names;            // names the sheet brought in
+        std::vector<WeakRef<SpriteFrame>> frames;  // the frame each name was given
     };
     bool loadSheet(const std::string& plist, const std::string& textureFile, Texture* texture);
     std::string sheetKey(const std::string& plist) const;

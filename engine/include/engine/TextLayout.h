@@ -103,18 +103,16 @@ struct TextLayout {
     float lineHeight = 0;
     float ascent = 0;
     float descent = 0;
-    std::vector<TextLine> lines;       // an empty text has none; "a\n" has two
-    std::vector<PlacedGlyph> glyphs;   // line by line, left to right
+    std::vector<TextLine> lines;      // an empty text has none; "a\n" has two
+    std::vector<PlacedGlyph> glyphs;  // line by line, left to right
 
     bool empty() const { return glyphs.empty(); }
 };
 
 // Lays out `utf8` in `font`. A null font gives an empty layout with a log line.
-TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8,
-                      const TextStyle& style = {});
+TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, const TextStyle& style = {});
 
 // The size layoutText would give, for measuring without keeping the glyphs.
-Size measureText(const std::shared_ptr<Font>& font, std::string_view utf8,
-                 const TextStyle& style = {});
+Size measureText(const std::shared_ptr<Font>& font, std::string_view utf8, const TextStyle& style = {});
 
 }  // namespace engine

@@ -51,7 +51,7 @@ struct TiledTileset {
     std::string source;  // "" for a tileset embedded in the map
     std::string name;
     int tileWidth = 0, tileHeight = 0;
-    int tileCount = 0;   // 0 when unknown
+    int tileCount = 0;  // 0 when unknown
 };
 
 struct TiledTileLayer {
@@ -62,8 +62,8 @@ struct TiledTileLayer {
 
     std::string name;
     int width = 0, height = 0;
-    bool hasData = false;            // false when the data was skipped
-    std::vector<std::uint32_t> gids; // row by row from the top, width * height
+    bool hasData = false;             // false when the data was skipped
+    std::vector<std::uint32_t> gids;  // row by row from the top, width * height
     TiledValueMap properties;
 };
 

@@ -17,8 +17,8 @@
 namespace engine {
 
 enum class ResolutionPolicy {
-    ExactFit,     // each axis stretched on its own
-    FixedWidth,   // the game's policy
+    ExactFit,    // each axis stretched on its own
+    FixedWidth,  // the game's policy
     FixedHeight,
 };
 
@@ -55,9 +55,7 @@ public:
     Vec2 designToFrame(const Vec2& design) const {
         return {design.x * scaleX_, frameSize_.height - design.y * scaleY_};
     }
-    Vec2 frameToDesign(const Vec2& pixel) const {
-        return {pixel.x / scaleX_, (frameSize_.height - pixel.y) / scaleY_};
-    }
+    Vec2 frameToDesign(const Vec2& pixel) const { return {pixel.x / scaleX_, (frameSize_.height - pixel.y) / scaleY_}; }
 
 private:
     void apply();

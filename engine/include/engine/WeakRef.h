@@ -12,7 +12,9 @@ class WeakRef {
 public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
-    WeakRef(T* p) { if (p) anchor_ = static_cast<Object*>(p)->weakAnchor(); }
+    WeakRef(T* p) {
+        if (p) anchor_ = static_cast<Object*>(p)->weakAnchor();
+    }
 
     // The target, or null when it is gone (or was never set).
     T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr; }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-
 namespace engine::shell {
 
 namespace {
@@ -59,8 +58,8 @@ Taken takeShellOption(CommandLine& line, const ShellLimits& limits, ShellOptions
     } else if (line.is("--after")) {
         if (!line.value(v)) return Taken::Failed;
         if (!parseSeconds(v, limits.maxAfterSeconds, options.after)) {
-            line.fail("--after takes a number of seconds from 0 to " +
-                      std::to_string(long(limits.maxAfterSeconds)) + ", not '" + v + "'");
+            line.fail("--after takes a number of seconds from 0 to " + std::to_string(long(limits.maxAfterSeconds)) +
+                      ", not '" + v + "'");
             return Taken::Failed;
         }
     } else if (line.is("--frame")) {

@@ -118,7 +118,7 @@ std::string FileUtils::directoryOf(const std::string& path) {
 // Resources
 
 void FileUtils::setResourceRoot(const std::string& folder) {
-    std::string root = folder.empty() ? currentDirectory()
+    std::string root = folder.empty()       ? currentDirectory()
                        : isAbsolute(folder) ? folder
                                             : currentDirectory() + "/" + folder;
     root = stripTrailingSlashes(normalize(root));
@@ -317,8 +317,7 @@ std::string FileUtils::defaultWritablePath() {
         const char* home = std::getenv("HOME");
         std::string h = (home && isAbsolute(home)) ? home : "";
         if (h.empty()) {
-            if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && isAbsolute(pw->pw_dir))
-                h = pw->pw_dir;
+            if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && isAbsolute(pw->pw_dir)) h = pw->pw_dir;
         }
         if (h.empty()) h = "/tmp";
         base = stripTrailingSlashes(h) + "/.local/share";
@@ -363,8 +362,6 @@ bool FileUtils::createDirectories(const std::string& path) {
     return isDirectoryExist(p);
 }
 
-bool FileUtils::removeFile(const std::string& path) {
-    return !path.empty() && ::unlink(path.c_str()) == 0;
-}
+bool FileUtils::removeFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
 }  // namespace engine

@@ -18,8 +18,7 @@ public:
 
     bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* first) override {
         SaxAttributes attributes;
-        for (const tinyxml2::XMLAttribute* a = first; a; a = a->Next())
-            attributes.add(a->Name(), a->Value());
+        for (const tinyxml2::XMLAttribute* a = first; a; a = a->Next()) attributes.add(a->Name(), a->Value());
         delegate_.startElement(element.Name(), attributes);
         return true;
     }

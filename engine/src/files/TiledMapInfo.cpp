@@ -78,7 +78,10 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
     bool padding = false;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (c == '=') { padding = true; continue; }
+        if (c == '=') {
+            padding = true;
+            continue;
+        }
         int v = value(c);
         if (v < 0 || padding) return std::nullopt;
         acc = (acc << 6) | std::uint32_t(v);
@@ -151,8 +154,7 @@ private:
     void readChildren(const XMLElement* parent);
     bool decodeData(const XMLElement* data, TiledTileLayer& layer);
     TiledValueMap readObject(const XMLElement* e);
-    const XMLElement* templateObject(const std::string& file, std::uint32_t* gidOffsetFirst,
-                                     std::string* tilesetPath);
+    const XMLElement* templateObject(const std::string& file, std::uint32_t* gidOffsetFirst, std::string* tilesetPath);
     std::uint32_t firstGidForTileset(const std::string& fullPath);
 
     TiledMapInfo& map_;
@@ -175,8 +177,7 @@ bool TmxReader::read(const XMLElement* root) {
     auto tw = parseInteger(attr(root, "tilewidth")), th = parseInteger(attr(root, "tileheight"));
     auto valid = [](const std::optional<long long>& v) { return v && *v >= 0 && *v <= kMaxMapDimension; };
     if (!valid(w) || !valid(h) || !valid(tw) || !valid(th)) {
-        logLine(kTag, "%s: the map's width, height, tilewidth or tileheight is missing or invalid",
-                ctx_.label.c_str());
+        logLine(kTag, "%s: the map's width, height, tilewidth or tileheight is missing or invalid", ctx_.label.c_str());
         return false;
     }
     map_.width_ = int(*w);
@@ -276,8 +277,9 @@ std::uint32_t TmxReader::firstGidForTileset(const std::string& fullPath) {
     added.firstGid = next;
     added.source = fullPath;
     XMLDocument doc;
-    if (auto text = FileUtils::readFile(fullPath);
-        text && doc.Parse(text->data(), text->size()) == tinyxml2::XML_SUCCESS && nameIs(doc.RootElement(), "tileset")) {
+    if (auto text = FileUtils::readFile(fullPath); text &&
+                                                   doc.Parse(text->data(), text->size()) == tinyxml2::XML_SUCCESS &&
+                                                   nameIs(doc.RootElement(), "tileset")) {
         const XMLElement* info = doc.RootElement();
         if (const char* n = attr(info, "name")) added.name = n;
         added.tileWidth = int(parseInteger(attr(info, "tilewidth")).value_or(0));
@@ -394,14 +396,14 @@ void TmxReader::readLayer(const XMLElement* e) {
 bool TmxReader::decodeData(const XMLElement* data, TiledTileLayer& layer) {
     const char* name = layer.name.c_str();
     if (data->FirstChildElement("chunk")) {
-        logLine(kTag, "%s: layer \"%s\" is stored in chunks (infinite map); its tiles are not read",
-                ctx_.label.c_str(), name);
+        logLine(kTag, "%s: layer \"%s\" is stored in chunks (infinite map); its tiles are not read", ctx_.label.c_str(),
+                name);
         return false;
     }
     std::uint64_t count = std::uint64_t(layer.width) * std::uint64_t(layer.height);
     if (count > kMaxLayerTiles) {
-        logLine(kTag, "%s: layer \"%s\" is too large (%llu tiles); its tiles are not read", ctx_.label.c_str(),
-                name, (unsigned long long)count);
+        logLine(kTag, "%s: layer \"%s\" is too large (%llu tiles); its tiles are not read", ctx_.label.c_str(), name,
+                (unsigned long long)count);
         return false;
     }
     const char* encoding = data->Attribute("encoding");
@@ -460,8 +462,8 @@ bool TmxReader::decodeData(const XMLElement* data, TiledTileLayer& layer) {
     layer.gids.resize(size_t(count));
     for (size_t k = 0; k < size_t(count); ++k) {
         const std::uint8_t* p = bytes->data() + k * 4;
-        layer.gids[k] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                        std::uint32_t(p[3]) << 24;
+        layer.gids[k] =
+            std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     }
     return true;
 }

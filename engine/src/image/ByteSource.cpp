@@ -96,7 +96,9 @@ bool InflateSource::read(uint8_t* dst, size_t n) {
         return false;
     }
     if (inflateInto(dst + fromHead, rest) != rest) {
-        if (!failed_) error_ = "inflates to " + std::to_string(produced_) + " bytes, not the declared " + std::to_string(declared_);
+        if (!failed_)
+            error_ =
+                "inflates to " + std::to_string(produced_) + " bytes, not the declared " + std::to_string(declared_);
         failed_ = true;
         return false;
     }

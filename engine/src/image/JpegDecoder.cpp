@@ -70,7 +70,12 @@ const char* implausibleSize(const jpeg_decompress_struct& cinfo) {
 void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, size_t count, bool inverted) {
     for (size_t i = 0; i < count; ++i, cmyk += 4, rgb += 3) {
         unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
-        if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
         rgb[0] = uint8_t((c * k + 127) / 255);
         rgb[1] = uint8_t((m * k + 127) / 255);
         rgb[2] = uint8_t((y * k + 127) / 255);
@@ -127,8 +132,9 @@ bool runJpegRead(JpegReadJob& job, std::span<const uint8_t> bytes) {
         for (int i = 0; i < batch; ++i) rows[i] = job.image.pixels.data() + size_t(first + JDIMENSION(i)) * stride;
         if (cmyk) rows[0] = job.cmykRow.data();
         if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(batch)) == 0) break;
-        if (cmyk) cmykToRgb(job.cmykRow.data(), job.image.pixels.data() + size_t(first) * stride, width,
-                            cinfo.saw_Adobe_marker);
+        if (cmyk)
+            cmykToRgb(job.cmykRow.data(), job.image.pixels.data() + size_t(first) * stride, width,
+                      cinfo.saw_Adobe_marker);
         if (job.truncated) break;
     }
     if (job.truncated || cinfo.output_scanline < cinfo.output_height) {

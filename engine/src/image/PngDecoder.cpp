@@ -78,8 +78,7 @@ void readFn(png_structp png, png_bytep out, png_size_t length) {
 // Returns false with job.message set; job.image holds the result on success.
 bool runPngRead(PngReadJob& job) {
     job.allocationLimit = std::min(kMaxPngAllocation, (size_t(1) << 20) + job.bytes.size() * kMaxDeflateRatio);
-    png_structp png =
-        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, errorFn, warningFn, &job, mallocFn, freeFn);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, errorFn, warningFn, &job, mallocFn, freeFn);
     if (!png) {
         std::snprintf(job.message, sizeof job.message, "out of memory");
         return false;

@@ -17,9 +17,11 @@ namespace {
 constexpr uint32_t kV3Magic = 0x03525650;         // "PVR\3" read little-endian
 constexpr uint32_t kV3MagicSwapped = 0x50565203;  // the same written big-endian
 constexpr size_t kHeaderSize = 52;
-constexpr uint32_t kMaxSurfaces = 4096;           // depth x surfaces x faces
+constexpr uint32_t kMaxSurfaces = 4096;  // depth x surfaces x faces
 
-inline uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+inline uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
 inline uint64_t le64(const uint8_t* p) { return uint64_t(le32(p + 4)) << 32 | le32(p); }
 
 std::string quoted(std::string_view name) { return name.empty() ? std::string("(data)") : std::string(name); }
@@ -74,11 +76,26 @@ bool chooseFormat(const std::vector<Channel>& channels, PixelFormat& out) {
     std::string sorted = letters;
     std::sort(sorted.begin(), sorted.end());
     if (all8) {
-        if (sorted == "abgr") { out = PixelFormat::RGBA8888; return true; }
-        if (sorted == "bgr") { out = PixelFormat::RGB888; return true; }
-        if (letters == "a") { out = PixelFormat::A8; return true; }
-        if (letters == "l" || letters == "i") { out = PixelFormat::I8; return true; }
-        if (sorted == "al" || sorted == "ai") { out = PixelFormat::AI88; return true; }
+        if (sorted == "abgr") {
+            out = PixelFormat::RGBA8888;
+            return true;
+        }
+        if (sorted == "bgr") {
+            out = PixelFormat::RGB888;
+            return true;
+        }
+        if (letters == "a") {
+            out = PixelFormat::A8;
+            return true;
+        }
+        if (letters == "l" || letters == "i") {
+            out = PixelFormat::I8;
+            return true;
+        }
+        if (sorted == "al" || sorted == "ai") {
+            out = PixelFormat::AI88;
+            return true;
+        }
         return false;
     }
     if (total != 16) return false;
@@ -90,7 +107,10 @@ bool chooseFormat(const std::vector<Channel>& channels, PixelFormat& out) {
                                    [&](const Channel& f) { return f.letter == c.letter; });
             fits = fits && it != t.fields.begin() + t.count && it->bits == c.bits;
         }
-        if (fits) { out = t.format; return true; }
+        if (fits) {
+            out = t.format;
+            return true;
+        }
     }
     return false;
 }
@@ -136,7 +156,10 @@ void reorder(Image& img, const std::vector<Channel>& from) {
         return;
     }
     // Packed 16-bit: move each field from its shift in the file to ours.
-    struct Move { int fromShift, toShift; uint16_t mask; };
+    struct Move {
+        int fromShift, toShift;
+        uint16_t mask;
+    };
     std::vector<Move> moves;
     int fromShift = 16;
     for (const Channel& c : from) {
@@ -183,7 +206,8 @@ const char* v2TypeName(uint32_t t) {
         case 0x07: return "I8 (MGL)";
         case 0x08: return "AI88 (MGL)";
         case 0x09: return "1 bpp (MGL)";
-        case 0x0A: case 0x0B: return "YUV (MGL)";
+        case 0x0A:
+        case 0x0B: return "YUV (MGL)";
         case 0x0C: return "PVRTC 2bpp (MGL)";
         case 0x0D: return "PVRTC 4bpp (MGL)";
         case 0x14: return "RGB555";
@@ -202,20 +226,52 @@ const char* v2TypeName(uint32_t t) {
 }
 
 const char* v3CompressedName(uint32_t id) {
-    static const char* const names[] = {
-        "PVRTC 2bpp RGB", "PVRTC 2bpp RGBA", "PVRTC 4bpp RGB", "PVRTC 4bpp RGBA", "PVRTC-II 2bpp", "PVRTC-II 4bpp",
-        "ETC1", "DXT1", "DXT2", "DXT3", "DXT4", "DXT5", "BC4", "BC5", "BC6", "BC7", "UYVY", "YUY2", "1 bpp",
-        "R9G9B9E5", "RGBG8888", "GRGB8888", "ETC2 RGB", "ETC2 RGBA", "ETC2 RGB A1", "EAC R11", "EAC RG11"};
+    static const char* const names[] = {"PVRTC 2bpp RGB",
+                                        "PVRTC 2bpp RGBA",
+                                        "PVRTC 4bpp RGB",
+                                        "PVRTC 4bpp RGBA",
+                                        "PVRTC-II 2bpp",
+                                        "PVRTC-II 4bpp",
+                                        "ETC1",
+                                        "DXT1",
+                                        "DXT2",
+                                        "DXT3",
+                                        "DXT4",
+                                        "DXT5",
+                                        "BC4",
+                                        "BC5",
+                                        "BC6",
+                                        "BC7",
+                                        "UYVY",
+                                        "YUY2",
+                                        "1 bpp",
+                                        "R9G9B9E5",
+                                        "RGBG8888",
+                                        "GRGB8888",
+                                        "ETC2 RGB",
+                                        "ETC2 RGBA",
+                                        "ETC2 RGB A1",
+                                        "EAC R11",
+                                        "EAC RG11"};
     if (id < std::size(names)) return names[id];
     if (id >= 27 && id <= 40) return "ASTC";
     return nullptr;
 }
 
 const char* v3ChannelTypeName(uint32_t t) {
-    static const char* const names[] = {"unsigned byte (normalised)", "signed byte (normalised)", "unsigned byte",
-                                        "signed byte", "unsigned short (normalised)", "signed short (normalised)",
-                                        "unsigned short", "signed short", "unsigned int (normalised)",
-                                        "signed int (normalised)", "unsigned int", "signed int", "float"};
+    static const char* const names[] = {"unsigned byte (normalised)",
+                                        "signed byte (normalised)",
+                                        "unsigned byte",
+                                        "signed byte",
+                                        "unsigned short (normalised)",
+                                        "signed short (normalised)",
+                                        "unsigned short",
+                                        "signed short",
+                                        "unsigned int (normalised)",
+                                        "signed int (normalised)",
+                                        "unsigned int",
+                                        "signed int",
+                                        "float"};
     return t < std::size(names) ? names[t] : "unknown";
 }
 
@@ -235,7 +291,10 @@ bool mipChainBytes(uint32_t w, uint32_t h, size_t bpp, uint32_t levels, uint64_t
 
 uint32_t maxMipLevels(uint32_t w, uint32_t h) {
     uint32_t m = std::max(w, h), levels = 1;
-    while (m > 1) { m >>= 1; ++levels; }
+    while (m > 1) {
+        m >>= 1;
+        ++levels;
+    }
     return levels;
 }
 
@@ -291,8 +350,7 @@ bool parseV2(const uint8_t* h, Parsed& p, const std::string& n) {
             if (name)
                 logLine("image", "Can't read %s: PVR pixel format %s is not supported (only uncompressed formats)",
                         n.c_str(), name);
-            else
-                logLine("image", "Can't read %s: unknown PVR v2 pixel type 0x%02x", n.c_str(), type);
+            else logLine("image", "Can't read %s: unknown PVR v2 pixel type 0x%02x", n.c_str(), type);
             return false;
         }
     }
@@ -340,8 +398,7 @@ bool parseV3(const uint8_t* h, Parsed& p, const std::string& n) {
         if (name)
             logLine("image", "Can't read %s: PVR pixel format %s is not supported (only uncompressed formats)",
                     n.c_str(), name);
-        else
-            logLine("image", "Can't read %s: unknown PVR v3 pixel format %u", n.c_str(), unsigned(pixelFormat));
+        else logLine("image", "Can't read %s: unknown PVR v3 pixel format %u", n.c_str(), unsigned(pixelFormat));
         return false;
     }
     for (int i = 0; i < 4; ++i) {
@@ -353,13 +410,15 @@ bool parseV3(const uint8_t* h, Parsed& p, const std::string& n) {
     const std::string what = describe(p.layout.channels);
     bool lettersKnown = !p.layout.channels.empty();
     for (const Channel& c : p.layout.channels)
-        lettersKnown = lettersKnown && std::string_view("rgbali").find(c.letter) != std::string_view::npos && c.bits > 0;
+        lettersKnown =
+            lettersKnown && std::string_view("rgbali").find(c.letter) != std::string_view::npos && c.bits > 0;
     if (!lettersKnown || !chooseFormat(p.layout.channels, p.layout.format)) {
         logLine("image", "Can't read %s: PVR pixel format %s is not supported", n.c_str(), what.c_str());
         return false;
     }
     if (channelType != 0 && channelType != 2 && channelType != 4 && channelType != 6) {
-        logLine("image", "Can't read %s: PVR channel type %s is not supported", n.c_str(), v3ChannelTypeName(channelType));
+        logLine("image", "Can't read %s: PVR channel type %s is not supported", n.c_str(),
+                v3ChannelTypeName(channelType));
         return false;
     }
     if (!checkSize(p.width, p.height, n)) return false;

@@ -38,10 +38,18 @@ struct Entry {
 
 size_t typeSize(uint16_t type) {
     switch (type) {
-        case 1: case 2: case 6: case 7: return 1;  // byte, ascii, sbyte, undefined
-        case 3: case 8: return 2;                  // short, sshort
-        case 4: case 9: case 11: return 4;         // long, slong, float
-        case 5: case 10: case 12: return 8;        // rational, srational, double
+        case 1:
+        case 2:
+        case 6:
+        case 7: return 1;  // byte, ascii, sbyte, undefined
+        case 3:
+        case 8: return 2;  // short, sshort
+        case 4:
+        case 9:
+        case 11: return 4;  // long, slong, float
+        case 5:
+        case 10:
+        case 12: return 8;  // rational, srational, double
         default: return 0;
     }
 }
@@ -52,8 +60,10 @@ const char* compressionName(uint32_t c) {
         case 3: return "CCITT fax 3";
         case 4: return "CCITT fax 4";
         case 5: return "LZW";
-        case 6: case 7: return "JPEG";
-        case 8: case 32946: return "Deflate";
+        case 6:
+        case 7: return "JPEG";
+        case 8:
+        case 32946: return "Deflate";
         case 32773: return "PackBits";
         default: return "unknown";
     }
@@ -93,13 +103,17 @@ std::optional<Image> decodeTiff(std::span<const uint8_t> bytes, std::string_view
         return false;
     };
     auto valueOf = [&](const Entry& e, uint32_t i) -> uint32_t {
-        return e.type == 3 ? t.u16(e.valuePos + size_t(i) * 2) : e.type == 4 ? t.u32(e.valuePos + size_t(i) * 4)
-                                                                             : *t.at(e.valuePos + i);
+        return e.type == 3   ? t.u16(e.valuePos + size_t(i) * 2)
+               : e.type == 4 ? t.u32(e.valuePos + size_t(i) * 4)
+                             : *t.at(e.valuePos + i);
     };
     auto single = [&](uint16_t tag, uint32_t fallback, bool& ok) -> uint32_t {
         Entry e;
         if (!entryAt(tag, e)) return fallback;
-        if (e.count < 1 || (e.type != 1 && e.type != 3 && e.type != 4)) { ok = false; return 0; }
+        if (e.count < 1 || (e.type != 1 && e.type != 3 && e.type != 4)) {
+            ok = false;
+            return 0;
+        }
         return valueOf(e, 0);
     };
 
@@ -134,9 +148,13 @@ std::optional<Image> decodeTiff(std::span<const uint8_t> bytes, std::string_view
     bool invert = false;
     if (photometric == 2 && samples == 3) format = PixelFormat::RGB888;
     else if (photometric == 2 && samples == 4) format = PixelFormat::RGBA8888;
-    else if ((photometric == 0 || photometric == 1) && samples == 1) { format = PixelFormat::I8; invert = photometric == 0; }
-    else if ((photometric == 0 || photometric == 1) && samples == 2) { format = PixelFormat::AI88; invert = photometric == 0; }
-    else
+    else if ((photometric == 0 || photometric == 1) && samples == 1) {
+        format = PixelFormat::I8;
+        invert = photometric == 0;
+    } else if ((photometric == 0 || photometric == 1) && samples == 2) {
+        format = PixelFormat::AI88;
+        invert = photometric == 0;
+    } else
         return fail("colour model " + std::to_string(photometric) + " with " + std::to_string(samples) +
                     " samples is not supported");
 

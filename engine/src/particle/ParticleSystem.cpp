@@ -25,9 +25,7 @@ float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 Color4F clampColor(Color4F c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
 
-uint8_t channel(float v, unsigned tint) {
-    return uint8_t(unsigned(clamp01(v) * 255.f + 0.5f) * tint / 255u);
-}
+uint8_t channel(float v, unsigned tint) { return uint8_t(unsigned(clamp01(v) * 255.f + 0.5f) * tint / 255u); }
 
 }  // namespace
 
@@ -78,7 +76,9 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture* textu
     } else if (config.textureImage && !config.textureImage->empty()) {
         // Every system made from the same file shares one upload.
         if (descriptionPath.empty()) texture_ = Texture::createWithImage(*config.textureImage, name);
-        else texture_ = TextureCache::getInstance().addImage(*config.textureImage, descriptionPath + "#textureImageData");
+        else
+            texture_ =
+                TextureCache::getInstance().addImage(*config.textureImage, descriptionPath + "#textureImageData");
         if (!texture_) logLine("particle", "Particle system %s: the embedded texture can't be uploaded", name.c_str());
     } else if (!config.textureFileName.empty()) {
         // Next to the description first, then along the search paths.
@@ -123,8 +123,12 @@ void ParticleSystem::setTotalParticles(int total) {
     for (int i = 0; i < total; ++i) {
         const int b = i * 4;
         int* q = indices_.data() + size_t(i) * 6;
-        q[0] = b; q[1] = b + 1; q[2] = b + 2;
-        q[3] = b; q[4] = b + 2; q[5] = b + 3;
+        q[0] = b;
+        q[1] = b + 1;
+        q[2] = b + 2;
+        q[3] = b;
+        q[4] = b + 2;
+        q[5] = b + 3;
     }
     count_ = std::min(count_, total);
 }
@@ -153,9 +157,9 @@ void ParticleSystem::onExit() {
 
 Vec2 ParticleSystem::currentOrigin() const {
     switch (positionType_) {
-    case PositionType::Free: return getNodeToWorldTransform().apply({0, 0});
-    case PositionType::Relative: return getNodeToParentTransform().apply({0, 0});
-    case PositionType::Grouped: break;
+        case PositionType::Free: return getNodeToWorldTransform().apply({0, 0});
+        case PositionType::Relative: return getNodeToParentTransform().apply({0, 0});
+        case PositionType::Grouped: break;
     }
     return {};
 }
@@ -319,8 +323,10 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
         if (p.rotation != 0) {
             const float r = -p.rotation * kDegToRad;
             const float cs = std::cos(r), sn = std::sin(r);
-            ux = h * cs; uy = h * sn;
-            vx = -h * sn; vy = h * cs;
+            ux = h * cs;
+            uy = h * sn;
+            vx = -h * sn;
+            vy = h * cs;
         }
         const Vec2 ex(m.a * ux + m.c * uy, m.b * ux + m.d * uy);
         const Vec2 ey(m.a * vx + m.c * vy, m.b * vx + m.d * vy);

@@ -49,19 +49,51 @@ bool PlistDictionary::operator==(const PlistDictionary& other) const {
 
 // ---- PlistValue ------------------------------------------------------------------
 
-PlistValue PlistValue::makeBoolean(bool v) { PlistValue p; p.value_ = v; return p; }
-PlistValue PlistValue::makeInteger(int64_t v) { PlistValue p; p.value_ = Integer{v, false}; return p; }
+PlistValue PlistValue::makeBoolean(bool v) {
+    PlistValue p;
+    p.value_ = v;
+    return p;
+}
+PlistValue PlistValue::makeInteger(int64_t v) {
+    PlistValue p;
+    p.value_ = Integer{v, false};
+    return p;
+}
 PlistValue PlistValue::makeUnsigned(uint64_t v) {
     PlistValue p;
     p.value_ = Integer{int64_t(v), v > uint64_t(std::numeric_limits<int64_t>::max())};
     return p;
 }
-PlistValue PlistValue::makeReal(double v) { PlistValue p; p.value_ = v; return p; }
-PlistValue PlistValue::makeString(std::string v) { PlistValue p; p.value_ = std::move(v); return p; }
-PlistValue PlistValue::makeData(Data v) { PlistValue p; p.value_ = std::move(v); return p; }
-PlistValue PlistValue::makeDate(PlistDate v) { PlistValue p; p.value_ = v; return p; }
-PlistValue PlistValue::makeArray(Array v) { PlistValue p; p.value_ = std::move(v); return p; }
-PlistValue PlistValue::makeDictionary(PlistDictionary v) { PlistValue p; p.value_ = std::move(v); return p; }
+PlistValue PlistValue::makeReal(double v) {
+    PlistValue p;
+    p.value_ = v;
+    return p;
+}
+PlistValue PlistValue::makeString(std::string v) {
+    PlistValue p;
+    p.value_ = std::move(v);
+    return p;
+}
+PlistValue PlistValue::makeData(Data v) {
+    PlistValue p;
+    p.value_ = std::move(v);
+    return p;
+}
+PlistValue PlistValue::makeDate(PlistDate v) {
+    PlistValue p;
+    p.value_ = v;
+    return p;
+}
+PlistValue PlistValue::makeArray(Array v) {
+    PlistValue p;
+    p.value_ = std::move(v);
+    return p;
+}
+PlistValue PlistValue::makeDictionary(PlistDictionary v) {
+    PlistValue p;
+    p.value_ = std::move(v);
+    return p;
+}
 
 bool PlistValue::asBool(bool fallback) const {
     if (auto* b = std::get_if<bool>(&value_)) return *b;
@@ -85,7 +117,8 @@ int64_t PlistValue::asInt(int64_t fallback) const {
 
 double PlistValue::asNumber(double fallback) const {
     if (auto* d = std::get_if<double>(&value_)) return *d;
-    if (auto* i = std::get_if<Integer>(&value_)) return i->unsignedAbove ? double(uint64_t(i->value)) : double(i->value);
+    if (auto* i = std::get_if<Integer>(&value_))
+        return i->unsignedAbove ? double(uint64_t(i->value)) : double(i->value);
     if (auto* b = std::get_if<bool>(&value_)) return *b ? 1 : 0;
     return fallback;
 }
@@ -156,10 +189,10 @@ std::optional<PlistValue> parsePlist(std::span<const uint8_t> bytes, std::string
     if (bytes.size() > kMaxPlistBytes) {
         error = "it is larger than the limit of " + std::to_string(kMaxPlistBytes) + " bytes";
     } else if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) {
-        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0)
-            result = readBinaryPlist(bytes, error);
+        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0) result = readBinaryPlist(bytes, error);
         else
-            error = "binary property list version \"" + std::string(bytes.begin(), bytes.begin() + std::min<size_t>(8, bytes.size())) +
+            error = "binary property list version \"" +
+                    std::string(bytes.begin(), bytes.begin() + std::min<size_t>(8, bytes.size())) +
                     "\" is not supported";
     } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "\x28\xB5\x2F\xFD", 4) == 0) {
         // Its first byte is '(', which would read as an OpenStep list.

@@ -169,9 +169,7 @@ std::optional<PlistValue> convert(plist_t node, int depth, std::string& error) {
             std::free(it);
             return PlistValue::makeDictionary(std::move(dict));
         }
-        default:
-            error = "it holds a value of an unknown type";
-            return std::nullopt;
+        default: error = "it holds a value of an unknown type"; return std::nullopt;
     }
 }
 

@@ -112,7 +112,8 @@ public:
         for (const XMLNode* n = parent->FirstChild(); n; n = n->NextSibling()) {
             if (n->ToComment()) continue;
             if (auto* t = n->ToText()) {
-                if (!trim(t->Value()).empty()) return fail(n, "unexpected text \"" + std::string(trim(t->Value())) + "\""), false;
+                if (!trim(t->Value()).empty())
+                    return fail(n, "unexpected text \"" + std::string(trim(t->Value())) + "\""), false;
                 continue;
             }
             return false;
@@ -124,7 +125,8 @@ public:
     bool checkContainerText(const XMLElement* e) {
         for (const XMLNode* n = e->FirstChild(); n; n = n->NextSibling())
             if (auto* t = n->ToText(); t && !trim(t->Value()).empty())
-                return fail(n, "unexpected text \"" + std::string(trim(t->Value())) + "\" in <" + e->Name() + ">"), false;
+                return fail(n, "unexpected text \"" + std::string(trim(t->Value())) + "\" in <" + e->Name() + ">"),
+                       false;
         return true;
     }
 
@@ -207,7 +209,8 @@ private:
         double v = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
         const bool letters = s.find_first_of("iInN") != std::string_view::npos;  // no bare inf/nan spellings
-        if (s.empty() || letters || end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        if (s.empty() || letters || end != s.data() + s.size() ||
+            (ec != std::errc() && ec != std::errc::result_out_of_range))
             return fail(e, "\"" + shown + "\" is not a real number");
         return PlistValue::makeReal(v);
     }
@@ -252,7 +255,8 @@ std::optional<PlistValue> readXmlPlist(std::span<const uint8_t> bytes, std::stri
     auto text = xmlTextToUtf8(bytes, error);
     if (!text) return std::nullopt;
     std::string_view start = trim(*text);
-    if (!start.empty() && (start[0] == '{' || start[0] == '(' || start.substr(0, 2) == "/*" || start.substr(0, 2) == "//")) {
+    if (!start.empty() &&
+        (start[0] == '{' || start[0] == '(' || start.substr(0, 2) == "/*" || start.substr(0, 2) == "//")) {
         error = "OpenStep text property lists are not supported";
         return std::nullopt;
     }

@@ -35,7 +35,8 @@ std::optional<std::string> decodeUnits(std::span<const uint8_t> b, Encoding enc,
         switch (enc) {
             case Encoding::Utf16LE: return uint32_t(p[0] | p[1] << 8);
             case Encoding::Utf16BE: return uint32_t(p[0] << 8 | p[1]);
-            case Encoding::Utf32LE: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+            case Encoding::Utf32LE:
+                return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
             default: return uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
         }
     };

@@ -15,10 +15,8 @@ ProgressTimer* ProgressTo::timer() const { return dynamic_cast<ProgressTimer*>(t
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (ProgressTimer* p = timer())
-        from_ = p->getPercentage();
-    else if (target)
-        logLine("sprite", "A progress action runs only on progress timers; ignored on this node");
+    if (ProgressTimer* p = timer()) from_ = p->getPercentage();
+    else if (target) logLine("sprite", "A progress action runs only on progress timers; ignored on this node");
 }
 
 void ProgressTo::update(float t) {

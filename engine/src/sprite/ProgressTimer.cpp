@@ -17,10 +17,22 @@ Rect barRect(float alpha, Vec2 mid, Vec2 rate) {
     const Vec2 half((1 - rate.x + alpha * rate.x) * 0.5f, (1 - rate.y + alpha * rate.y) * 0.5f);
     Vec2 lo = mid - half, hi = mid + half;
     // Pushed back inside the picture along each axis.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     lo.x = std::max(lo.x, 0.f);
     lo.y = std::max(lo.y, 0.f);
     return Rect(lo, Size(hi.x - lo.x, hi.y - lo.y));

@@ -169,10 +169,8 @@ void Sprite::textureChanging() {
 }
 
 void Sprite::setTexture(const std::string& file) {
-    if (Texture* texture = TextureCache::getInstance().addImage(file))
-        setTexture(texture);
-    else
-        logLine("sprite", "Can't show picture file: %s", file.c_str());
+    if (Texture* texture = TextureCache::getInstance().addImage(file)) setTexture(texture);
+    else logLine("sprite", "Can't show picture file: %s", file.c_str());
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
@@ -205,8 +203,8 @@ SpriteFrame* Sprite::getSpriteFrame() const {
     if (frame_) return frame_.get();
     if (!texture_ || !hasRect_) return nullptr;
     const float s = textureScale();
-    return SpriteFrame::createWithTexture(texture_.get(), Rect(rect_.origin * s, rect_.size * s), rotated_,
-                                          offset_ * s, getContentSize() * s);
+    return SpriteFrame::createWithTexture(texture_.get(), Rect(rect_.origin * s, rect_.size * s), rotated_, offset_ * s,
+                                          getContentSize() * s);
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

@@ -26,22 +26,20 @@ SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rec
     return createWithTexture(TextureCache::getInstance().addImage(textureFile), rect);
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated,
-                                 const Vec2& offset, const Size& originalSize) {
-    return createWithTexture(TextureCache::getInstance().addImage(textureFile), rect, rotated, offset,
-                             originalSize);
+SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
+                                 const Size& originalSize) {
+    return createWithTexture(TextureCache::getInstance().addImage(textureFile), rect, rotated, offset, originalSize);
 }
 
-bool SpriteFrame::init(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                       const Size& originalSize) {
+bool SpriteFrame::init(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize) {
     if (!texture) {
         logLine("sprite", "Can't make a sprite frame without a texture");
         return false;
     }
     const bool finite = std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
-                        std::isfinite(rect.size.width) && std::isfinite(rect.size.height) &&
-                        std::isfinite(offset.x) && std::isfinite(offset.y) &&
-                        std::isfinite(originalSize.width) && std::isfinite(originalSize.height);
+                        std::isfinite(rect.size.width) && std::isfinite(rect.size.height) && std::isfinite(offset.x) &&
+                        std::isfinite(offset.y) && std::isfinite(originalSize.width) &&
+                        std::isfinite(originalSize.height);
     if (!finite || rect.size.width <= 0 || rect.size.height <= 0) {
         logLine("sprite", "Can't make a sprite frame of texture %s: the rectangle is empty",
                 texture->getName().c_str());

@@ -194,9 +194,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A frame known under several names is held once per name.
     std::unordered_map<const SpriteFrame*, unsigned> names;
     for (const auto& [name, frame] : frames_) ++names[frame.get()];
-    dropIf([&names](const std::string&, const SpriteFrame& frame) {
-        return frame.referenceCount() == names[&frame];
-    });
+    dropIf([&names](const std::string&, const SpriteFrame& frame) { return frame.referenceCount() == names[&frame]; });
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

@@ -15,7 +15,8 @@ public:
     explicit BraceParser(std::string_view s) : s_(s) {}
 
     void space() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+            ++pos_;
     }
     bool expect(char c) {
         space();
@@ -58,7 +59,9 @@ private:
     size_t pos_ = 0;
 };
 
-std::string sheetLabel(std::string_view name) { return name.empty() ? std::string("(sprite sheet)") : std::string(name); }
+std::string sheetLabel(std::string_view name) {
+    return name.empty() ? std::string("(sprite sheet)") : std::string(name);
+}
 
 struct FrameReader {
     const std::string& sheet;
@@ -145,8 +148,7 @@ bool readFormat3(const PlistValue& d, const FrameReader& r, SpriteFrameInfo& f) 
     }
     f.rect = Rect(textureRect.origin, stored);
     for (const PlistValue& alias : d.at("aliases").asArray()) {
-        if (alias.isString() && !alias.asString().empty())
-            f.aliases.push_back(alias.asString());
+        if (alias.isString() && !alias.asString().empty()) f.aliases.push_back(alias.asString());
         else
             logLine("sprite", "Sprite sheet %s: frame \"%s\": an alias that is not a name is ignored", r.sheet.c_str(),
                     r.frame.c_str());

@@ -13,8 +13,8 @@ namespace engine {
 // which those textures no longer reach it.
 namespace {
 struct Leases {
-    std::shared_ptr<Texture::DeviceLease> current;           // of the device in use
-    std::vector<std::weak_ptr<Texture::DeviceLease>> all;    // every lease still held by a texture
+    std::shared_ptr<Texture::DeviceLease> current;         // of the device in use
+    std::vector<std::weak_ptr<Texture::DeviceLease>> all;  // every lease still held by a texture
 };
 
 // Never destroyed: textures may outlive static destruction order.
@@ -67,13 +67,9 @@ Texture::~Texture() {
     if (lease_ && lease_->device && id_ != 0) lease_->device->destroyTexture(id_);
 }
 
-Size Texture::getContentSize() const {
-    return Size(float(width_) / contentScale_, float(height_) / contentScale_);
-}
+Size Texture::getContentSize() const { return Size(float(width_) / contentScale_, float(height_) / contentScale_); }
 
-size_t Texture::byteSize() const {
-    return size_t(width_) * size_t(height_) * size_t(bytesPerPixel(format_));
-}
+size_t Texture::byteSize() const { return size_t(width_) * size_t(height_) * size_t(bytesPerPixel(format_)); }
 
 bool Texture::updateWithImage(const Image& image) {
     const char* label = name_.empty() ? "(image)" : name_.c_str();

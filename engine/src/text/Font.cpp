@@ -33,9 +33,8 @@ bool toCoverage(FT_Library library, const FT_Bitmap& source, GlyphBitmap& out) {
     const int pitch = bitmap->pitch;
     for (int row = 0; row < out.height; ++row) {
         // A negative pitch means the rows are stored bottom up.
-        const unsigned char* src = pitch >= 0
-            ? bitmap->buffer + size_t(row) * size_t(pitch)
-            : bitmap->buffer + size_t(out.height - 1 - row) * size_t(-pitch);
+        const unsigned char* src = pitch >= 0 ? bitmap->buffer + size_t(row) * size_t(pitch)
+                                              : bitmap->buffer + size_t(out.height - 1 - row) * size_t(-pitch);
         uint8_t* dst = out.coverage.data() + size_t(row) * size_t(out.width);
         for (int x = 0; x < out.width; ++x)
             dst[x] = levels == 255 ? src[x] : uint8_t(std::min(255, src[x] * 255 / levels));

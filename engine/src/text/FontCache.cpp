@@ -51,11 +51,8 @@ std::shared_ptr<text::FontFace> FontCache::face(const std::string& path, int fac
     std::string error;
     auto face = text::FontFace::load(library_, path, faceIndex, kMaxFontFileBytes, error);
     if (!face) {
-        if (faceIndex == 0)
-            logLine("text", "Can't load font file: %s (%s)", path.c_str(), error.c_str());
-        else
-            logLine("text", "Can't load font file: %s, face %d (%s)", path.c_str(), faceIndex,
-                    error.c_str());
+        if (faceIndex == 0) logLine("text", "Can't load font file: %s (%s)", path.c_str(), error.c_str());
+        else logLine("text", "Can't load font file: %s, face %d (%s)", path.c_str(), faceIndex, error.c_str());
         return nullptr;
     }
     faces_.emplace(std::move(key), face);
@@ -64,8 +61,8 @@ std::shared_ptr<text::FontFace> FontCache::face(const std::string& path, int fac
 
 std::shared_ptr<Font> FontCache::font(const std::string& path, int pixelSize, int faceIndex) {
     if (pixelSize < kMinPixelSize || pixelSize > kMaxPixelSize) {
-        logLine("text", "Can't use font size %d for %s (allowed: %d to %d)", pixelSize,
-                path.c_str(), kMinPixelSize, kMaxPixelSize);
+        logLine("text", "Can't use font size %d for %s (allowed: %d to %d)", pixelSize, path.c_str(), kMinPixelSize,
+                kMaxPixelSize);
         return nullptr;
     }
     auto key = std::make_tuple(path, faceIndex, pixelSize);

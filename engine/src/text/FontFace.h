@@ -33,9 +33,8 @@ class FontFace {
 public:
     // Null, with `error` set, when the file can't be read or is not a
     // usable scalable font face.
-    static std::shared_ptr<FontFace> load(std::shared_ptr<FreeTypeLibrary> library,
-                                          const std::string& path, int faceIndex,
-                                          size_t maxBytes, std::string& error);
+    static std::shared_ptr<FontFace> load(std::shared_ptr<FreeTypeLibrary> library, const std::string& path,
+                                          int faceIndex, size_t maxBytes, std::string& error);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -63,7 +62,7 @@ namespace engine {
 
 struct Font::Impl {
     std::shared_ptr<text::FontFace> face;
-    FT_Size size = nullptr;      // this font's size object on the shared FreeType face
+    FT_Size size = nullptr;       // this font's size object on the shared FreeType face
     hb_font_t* hbFont = nullptr;  // scaled so that positions come out in 1/64 pixel
     int pixelSize = 0;
     FontMetrics metrics;

@@ -122,14 +122,17 @@ void Label::renderNow() {
     if (largest * scale > float(kMaxTextImageSide))
         scale = std::max(1.f, std::floor(float(kMaxTextImageSide) / largest * 4) / 4);
     if (double(layout_.size.width) * layout_.size.height * scale * scale > double(kMaxTextImagePixels))
-        scale = std::max(1.f, float(std::floor(std::sqrt(double(kMaxTextImagePixels) /
-                                                        (double(layout_.size.width) * layout_.size.height)) * 4) / 4));
+        scale = std::max(
+            1.f,
+            float(std::floor(
+                      std::sqrt(double(kMaxTextImagePixels) / (double(layout_.size.width) * layout_.size.height)) * 4) /
+                  4));
     rasterScale_ = scale;
     rasterFont_.reset();
     if (scale > 1) rasterFont_ = FontCache::instance().font(fontPath_, int(std::lround(fontSize_ * scale)));
     if (!rasterFont_) rasterScale_ = scale = 1;
-    const Image image = scale > 1 ? renderText(layout_, scale, *rasterFont_)
-                                  : renderText(layout_);  // white; tinted when drawn
+    const Image image =
+        scale > 1 ? renderText(layout_, scale, *rasterFont_) : renderText(layout_);  // white; tinted when drawn
     ++renderCount_;
     if (image.empty()) {
         texture_ = nullptr;
@@ -162,7 +165,8 @@ void Label::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     Texture* texture = getTexture();
     if (!texture) return;
     const Color3B tint = getDisplayedColor();
-    const Color4B color{uint8_t(unsigned(textColor_.r) * tint.r / 255u), uint8_t(unsigned(textColor_.g) * tint.g / 255u),
+    const Color4B color{uint8_t(unsigned(textColor_.r) * tint.r / 255u),
+                        uint8_t(unsigned(textColor_.g) * tint.g / 255u),
                         uint8_t(unsigned(textColor_.b) * tint.b / 255u), uint8_t(alpha)};
     // The picture is the layout's size rounded up to whole pixels; its top
     // edge is the top of the content rectangle.

@@ -57,8 +57,7 @@ struct Run {
 
 class Shaper {
 public:
-    Shaper(hb_font_t* font, hb_language_t language)
-        : font_(font), language_(language), buffer_(hb_buffer_create()) {}
+    Shaper(hb_font_t* font, hb_language_t language) : font_(font), language_(language), buffer_(hb_buffer_create()) {}
     ~Shaper() { hb_buffer_destroy(buffer_); }
     Shaper(const Shaper&) = delete;
     Shaper& operator=(const Shaper&) = delete;
@@ -140,7 +139,10 @@ void reorderRuns(std::vector<Run>& runs) {
     }
     for (int level = highest; level >= int(lowestOdd); --level) {
         for (size_t i = 0; i < runs.size();) {
-            if (runs[i].level < level) { ++i; continue; }
+            if (runs[i].level < level) {
+                ++i;
+                continue;
+            }
             size_t j = i;
             while (j < runs.size() && runs[j].level >= level) ++j;
             std::reverse(runs.begin() + long(i), runs.begin() + long(j));
@@ -157,8 +159,14 @@ struct LineRange {
 // with the advance of each character from shaping the whole paragraph.
 void breakLines(const std::u32string& text, size_t start, size_t end, const std::vector<float>& advance,
                 const std::vector<bool>& clusterStart, float maxWidth, std::vector<LineRange>& out) {
-    if (start == end) { out.push_back({start, end}); return; }
-    if (maxWidth <= 0) { out.push_back({start, end}); return; }
+    if (start == end) {
+        out.push_back({start, end});
+        return;
+    }
+    if (maxWidth <= 0) {
+        out.push_back({start, end});
+        return;
+    }
     const float limit = maxWidth + 0.01f;
     size_t lineStart = start;
     while (lineStart < end) {
@@ -265,8 +273,8 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
         if (length > 0) {
             fribidi_get_bidi_types(chars, FriBidiStrIndex(length), types.data());
             fribidi_get_bracket_types(chars, FriBidiStrIndex(length), types.data(), brackets.data());
-            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(length),
-                                                    &base, levels.data()) == 0) {
+            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(length), &base,
+                                                    levels.data()) == 0) {
                 base = FRIBIDI_PAR_LTR;
                 levels.assign(length, 0);
             }

@@ -25,13 +25,16 @@ std::u32string decodeUtf8(std::string_view utf8, size_t* invalidSequences) {
         unsigned char lo = 0x80, hi = 0xBF;
         char32_t cp = 0;
         if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2; cp = b0 & 0x1F;
+            length = 2;
+            cp = b0 & 0x1F;
         } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3; cp = b0 & 0x0F;
+            length = 3;
+            cp = b0 & 0x0F;
             if (b0 == 0xE0) lo = 0xA0;
             if (b0 == 0xED) hi = 0x9F;
         } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4; cp = b0 & 0x07;
+            length = 4;
+            cp = b0 & 0x07;
             if (b0 == 0xF0) lo = 0x90;
             if (b0 == 0xF4) hi = 0x8F;
         } else {
@@ -43,11 +46,17 @@ std::u32string decodeUtf8(std::string_view utf8, size_t* invalidSequences) {
         size_t j = i + 1;
         bool ok = true;
         for (int k = 1; k < length; ++k, ++j) {
-            if (j >= n) { ok = false; break; }
+            if (j >= n) {
+                ok = false;
+                break;
+            }
             const unsigned char b = s[j];
             const unsigned char min = (k == 1) ? lo : 0x80;
             const unsigned char max = (k == 1) ? hi : 0xBF;
-            if (b < min || b > max) { ok = false; break; }
+            if (b < min || b > max) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (b & 0x3F);
         }
         if (ok) {

@@ -45,7 +45,7 @@ TEST_F(ResourceTree, LooksUpAlongTheSearchPathsThenInTheRoot) {
     } cases[] = {
         {"strings/strings.csv", "ui-1024X768/ui-fr/strings/strings.csv"},  // language folder first
         {"maps/Description.csv", "ui-1024X768/maps/Description.csv"},
-        {"fonts/font.ttf", "ui-2048X1536/ui-fr/fonts/font.ttf"},           // other profile's language folder
+        {"fonts/font.ttf", "ui-2048X1536/ui-fr/fonts/font.ttf"},  // other profile's language folder
         {"maps/L01/DisplayName.csv", "ui-2048X1536/maps/L01/DisplayName.csv"},
         {"ui-1024X768/privacy-policy.png", "ui-1024X768/privacy-policy.png"},  // in the root itself
         {"top.txt", "top.txt"},

@@ -65,8 +65,8 @@ TEST(KeyValueStore, AbsentKeysAndOtherTypesGiveTheDefault) {
     EXPECT_EQ(store.getStringForKey("nothing", "d"), "d");
     store.setStringForKey("text", "12abc");
     store.setIntegerForKey("number", 1);
-    EXPECT_EQ(store.getIntegerForKey("text", 7), 7);      // not an integer
-    EXPECT_FALSE(store.getBoolForKey("number", false));   // "1" is not a bool
+    EXPECT_EQ(store.getIntegerForKey("text", 7), 7);     // not an integer
+    EXPECT_FALSE(store.getBoolForKey("number", false));  // "1" is not a bool
     EXPECT_EQ(store.getDoubleForKey("text", 2.5), 2.5);
     EXPECT_EQ(store.getStringForKey("number", ""), "1");
     EXPECT_TRUE(store.removeKey("number"));

@@ -35,9 +35,9 @@ TEST(SaxParser, EventsComeInDocumentOrder) {
     Recorder r;
     SaxParser parser;
     parser.setDelegate(&r);
-    ASSERT_TRUE(parser.parse(
-        "<?xml version=\"1.0\"?>\n<!-- c -->\n<a z=\"1\" b=\"x &amp; y\">\n  <b> keep  spaces </b>\n"
-        "  <c/><d>&lt;&#65;&gt;<![CDATA[<raw>]]></d>\n</a>\n"));
+    ASSERT_TRUE(
+        parser.parse("<?xml version=\"1.0\"?>\n<!-- c -->\n<a z=\"1\" b=\"x &amp; y\">\n  <b> keep  spaces </b>\n"
+                     "  <c/><d>&lt;&#65;&gt;<![CDATA[<raw>]]></d>\n</a>\n"));
     EXPECT_EQ(r.events, (std::vector<std::string>{
                             "start a z=1 b=x & y",
                             "start b",
@@ -55,15 +55,15 @@ TEST(SaxParser, EventsComeInDocumentOrder) {
 
 TEST(SaxParser, MalformedInputGivesFalseALogLineAndNoEvents) {
     const std::string bad[] = {
-        "<a><b></a>",         // mismatched
-        "<a>",                // never closed
-        "<a x=\"1></a>",      // open attribute
-        "",                   // empty
-        "   \n",              // nothing but space
-        "plain text",         // no element
-        "<a></a><b></b>",     // two roots
-        "<a/>tail",           // text after the root
-        "<a/><![CDATA[ ]]>",  // CDATA outside the root
+        "<a><b></a>",                                                                         // mismatched
+        "<a>",                                                                                // never closed
+        "<a x=\"1></a>",                                                                      // open attribute
+        "",                                                                                   // empty
+        "   \n",                                                                              // nothing but space
+        "plain text",                                                                         // no element
+        "<a></a><b></b>",                                                                     // two roots
+        "<a/>tail",                                                                           // text after the root
+        "<a/><![CDATA[ ]]>",                                                                  // CDATA outside the root
         readText(std::string(TEST_DATA_DIR) + "/regressions/sax/text-outside-root.min.xml"),  // "x<z/>"
     };
     for (const std::string& text : bad) {
@@ -89,10 +89,10 @@ TEST(SaxParser, ReadsAnAnimationDescriptionFromTheResources) {
     std::vector<std::string> texts;
     for (const auto& e : r.events)
         if (e.rfind("text ", 0) == 0) texts.push_back(e);
-    EXPECT_EQ(texts, (std::vector<std::string>{"text [L01_anim.plist]", "text [bird_fly]", "text [0.1]",
-                                               "text [true]", "text [TRUE]", "text [bird_01.png]",
-                                               "text [bird_02.png]", "text [bird_03.png]", "text [smoke]",
-                                               "text [0.25]", "text [smoke_01.png]"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"text [L01_anim.plist]", "text [bird_fly]", "text [0.1]", "text [true]",
+                                        "text [TRUE]", "text [bird_01.png]", "text [bird_02.png]", "text [bird_03.png]",
+                                        "text [smoke]", "text [0.25]", "text [smoke_01.png]"}));
     EXPECT_EQ(r.events.front(), "start animations");
     EXPECT_EQ(r.events.back(), "end animations");
 

@@ -190,13 +190,13 @@ TEST(StoreFaults, AFullDiskGivesOneLineAndLosesNothing) {
         // Fill the rest of the disk.
         int fd = ::open(tmp.file("disk/filler").c_str(), O_WRONLY | O_CREAT, 0600);
         const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) {}
         CHILD_CHECK(errno == ENOSPC);
         ::close(fd);
         return saveOnAFullDisk(path);
     });
-    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "mounting a small file system is not allowed here";
+    if (end.exited && end.exitCode == testsupport::kChildSkip)
+        GTEST_SKIP() << "mounting a small file system is not allowed here";
     EXPECT_TRUE(end.exited && end.exitCode == 0) << "small file system";
 }
 
@@ -223,7 +223,8 @@ TEST(StoreFaults, AReadOnlyFolderGivesOneLineAndTheValueLandsOnceWritable) {
         return 0;
     });
     ::chmod(tmp.file("data").c_str(), 0755);
-    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
+    if (end.exited && end.exitCode == testsupport::kChildSkip)
+        GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
     EXPECT_TRUE(end.exited && end.exitCode == 0);
 }
 
@@ -263,7 +264,8 @@ TEST(StoreFaults, AFileThatCantBeReadIsNeverReplacedAndReadsAgainLater) {
         CHILD_CHECK(*records == expected);
         return 0;
     });
-    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
+    if (end.exited && end.exitCode == testsupport::kChildSkip)
+        GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
     EXPECT_TRUE(end.exited && end.exitCode == 0);
 }
 

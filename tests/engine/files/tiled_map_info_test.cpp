@@ -105,8 +105,8 @@ TEST(TiledMapInfo, EveryTileEncodingGivesTheSameTiles) {
     ASSERT_TRUE(ref.hasData);
     ASSERT_EQ(ref.gids.size(), 100u * 100u);
     EXPECT_NE(std::set<std::uint32_t>(ref.gids.begin(), ref.gids.end()).size(), 1u);  // not all alike
-    for (const char* file : {"rs-tiled/tiled_base64.tmx", "rs-tiled/tiled_base64_zlib.tmx",
-                             "rs-tiled/tiled_base64_gzip.tmx"}) {
+    for (const char* file :
+         {"rs-tiled/tiled_base64.tmx", "rs-tiled/tiled_base64_zlib.tmx", "rs-tiled/tiled_base64_gzip.tmx"}) {
         auto map = loadCorpus(file);
         ASSERT_TRUE(map.has_value()) << file;
         ASSERT_EQ(map->layers().size(), reference->layers().size()) << file;
@@ -159,12 +159,12 @@ TEST(TiledMapInfo, UndecodableLayersAreSkippedWithoutStoppingTheLoad) {
         const char* compression;
         const char* payload;
     } damaged[] = {
-        {"base64", "", "AQAAAAIAAA"},                       // 6 bytes, not 8
-        {"base64", " compression=\"zlib\"", "AAAAAAAA"},    // not a zlib stream
-        {"base64", "", "AQ!AAAIAAAA="},                     // a stray byte
-        {"csv", "", "1,2,3"},                               // too many tiles
-        {"csv", "", "1,x"},                                 // not a number
-        {"hex", "", "0102"},                                // unknown encoding
+        {"base64", "", "AQAAAAIAAA"},                     // 6 bytes, not 8
+        {"base64", " compression=\"zlib\"", "AAAAAAAA"},  // not a zlib stream
+        {"base64", "", "AQ!AAAIAAAA="},                   // a stray byte
+        {"csv", "", "1,2,3"},                             // too many tiles
+        {"csv", "", "1,x"},                               // not a number
+        {"hex", "", "0102"},                              // unknown encoding
     };
     for (const auto& d : damaged) {
         char xml[1024];
@@ -231,20 +231,23 @@ TEST(TiledMapInfo, ReferencesOutsideTheMapsFolderAreRefused) {
     dir.write("outside.tsx", named("outside"));
     dir.write("outside.tx", "<template><object name=\"secret\" width=\"9\"/></template>");
     dir.write("maps/inside.tsx", named("inside"));
-    dir.write("maps/sub/climbs.tx",
-              "<template><tileset firstgid=\"1\" source=\"../../outside.tsx\"/><object gid=\"2\" name=\"c\"/></template>");
+    dir.write(
+        "maps/sub/climbs.tx",
+        "<template><tileset firstgid=\"1\" source=\"../../outside.tsx\"/><object gid=\"2\" name=\"c\"/></template>");
     dir.write("maps/sub/stays.tx",
               "<template><tileset firstgid=\"1\" source=\"../inside.tsx\"/><object gid=\"2\" name=\"s\"/></template>");
-    const std::string map = dir.write(
-        "maps/m.tmx",
-        "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
-        "<tileset firstgid=\"1\" source=\"../outside.tsx\"/>"
-        "<tileset firstgid=\"5\" source=\"" + dir.file("outside.tsx") + "\"/>"
-        "<tileset firstgid=\"9\" source=\"inside.tsx\"/>"
-        "<objectgroup name=\"o\">"
-        "<object template=\"../outside.tx\" x=\"1\"/><object template=\"../outside.tx\" x=\"2\"/>"
-        "<object template=\"sub/climbs.tx\"/><object template=\"sub/stays.tx\"/>"
-        "</objectgroup></map>");
+    const std::string map =
+        dir.write("maps/m.tmx",
+                  "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
+                  "<tileset firstgid=\"1\" source=\"../outside.tsx\"/>"
+                  "<tileset firstgid=\"5\" source=\"" +
+                      dir.file("outside.tsx") +
+                      "\"/>"
+                      "<tileset firstgid=\"9\" source=\"inside.tsx\"/>"
+                      "<objectgroup name=\"o\">"
+                      "<object template=\"../outside.tx\" x=\"1\"/><object template=\"../outside.tx\" x=\"2\"/>"
+                      "<object template=\"sub/climbs.tx\"/><object template=\"sub/stays.tx\"/>"
+                      "</objectgroup></map>");
     engine::LogCapture log;
     auto m = TiledMapInfo::load(map);
     ASSERT_TRUE(m);
@@ -262,8 +265,9 @@ TEST(TiledMapInfo, ReferencesOutsideTheMapsFolderAreRefused) {
     EXPECT_TRUE(log.contains("refusing the tileset ../outside.tsx: it leaves the map's folder"));
     EXPECT_TRUE(log.contains("refusing the tileset " + dir.file("outside.tsx") + ": it leaves the map's folder"));
     EXPECT_TRUE(log.contains("refusing the tileset ../../outside.tsx of the object template sub/climbs.tx"));
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& l) { return l.find("object template ../outside.tx") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  log.lines().begin(), log.lines().end(),
+                  [](const std::string& l) { return l.find("object template ../outside.tx") != std::string::npos; }),
               1);
     EXPECT_EQ(log.lines().size(), 4u);
 }
@@ -314,7 +318,7 @@ TEST(TiledMapInfo, MissingAndUnreadableMapsAreRefused) {
         "",
         "<map",
         "<tileset/>",
-        "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\"/>",          // no tileheight
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\"/>",  // no tileheight
         "<map orientation=\"orthogonal\" width=\"-2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",
         "<map orientation=\"hexagonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",
         "<map orientation=\"staggered\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",

@@ -111,10 +111,10 @@ TEST_F(AnimationTest, FlipsAndAnimationInASequenceForever) {
     EXPECT_FALSE(sprite->isFlippedY());
     EXPECT_EQ(shown(), 0);
     const std::vector<int> seen = watch(40);  // steps 2 to 41
-    EXPECT_EQ(seen[4], 1);    // step 6
-    EXPECT_EQ(seen[21], 3);   // step 23
-    EXPECT_EQ(seen[23], 0);   // step 25: the second round
-    EXPECT_EQ(seen[28], 1);   // step 30
+    EXPECT_EQ(seen[4], 1);                    // step 6
+    EXPECT_EQ(seen[21], 3);                   // step 23
+    EXPECT_EQ(seen[23], 0);                   // step 25: the second round
+    EXPECT_EQ(seen[28], 1);                   // step 30
     EXPECT_TRUE(sprite->isFlippedX());
 
     // On a node that is not a sprite the actions do nothing.

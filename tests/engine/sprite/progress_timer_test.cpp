@@ -36,7 +36,8 @@ struct Drawn {
         for (int i = 0; i + 2 < run.indexCount; i += 3) {
             std::array<Corner, 3> t;
             for (int k = 0; k < 3; ++k) {
-                const Vertex& v = list.vertices()[size_t(run.firstVertex + list.indices()[size_t(run.firstIndex + i + k)])];
+                const Vertex& v =
+                    list.vertices()[size_t(run.firstVertex + list.indices()[size_t(run.firstIndex + i + k)])];
                 t[size_t(k)] = {Vec2(v.x, kFrameH - v.y), v.u, v.v, v.color};
             }
             d.triangles.push_back(t);
@@ -285,8 +286,7 @@ TEST_F(ProgressTimerTest, ProgressFromToPausesWithItsNode) {
     overlay->setMidpoint({0, 1});
     overlay->setBarChangeRate({0, 1});
     bool full = false;
-    overlay->runAction(
-        Sequence::create({ProgressFromTo::create(30, 100, 0), CallFunc::create([&] { full = true; })}));
+    overlay->runAction(Sequence::create({ProgressFromTo::create(30, 100, 0), CallFunc::create([&] { full = true; })}));
     run.runFrames(1);
     EXPECT_NEAR(overlay->getPercentage(), 100 - 100.0 / 1800, 1e-3);
     run.runSeconds(10);

@@ -25,8 +25,7 @@ std::ostream& operator<<(std::ostream& out, const DrawRun& r) {
 
 std::vector<DrawRun> recordedRuns(HeadlessRunner& run) {
     std::vector<DrawRun> out;
-    for (const auto& call : run.renderer().lastFrame())
-        out.push_back({call.texture, call.blend, call.vertexCount / 4});
+    for (const auto& call : run.renderer().lastFrame()) out.push_back({call.texture, call.blend, call.vertexCount / 4});
     return out;
 }
 
@@ -62,11 +61,8 @@ TEST(SpriteBatch, AFrameDrawsInTheExpectedRuns) {
 
     run.runFrames(1);
     const std::vector<DrawRun> expected = {
-        {background->id(), BlendMode::Normal, 1},
-        {sheet->id(), BlendMode::Normal, 5},
-        {0, BlendMode::Normal, 1},
-        {sheet->id(), BlendMode::Additive, 2},
-        {sheet->id(), BlendMode::Normal, 1},
+        {background->id(), BlendMode::Normal, 1}, {sheet->id(), BlendMode::Normal, 5}, {0, BlendMode::Normal, 1},
+        {sheet->id(), BlendMode::Additive, 2},    {sheet->id(), BlendMode::Normal, 1},
     };
     EXPECT_EQ(recordedRuns(run), expected);
 

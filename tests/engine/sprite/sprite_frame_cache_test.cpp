@@ -33,15 +33,18 @@ std::string generatedSheet(const std::string& texture, const std::string& prefix
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>
   <key>frames</key><dict>
-    <key>)" + prefix + R"(plain.png</key><dict>
+    <key>)" +
+           prefix + R"(plain.png</key><dict>
       <key>frame</key><string>{{0,0},{16,16}}</string><key>offset</key><string>{0,0}</string>
       <key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{16,16}}</string>
       <key>sourceSize</key><string>{16,16}</string></dict>
-    <key>)" + prefix + R"(trimmed.png</key><dict>
+    <key>)" +
+           prefix + R"(trimmed.png</key><dict>
       <key>frame</key><string>{{16,0},{10,6}}</string><key>offset</key><string>{-2,3}</string>
       <key>rotated</key><false/><key>sourceColorRect</key><string>{{3,2},{10,6}}</string>
       <key>sourceSize</key><string>{20,16}</string></dict>
-    <key>)" + prefix + R"(turned.png</key><dict>
+    <key>)" +
+           prefix + R"(turned.png</key><dict>
       <key>frame</key><string>{{32,0},{12,8}}</string><key>offset</key><string>{0,0}</string>
       <key>rotated</key><true/><key>sourceColorRect</key><string>{{0,0},{12,8}}</string>
       <key>sourceSize</key><string>{12,8}</string></dict>
@@ -49,7 +52,8 @@ std::string generatedSheet(const std::string& texture, const std::string& prefix
   <key>metadata</key><dict>
     <key>format</key><integer>2</integer>
     <key>size</key><string>{64,32}</string>
-    <key>textureFileName</key><string>)" + texture + R"(</string>
+    <key>textureFileName</key><string>)" +
+           texture + R"(</string>
   </dict>
 </dict></plist>
 )";
@@ -321,7 +325,8 @@ TEST_P(PackedFromOriginals, EveryFrameShowsItsOriginalPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PackedFromOriginals, ::testing::Values("v0.plist", "v1.plist", "v2.plist", "v3.plist"));
+INSTANTIATE_TEST_SUITE_P(Formats, PackedFromOriginals,
+                         ::testing::Values("v0.plist", "v1.plist", "v2.plist", "v3.plist"));
 
 // A sheet with many rotated, heavily trimmed frames: each sprite's quad lies
 // exactly where the sheet's own source rectangle puts the trimmed pixels,

@@ -59,12 +59,17 @@ inline bool writePng(const engine::Image& image, const std::string& path) {
     }
     std::vector<uint8_t> z = {0x78, 0x01};
     uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) { a = (a + byte) % 65521; b = (b + a) % 65521; }
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
     for (size_t pos = 0; pos < raw.size() || pos == 0; pos += 65535) {
         const size_t len = std::min<size_t>(65535, raw.size() - pos);
         z.push_back(pos + len >= raw.size() ? 1 : 0);
-        z.push_back(uint8_t(len)); z.push_back(uint8_t(len >> 8));
-        z.push_back(uint8_t(~len)); z.push_back(uint8_t(~len >> 8));
+        z.push_back(uint8_t(len));
+        z.push_back(uint8_t(len >> 8));
+        z.push_back(uint8_t(~len));
+        z.push_back(uint8_t(~len >> 8));
         z.insert(z.end(), raw.begin() + long(pos), raw.begin() + long(pos + len));
         if (raw.empty()) break;
     }

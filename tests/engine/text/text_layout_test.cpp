@@ -207,11 +207,15 @@ TEST_F(TextLayoutTest, HorizontalAndVerticalAlignmentInTheBox) {
             ASSERT_EQ(layout.lines.size(), 2u);
             EXPECT_EQ(layout.size, box);
             const float textHeight = 2 * layout.lineHeight;
-            const float top = v == TextVAlign::Top ? 0 : v == TextVAlign::Center ? (100 - textHeight) / 2 : 100 - textHeight;
+            const float top = v == TextVAlign::Top      ? 0
+                              : v == TextVAlign::Center ? (100 - textHeight) / 2
+                                                        : 100 - textHeight;
             EXPECT_NEAR(layout.lines[0].top, top, 0.5);
             EXPECT_EQ(layout.lines[1].top, layout.lines[0].top + layout.lineHeight);
             for (const TextLine& line : layout.lines) {
-                const float x = h == TextHAlign::Left ? 0 : h == TextHAlign::Center ? (300 - line.width) / 2 : 300 - line.width;
+                const float x = h == TextHAlign::Left     ? 0
+                                : h == TextHAlign::Center ? (300 - line.width) / 2
+                                                          : 300 - line.width;
                 EXPECT_NEAR(line.x, x, 0.01);
                 EXPECT_NEAR(layout.glyphs[line.firstGlyph].x, x, 1.0);  // first glyph sits at the line's edge
             }
@@ -263,7 +267,9 @@ TEST_F(TextLayoutTest, InvalidUtf8IsReplacedNotFatal) {
     EXPECT_EQ(layout.text.back(), kReplacementCharacter);
     EXPECT_FALSE(renderText(layout).empty());
     // Control characters and a NUL inside the text show nothing.
-    TextLayout controls = layoutText(serif, std::string("a\0b\x07" "c", 5));
+    TextLayout controls = layoutText(serif, std::string("a\0b\x07"
+                                                        "c",
+                                                        5));
     EXPECT_EQ(controls.text, U"abc");
 }
 
@@ -376,8 +382,8 @@ TEST_F(ArabicLayoutTest, ArabicInsideALatinParagraph) {
     TextLayout layout = layoutText(font, "Level سلام end");
     EXPECT_FALSE(layout.lines[0].rightToLeft);  // the first strong character is Latin
     const uint32_t seen = indexOf(layout, U'س'), meem = indexOf(layout, U'م');
-    EXPECT_GT(xOf(layout, seen), xOf(layout, meem));         // the word itself runs right to left
-    EXPECT_GT(xOf(layout, seen), xOf(layout, 0));            // after "Level"
+    EXPECT_GT(xOf(layout, seen), xOf(layout, meem));                      // the word itself runs right to left
+    EXPECT_GT(xOf(layout, seen), xOf(layout, 0));                         // after "Level"
     EXPECT_LT(xOf(layout, seen), xOf(layout, indexOf(layout, U'e', 2)));  // before "end"
 }
 

@@ -22,7 +22,8 @@ uint8_t alphaAt(const Image& image, int x, int y) {
 int maxAlpha(const Image& image, int x0, int y0, int x1, int y1) {
     int best = 0;
     for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) best = std::max(best, int(alphaAt(image, x, y)));
+        for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x)
+            best = std::max(best, int(alphaAt(image, x, y)));
     return best;
 }
 
@@ -137,13 +138,18 @@ TEST(TextRenderer, SamplesOfEveryScriptHaveInk) {
         {"latin", &texttest::kSerif, "Find the hidden objects! 120 s", {0, 0}, TextHAlign::Left},
         {"cyrillic", &texttest::kSerif, "Найдите все предметы", {0, 0}, TextHAlign::Left},
         {"arabic", &texttest::kArabic, "ابحث عن الأشياء المخفية 120", {0, 0}, TextHAlign::Left},
-        {"arabic-wrapped", &texttest::kArabic, "هل تريد حقاً الخروج من اللعبة؟ سيتم حفظ تقدمك", {260, 160},
+        {"arabic-wrapped",
+         &texttest::kArabic,
+         "هل تريد حقاً الخروج من اللعبة؟ سيتم حفظ تقدمك",
+         {260, 160},
          TextHAlign::Center},
         {"arabic-digits", &texttest::kArabic, "لديك 25 تلميحاً من 100", {0, 0}, TextHAlign::Left},
         {"mixed", &texttest::kArabic, "Level 3: مرحبا بكم (Arabic) end", {0, 0}, TextHAlign::Left},
-        {"latin-centred", &texttest::kSerif, "Do you really want to quit the game?", {240, 120},
-         TextHAlign::Center},
-        {"japanese", &texttest::kCjk, "隠されたアイテムを探してください。時間は百二十秒です。", {300, 0},
+        {"latin-centred", &texttest::kSerif, "Do you really want to quit the game?", {240, 120}, TextHAlign::Center},
+        {"japanese",
+         &texttest::kCjk,
+         "隠されたアイテムを探してください。時間は百二十秒です。",
+         {300, 0},
          TextHAlign::Left},
         {"korean", &texttest::kCjk, "숨겨진 물건을 찾으세요", {0, 0}, TextHAlign::Left},
         {"chinese", &texttest::kCjk, "寻找隐藏的物品", {0, 0}, TextHAlign::Left},

@@ -22,15 +22,19 @@ TEST(TextUtf8, EachMaximalInvalidSubpartBecomesOneReplacement) {
         size_t invalid;
     };
     const Case cases[] = {
-        {"\x80", U"\uFFFD", 1},                          // stray continuation byte
-        {"a\xff" "b", U"a\uFFFDb", 1},                   // byte that never occurs
-        {"\xc0\xaf", U"\uFFFD\uFFFD", 2},                // overlong "/"
-        {"\xe0\x80\xaf", U"\uFFFD\uFFFD\uFFFD", 3},      // overlong three-byte form
-        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD", 3},      // UTF-16 surrogate
+        {"\x80", U"\uFFFD", 1},  // stray continuation byte
+        {"a\xff"
+         "b",
+         U"a\uFFFDb", 1},                                      // byte that never occurs
+        {"\xc0\xaf", U"\uFFFD\uFFFD", 2},                      // overlong "/"
+        {"\xe0\x80\xaf", U"\uFFFD\uFFFD\uFFFD", 3},            // overlong three-byte form
+        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD", 3},            // UTF-16 surrogate
         {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", 4},  // above U+10FFFF
-        {"\xe2\x82", U"\uFFFD", 1},                      // truncated at the end
-        {"\xe2\x82" "A", U"\uFFFDA", 1},                 // truncated in the middle
-        {"\xf0\x9f\x98", U"\uFFFD", 1},                  // truncated four-byte form
+        {"\xe2\x82", U"\uFFFD", 1},                            // truncated at the end
+        {"\xe2\x82"
+         "A",
+         U"\uFFFDA", 1},                 // truncated in the middle
+        {"\xf0\x9f\x98", U"\uFFFD", 1},  // truncated four-byte form
         {"\xc3\xa9\xc3", U"é\uFFFD", 1},
     };
     for (const Case& c : cases) {

@@ -21,15 +21,15 @@
 #include "../scene/ScenePlay.h"
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
-#include "host/HostServices.h"
 #include "RunSeed.h"
-#include "host/desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/InputRecorder.h"
 #include "engine/SpriteBatchNode.h"
 #include "game/map/GameMapLayer.h"
 #include "game/map/GameMapSprite.h"
 #include "game/map/NamesList.h"
+#include "host/HostServices.h"
+#include "host/desktop/DesktopHost.h"
 #include "scenes/GameScene.h"
 
 namespace scripttest {
@@ -51,10 +51,10 @@ inline std::string journalValue(const std::string& journalPath, const std::strin
 
 struct RecordedGame {
     bool completed = false;
-    std::string why;       // when not completed
-    std::string score;     // "game_competed"'s score and time
+    std::string why;    // when not completed
+    std::string score;  // "game_competed"'s score and time
     std::string time;
-    uint64_t frames = 0;   // frames run, the finish included
+    uint64_t frames = 0;  // frames run, the finish included
 };
 
 namespace detail {
@@ -119,7 +119,8 @@ inline bool bringIntoView(gametest::GameRunner& run, GameScene* game, const std:
         const engine::Rect inner{area.origin.x + area.size.width * 0.2f, area.origin.y + area.size.height * 0.2f,
                                  area.size.width * 0.6f, area.size.height * 0.6f};
         if (inside(inner, centre)) return true;
-        engine::Vec2 shift{area.origin.x + area.size.width / 2 - centre.x, area.origin.y + area.size.height / 2 - centre.y};
+        engine::Vec2 shift{area.origin.x + area.size.width / 2 - centre.x,
+                           area.origin.y + area.size.height / 2 - centre.y};
         std::optional<engine::Vec2> from;
         for (int halve = 0; halve < 4 && !from; ++halve, shift = shift * 0.5f)
             for (float fy = 0.1f; fy < 0.95f && !from; fy += 0.05f)
@@ -129,7 +130,8 @@ inline bool bringIntoView(gametest::GameRunner& run, GameScene* game, const std:
                     bool onTarget = false;
                     for (GameMapSprite* s : liveTargets(game)) {
                         const engine::Rect r = worldBox(s);
-                        onTarget = onTarget || inside({r.origin.x - 10, r.origin.y - 10, r.size.width + 20, r.size.height + 20}, p);
+                        onTarget = onTarget ||
+                                   inside({r.origin.x - 10, r.origin.y - 10, r.size.width + 20, r.size.height + 20}, p);
                     }
                     if (!onTarget) from = p;
                 }

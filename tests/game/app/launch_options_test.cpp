@@ -45,10 +45,12 @@ TEST(LaunchOptions, TheTestersOptions) {
     ASSERT_TRUE(seedZero);
     EXPECT_EQ(seedZero->seed, 0u);
     EXPECT_EQ(seedZero->recordInput, "r.input");
-    for (const char* mode : {"picture", "silhouette", "word"}) EXPECT_TRUE(parse({"--level", "1", "--mode", mode})) << mode;
+    for (const char* mode : {"picture", "silhouette", "word"})
+        EXPECT_TRUE(parse({"--level", "1", "--mode", mode})) << mode;
     for (const char* level : {"+1", "1.0", " 1", "1000001", ""})
         EXPECT_FALSE(parse({"--level", level, "--mode", "word"})) << level;
-    for (const char* seed : {"", "0x10", "1e3", "+5", "99999999999999999999"}) EXPECT_FALSE(parse({"--seed", seed})) << seed;
+    for (const char* seed : {"", "0x10", "1e3", "+5", "99999999999999999999"})
+        EXPECT_FALSE(parse({"--seed", seed})) << seed;
 }
 
 TEST(LaunchOptions, DefaultsAndEveryOption) {

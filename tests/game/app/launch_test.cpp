@@ -7,14 +7,14 @@
 
 #include <cmath>
 
-#include "AppDelegate.h"
-#include "AppGlobal.h"
-#include "host/Interstitial.h"
 #include "../../support/TempDir.h"
 #include "../support/GameRunner.h"
+#include "AppDelegate.h"
+#include "AppGlobal.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "host/Interstitial.h"
 #include "utilities/STResManager.h"
 #include "widgets/STUILayer.h"
 
@@ -26,8 +26,12 @@ using engine::Platform;
 // resources (the loading screen the launch runs stays empty).
 gametest::GameRunnerConfig beforeLaunch(int width = 1024, int height = 768, Platform platform = Platform::Desktop,
                                         const std::string& language = "en") {
-    return {.frameWidth = width, .frameHeight = height, .language = language, .platform = platform,
-            .resources = "", .launched = false};
+    return {.frameWidth = width,
+            .frameHeight = height,
+            .language = language,
+            .platform = platform,
+            .resources = "",
+            .launched = false};
 }
 
 class Launch : public ::testing::Test {};
@@ -95,14 +99,22 @@ TEST_F(Launch, SearchPathsPutTheLanguageFolderOfTheProfileFirst) {
         std::vector<std::string> paths;
     };
     const Case cases[] = {
-        {"nl", Platform::Desktop, 1024, 768,
+        {"nl",
+         Platform::Desktop,
+         1024,
+         768,
          {"ui-1024X768/ui-en", "ui-1024X768", "ui-2048X1536/ui-en", "ui-2048X1536"}},
-        {"pl_PL", Platform::Android, 2560, 1600,
+        {"pl_PL",
+         Platform::Android,
+         2560,
+         1600,
          {"ui-1024X768/ui-en", "ui-1024X768", "ui-2048X1536/ui-en", "ui-2048X1536"}},
-        {"pt_BR", Platform::Desktop, 1024, 768,
+        {"pt_BR",
+         Platform::Desktop,
+         1024,
+         768,
          {"ui-1024X768/ui-pt", "ui-1024X768", "ui-2048X1536/ui-pt", "ui-2048X1536"}},
-        {"fr", Platform::IPad, 2048, 1536,
-         {"ui-2048X1536/ui-fr", "ui-2048X1536", "ui-1024X768/ui-fr", "ui-1024X768"}},
+        {"fr", Platform::IPad, 2048, 1536, {"ui-2048X1536/ui-fr", "ui-2048X1536", "ui-1024X768/ui-fr", "ui-1024X768"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "../../support/TempDir.h"
+#include "../support/GameRunner.h"
 #include "../support/ResourceTree.h"
 #include "AppDelegate.h"
 #include "AppGlobal.h"
-#include "host/HostServices.h"
 #include "LoadingLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -19,7 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "../support/GameRunner.h"
+#include "host/HostServices.h"
 #include "scenes/HomeLayer.h"
 #include "utilities/STResManager.h"
 #include "utilities/STUserDefault.h"

@@ -91,12 +91,36 @@ TEST(GameWindowPlan, TheCommandLineWinsOverWhatWasRememberedAndTheFrameIsFixedOn
         {"--window wins", {"--window", "800x600"}, leftFullscreen, 800, 600, 0, 0, false, false, false},
         {"--frame wins", {"--frame", "2436x1125"}, left, 2436, 1125, 2436, 1125, false, false, false},
         {"--fullscreen", {"--fullscreen"}, left, 1500, 900, 0, 0, true, true, false},
-        {"--frame and --window", {"--frame", "2048x1536", "--window", "1024x768"}, left, 1024, 768, 2048, 1536,
-         false, false, false},
-        {"screenshot: the frame", {"--screenshot", "s.png", "--after", "1", "--frame", "1920x1080"}, left, 1920, 1080,
-         1920, 1080, false, false, true},
-        {"screenshot in a larger window", {"--screenshot", "s.png", "--after", "1", "--frame", "1024x768", "--window",
-         "2048x1536"}, left, 2048, 1536, 1024, 768, false, false, true},
+        {"--frame and --window",
+         {"--frame", "2048x1536", "--window", "1024x768"},
+         left,
+         1024,
+         768,
+         2048,
+         1536,
+         false,
+         false,
+         false},
+        {"screenshot: the frame",
+         {"--screenshot", "s.png", "--after", "1", "--frame", "1920x1080"},
+         left,
+         1920,
+         1080,
+         1920,
+         1080,
+         false,
+         false,
+         true},
+        {"screenshot in a larger window",
+         {"--screenshot", "s.png", "--after", "1", "--frame", "1024x768", "--window", "2048x1536"},
+         left,
+         2048,
+         1536,
+         1024,
+         768,
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +156,8 @@ protected:
         // A free display searched from a number of this process's own, so that
         // servers started side by side don't pick the same one.
         const std::string display = std::to_string(200 + ::getpid() % 600);
-        args.insert(args.begin(), {"-a", "-n", display, "-s", "-screen 0 " + screen + "x24", game, "--resources", tree.root(),
-                                   "--data-dir", dir.file("data"), "--after", "0.5"});
+        args.insert(args.begin(), {"-a", "-n", display, "-s", "-screen 0 " + screen + "x24", game, "--resources",
+                                   tree.root(), "--data-dir", dir.file("data"), "--after", "0.5"});
         return testsupport::runCommand("/usr/bin/xvfb-run", args, dir.path(),
                                        {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "LC_ALL=", "LANG=C",
                                         // the X, D-Bus and GL libraries keep memory of their own

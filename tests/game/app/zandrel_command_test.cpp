@@ -88,8 +88,9 @@ TEST_F(ZandrelCommand, AStartThatCantGoOnEndsWithStatusOne) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir scratch;
         testsupport::ResourceTree broken{scratch.file("res")};
-        std::filesystem::copy(tree.root(), broken.root(), std::filesystem::copy_options::recursive |
-                                                              std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            tree.root(), broken.root(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         for (const std::string& gone : c.remove) std::filesystem::remove_all(broken.path(gone));
         const std::vector<std::string> base{"--resources", broken.root(), "--data-dir", scratch.file("data")};
 
@@ -133,8 +134,9 @@ TEST_F(ZandrelCommand, ADataFolderThatCantBeOneIsACommandLineError) {
 
 TEST_F(ZandrelCommand, ADefaultDataFolderThatCantBeMadeIsSaidOnce) {
     dir.write("xdg", "a file where the data folders should be");
-    auto r = testsupport::runCommand(game, {"--resources", tree.root(), "--headless", "--after", "2.5"}, dir.path(),
-                                     {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C", "XDG_DATA_HOME=" + dir.file("xdg")});
+    auto r =
+        testsupport::runCommand(game, {"--resources", tree.root(), "--headless", "--after", "2.5"}, dir.path(),
+                                {"SDL_AUDIODRIVER=dummy", "LC_ALL=", "LANG=C", "XDG_DATA_HOME=" + dir.file("xdg")});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string line = "Can't create the writable folder " + dir.file("xdg") + "/zandrel/";
     const size_t first = r.err.find(line);

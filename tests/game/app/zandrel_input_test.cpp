@@ -42,10 +42,10 @@ protected:
 TEST_F(ZandrelInput, HelpListsTheTestersOptionsAndTheScriptsForm) {
     auto r = testsupport::runCommand(game, {"--help"}, dir.path());
     EXPECT_EQ(r.status, 0);
-    for (const char* text : {"--level N", "--mode MODE", "picture, silhouette or word", "--seed S", "--input FILE",
-                             "--record-input FILE", "T tap X Y", "T down ID X Y", "T move ID X Y", "T up ID X Y",
-                             "T drag X1 Y1 X2 Y2 SECONDS", "T wheel X Y STEPS", "T key back", "T background",
-                             "T foreground", "T shot FILE.png", "# starts a comment"})
+    for (const char* text :
+         {"--level N", "--mode MODE", "picture, silhouette or word", "--seed S", "--input FILE", "--record-input FILE",
+          "T tap X Y", "T down ID X Y", "T move ID X Y", "T up ID X Y", "T drag X1 Y1 X2 Y2 SECONDS",
+          "T wheel X Y STEPS", "T key back", "T background", "T foreground", "T shot FILE.png", "# starts a comment"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -75,13 +75,15 @@ TEST_F(ZandrelInput, ABadCommandLineOrScriptIsOneLineAndStatusTwoBeforeAnythingR
         {{"--input", story, "--headless"}, story + ":1: touch 4 is not down"},
         {{"--screenshot", dir.file("x.png")}, "--screenshot needs --after SECONDS (or --input FILE)"},
         {{"--record-input", dir.file("r.input"), "--headless"}, "--record-input records a player in a window"},
-        {{"--record-input", dir.file("r.input"), "--input", bad}, "--record-input records a player; it can't go with --input"},
+        {{"--record-input", dir.file("r.input"), "--input", bad},
+         "--record-input records a player; it can't go with --input"},
         {{"--input="}, "--input needs a file name"},
     };
     for (const Case& c : cases) {
         auto r = run(c.args);
         EXPECT_EQ(r.status, 2) << testing::PrintToString(c.args) << "\n" << r.err;
-        const std::string said = r.err.substr(r.err.rfind("zandrel: ") == std::string::npos ? 0 : r.err.rfind("zandrel: "));
+        const std::string said =
+            r.err.substr(r.err.rfind("zandrel: ") == std::string::npos ? 0 : r.err.rfind("zandrel: "));
         EXPECT_EQ(said.rfind("zandrel: " + c.says, 0), 0u) << testing::PrintToString(c.args) << "\n" << r.err;
         EXPECT_TRUE(oneLine(said)) << said;
         EXPECT_FALSE(std::filesystem::exists(journal())) << testing::PrintToString(c.args);  // nothing ran
@@ -94,11 +96,13 @@ TEST_F(ZandrelInput, ABadCommandLineOrScriptIsOneLineAndStatusTwoBeforeAnythingR
 
 TEST_F(ZandrelInput, ALevelBeyondThePlayableOnesIsABadCommandLine) {
     testsupport::ResourceTree tree(dir.file("res"));
-    tree.text("ui-1024X768/maps/Description.csv", "location,folderid,resid,background,thumbnail\nA,L01,L01,a,b\nB,L02,L02,a,b\n");
+    tree.text("ui-1024X768/maps/Description.csv",
+              "location,folderid,resid,background,thumbnail\nA,L01,L01,a,b\nB,L02,L02,a,b\n");
     tree.text("ui-1024X768/maps/MapsConfig.csv", "Version,Capacity\n1,1\n");
     tree.text("ui-1024X768/strings/strings.csv", "id,Name\nbutton_ok,OK\n");
     auto r = testsupport::runCommand(
-        game, {"--resources", tree.root(), "--data-dir", dir.file("data"), "--headless", "--level", "2", "--mode", "picture"},
+        game,
+        {"--resources", tree.root(), "--data-dir", dir.file("data"), "--headless", "--level", "2", "--mode", "picture"},
         dir.path(), {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("zandrel: --level 2 can't be played: the catalogue's Capacity makes levels 1 to 1 playable\n"),
@@ -108,7 +112,8 @@ TEST_F(ZandrelInput, ALevelBeyondThePlayableOnesIsABadCommandLine) {
     // A missing table: the game can't start, as from the loading screen.
     std::filesystem::remove(tree.path("ui-1024X768/strings/strings.csv"));
     r = testsupport::runCommand(
-        game, {"--resources", tree.root(), "--data-dir", dir.file("data"), "--headless", "--level", "1", "--mode", "picture"},
+        game,
+        {"--resources", tree.root(), "--data-dir", dir.file("data"), "--headless", "--level", "1", "--mode", "picture"},
         dir.path(), {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("zandrel: the game can't start: can't read strings/strings.csv in the resources at '" +
@@ -201,8 +206,17 @@ TEST_F(ZandrelInput, AGameRecordedInEachModeAndProfileReplaysHeadlessToTheSameFi
             uint64_t seed = 0;
             const scripttest::RecordedGame recorded = recordReachableGame(path, 1, seed, m, ipad);
             ASSERT_TRUE(recorded.completed) << name << ": " << recorded.why;
-            std::vector<std::string> args{"--headless", "--level", "1", "--mode", mode, "--seed", std::to_string(seed),
-                                          "--input", path, "--after", secondsOf(recorded.frames)};
+            std::vector<std::string> args{"--headless",
+                                          "--level",
+                                          "1",
+                                          "--mode",
+                                          mode,
+                                          "--seed",
+                                          std::to_string(seed),
+                                          "--input",
+                                          path,
+                                          "--after",
+                                          secondsOf(recorded.frames)};
             if (ipad) args.insert(args.end(), {"--platform", "ipad", "--frame", "2048x1536"});
             auto r = run(args, name);
             ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
@@ -230,14 +244,15 @@ TEST_F(ZandrelInput, AWindowReplaysARecordedGameInRealTimeToTheSameFinish) {
     const scripttest::RecordedGame recorded = recordReachableGame(path, 1, seed, SearchMode::Picture);
     ASSERT_TRUE(recorded.completed) << recorded.why;
     const auto started = std::chrono::steady_clock::now();
-    auto r = testsupport::runCommand(game,
-                                     {"--resources", TEST_RESOURCES_DIR, "--data-dir", dir.file("data"), "--level", "1",
-                                      "--mode", "picture", "--seed", std::to_string(seed), "--input", path, "--after",
-                                      secondsOf(recorded.frames)},
-                                     dir.path(), {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"});
+    auto r = testsupport::runCommand(
+        game,
+        {"--resources", TEST_RESOURCES_DIR, "--data-dir", dir.file("data"), "--level", "1", "--mode", "picture",
+         "--seed", std::to_string(seed), "--input", path, "--after", secondsOf(recorded.frames)},
+        dir.path(), {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Paced like a player's window, not run as fast as possible...
-    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(double(recorded.frames) / 60.0 * 0.8));
+    EXPECT_GT(std::chrono::steady_clock::now() - started,
+              std::chrono::duration<double>(double(recorded.frames) / 60.0 * 0.8));
     // ...and yet the same frames: the same finish.
     EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "score"), recorded.score);
     EXPECT_EQ(scripttest::journalValue(journal(), "game_competed", "time"), recorded.time);
@@ -253,8 +268,8 @@ TEST_F(ZandrelInput, TheSameSeedAndInputGiveTheSameFinalScoreAndLastScreenshotTw
     std::string screen[2];
     for (int i = 0; i < 2; ++i) {
         const std::string data = "run" + std::to_string(i);
-        auto r = run({"--level", "1", "--mode", "word", "--seed", std::to_string(seed), "--input", path, "--after", after,
-                      "--screenshot", dir.file(data + ".png")},
+        auto r = run({"--level", "1", "--mode", "word", "--seed", std::to_string(seed), "--input", path, "--after",
+                      after, "--screenshot", dir.file(data + ".png")},
                      data);
         ASSERT_EQ(r.status, 0) << r.err;
         score[i] = scripttest::journalValue(journal(data), "game_competed", "score");
@@ -303,10 +318,10 @@ TEST_F(ZandrelInput, ShotsAreTakenAtTheirTimesInEitherProfile) {
 
 TEST_F(ZandrelInput, ARecordingInAWindowStartsWithTheCommandThatReplaysIt) {
     const std::string path = dir.file("recorded.input");
-    auto r = testsupport::runCommand(game,
-                                     {"--resources", TEST_RESOURCES_DIR, "--data-dir", dir.file("data"), "--after", "0.5",
-                                      "--record-input", path},
-                                     dir.path(), {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"});
+    auto r = testsupport::runCommand(
+        game,
+        {"--resources", TEST_RESOURCES_DIR, "--data-dir", dir.file("data"), "--after", "0.5", "--record-input", path},
+        dir.path(), {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text = testsupport::readAll(path);
     EXPECT_EQ(text.rfind("# zandrel input, recorded in a 1024x768 window", 0), 0u) << text;

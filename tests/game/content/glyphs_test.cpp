@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,11 +29,11 @@ namespace {
 const char* const kLanguages[] = {"en", "zh", "fr", "it", "de", "es", "ru", "ko", "ja", "hu", "pt", "ar"};
 
 // The 1024 profile's sizes, as the game draws them.
-constexpr int kNameSize = 22;              // a word of the item list
+constexpr int kNameSize = 22;                   // a word of the item list
 constexpr float kNameRoom = 590.f / 3 * 0.94f;  // its cell's width, less the margin the list keeps
-constexpr float kLeastNameScale = 0.7f;    // the list may shrink a long name this far, no further
-constexpr int kMessageSize = 35;           // a dialog's message
-const engine::Size kMessageBox{585, 112};  // and its box
+constexpr float kLeastNameScale = 0.7f;         // the list may shrink a long name this far, no further
+constexpr int kMessageSize = 35;                // a dialog's message
+const engine::Size kMessageBox{585, 112};       // and its box
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -105,9 +105,7 @@ std::vector<std::string> levels(const fs::path& root) {
 
 class EveryLanguage : public ::testing::TestWithParam<const char*> {
 protected:
-    Language lang() const {
-        return {GetParam(), resourcesRoot() / "ui-1024X768" / (std::string("ui-") + GetParam())};
-    }
+    Language lang() const { return {GetParam(), resourcesRoot() / "ui-1024X768" / (std::string("ui-") + GetParam())}; }
 };
 
 TEST_P(EveryLanguage, InterfaceStringsHaveEveryGlyphAndMessagesFitTheirDialog) {
@@ -117,12 +115,14 @@ TEST_P(EveryLanguage, InterfaceStringsHaveEveryGlyphAndMessagesFitTheirDialog) {
     const auto strings = readTable(l.folder / "strings/strings.csv");
     ASSERT_FALSE(strings.empty()) << l.code;
     for (const auto& [id, text] : strings) {
-        const engine::TextLayout line = engine::layoutText(font, text, engine::TextStyle({}, engine::TextHAlign::Left, engine::TextVAlign::Top, l.code));
+        const engine::TextLayout line = engine::layoutText(
+            font, text, engine::TextStyle({}, engine::TextHAlign::Left, engine::TextVAlign::Top, l.code));
         EXPECT_EQ(missingGlyphs(line), "") << l.code << " " << id << ": " << text;
         // The dialogs' messages wrap inside their box and must not run out of it.
         if (id.size() > 8 && id.compare(id.size() - 8, 8, "_content") == 0) {
             const engine::TextLayout box = engine::layoutText(
-                font, text, engine::TextStyle(kMessageBox, engine::TextHAlign::Center, engine::TextVAlign::Center, l.code));
+                font, text,
+                engine::TextStyle(kMessageBox, engine::TextHAlign::Center, engine::TextVAlign::Center, l.code));
             EXPECT_LE(box.lines.size() * box.lineHeight, kMessageBox.height) << l.code << " " << id << ": " << text;
             for (const engine::TextLine& tl : box.lines) EXPECT_LE(tl.width, kMessageBox.width) << l.code << " " << id;
         }
@@ -146,7 +146,8 @@ TEST_P(EveryLanguage, EveryObjectOfEveryLevelHasANameThatShowsWholeInItsCell) {
             ++objects;
             const std::string id = (*it)[1];
             ASSERT_TRUE(table.count(id) && !table[id].empty()) << l.code << " " << level << ": no name for " << id;
-            const engine::TextLayout line = engine::layoutText(font, table[id], engine::TextStyle({}, engine::TextHAlign::Left, engine::TextVAlign::Top, l.code));
+            const engine::TextLayout line = engine::layoutText(
+                font, table[id], engine::TextStyle({}, engine::TextHAlign::Left, engine::TextVAlign::Top, l.code));
             EXPECT_EQ(missingGlyphs(line), "") << l.code << " " << id << ": " << table[id];
             EXPECT_LE(line.size.width * kLeastNameScale, kNameRoom)
                 << l.code << " " << id << ": \"" << table[id] << "\" is " << line.size.width << " px at " << kNameSize;

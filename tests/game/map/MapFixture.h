@@ -90,10 +90,11 @@ public:
     // levels), which is read again.
     void write(const LevelData& level) {
         const std::string dir = "maps/" + level.folder + "/";
-        std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.2\" orientation=\"orthogonal\" "
-                          "renderorder=\"right-down\" width=\"" + std::to_string(level.width / 32) +
-                          "\" height=\"" + std::to_string(level.height / 32) +
-                          "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n";
+        std::string tmx =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.2\" orientation=\"orthogonal\" "
+            "renderorder=\"right-down\" width=\"" +
+            std::to_string(level.width / 32) + "\" height=\"" + std::to_string(level.height / 32) +
+            "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n";
         int id = 1;
         if (level.emptyBGObjectGroup) {
             tmx += " <objectgroup id=\"1\" name=\"BGObject\"/>\n";
@@ -120,8 +121,9 @@ public:
                            "_a1_01.png</spriteFrame>\n  <spriteFrame>" + level.folder +
                            "_a1_02.png</spriteFrame>\n  <flipX>true</flipX>\n  <flipY>false</flipY>\n </animation>\n"
                            "</animations>\n");
-            tree_.sheet(dir + level.folder + "_anim", {{level.folder + "_a1_01.png", 30 * k_, 30 * k_, {250, 0, 0, 255}},
-                                                       {level.folder + "_a1_02.png", 30 * k_, 30 * k_, {0, 0, 250, 255}}});
+            tree_.sheet(dir + level.folder + "_anim",
+                        {{level.folder + "_a1_01.png", 30 * k_, 30 * k_, {250, 0, 0, 255}},
+                         {level.folder + "_a1_02.png", 30 * k_, 30 * k_, {0, 0, 250, 255}}});
         }
         if (level.withObjectsGroup) {
             tmx += " <objectgroup id=\"3\" name=\"Objects\">\n";
@@ -157,9 +159,10 @@ public:
         tree_.sheet(dir + level.folder + "_picture", frames);
 
         levels_.push_back(level.folder);
-        std::string catalogue = "location,folderid,resid,background,thumbnail\n"
-                                "Cosy Kitchen,L01,L01,L01_bg,L01_bg_thumb.jpg\n"
-                                "Old Library,L02,L02,L02_bg,L02_bg_thumb.jpg\n";
+        std::string catalogue =
+            "location,folderid,resid,background,thumbnail\n"
+            "Cosy Kitchen,L01,L01,L01_bg,L01_bg_thumb.jpg\n"
+            "Old Library,L02,L02,L02_bg,L02_bg_thumb.jpg\n";
         for (const std::string& l : levels_) catalogue += "Test " + l + "," + l + "," + l + "," + l + "_bg,x.jpg\n";
         tree_.text("maps/Description.csv", catalogue);
         tree_.text("maps/MapsConfig.csv", "Version,Capacity\n1.0," + std::to_string(2 + levels_.size()) + "\n");

@@ -20,7 +20,8 @@ protected:
         std::vector<std::string> paths = files.searchPaths();
         paths.insert(paths.begin(), tree_.root());
         files.setSearchPaths(paths);
-        tree_.sheet("maps/A/a_anim", {{"a_01.png", 10, 10, {255, 0, 0, 255}}, {"a_02.png", 10, 10, {0, 255, 0, 255}},
+        tree_.sheet("maps/A/a_anim", {{"a_01.png", 10, 10, {255, 0, 0, 255}},
+                                      {"a_02.png", 10, 10, {0, 255, 0, 255}},
                                       {"b_01.png", 10, 10, {0, 0, 255, 255}}});
         tree_.sheet("maps/other", {{"o_01.png", 4, 4, {9, 9, 9, 255}}});
     }
@@ -41,7 +42,8 @@ protected:
 const char* kTwoAnimations =
     " <plist>a_anim.plist</plist>\n"
     " <animation>\n  <name>walk</name>\n  <delay>0.25</delay>\n"
-    "  <spriteFrame>a_01.png</spriteFrame>\n  <spriteFrame>a_02.png</spriteFrame>\n  <spriteFrame>a_01.png</spriteFrame>\n"
+    "  <spriteFrame>a_01.png</spriteFrame>\n  <spriteFrame>a_02.png</spriteFrame>\n  "
+    "<spriteFrame>a_01.png</spriteFrame>\n"
     "  <flipX>true</flipX>\n  <flipY>True</flipY>\n </animation>\n"
     " <animation>\n  <name>blink</name>\n  <delay>0.1</delay>\n  <spriteFrame>b_01.png</spriteFrame>\n"
     "  <flipY>true</flipY>\n </animation>\n";

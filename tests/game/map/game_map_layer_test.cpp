@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <set>
+#include <string>
 
-#include "MapFixture.h"
 #include "../support/TestResources.h"
+#include "MapFixture.h"
 #include "RunSeed.h"
 #include "engine/ParticleSystem.h"
 #include "game/map/GameFinishLayer.h"
@@ -19,10 +19,10 @@
 #include "game/ui/GameUILayer.h"
 #include "game/ui/STLILayer.h"
 
-using maptest::AnimationGroup;
-using maptest::MapGame;
-using maptest::grid;
 using engine::Vec2;
+using maptest::AnimationGroup;
+using maptest::grid;
+using maptest::MapGame;
 
 namespace {
 
@@ -78,12 +78,12 @@ TEST(GameMapLayer, AGeneratedLevelListsSixteenTargetsAndShowsEveryObject) {
     std::ifstream tmx(gametest::testResourcesDir() + "/ui-1024X768/maps/L01/L01.tmx");
     const std::string text((std::istreambuf_iterator<char>(tmx)), std::istreambuf_iterator<char>());
     int animations = 0;
-    for (size_t at = text.find("name=\"TargetFile\""); at != std::string::npos; at = text.find("name=\"TargetFile\"", at + 1))
+    for (size_t at = text.find("name=\"TargetFile\""); at != std::string::npos;
+         at = text.find("name=\"TargetFile\"", at + 1))
         ++animations;
     EXPECT_GE(animations, 1);
     EXPECT_EQ(decorations, animations);
 }
-
 
 TEST(GameMapLayer, TwentyObjectsListSixteenAndTheOtherFourAreWrongTaps) {
     MapGame game;
@@ -281,7 +281,8 @@ TEST(GameMapLayer, DecorationsLoopTheirAnimationAtTheirMapPosition) {
         ASSERT_NE(game.start("TA"), nullptr);
         engine::Sprite* decoration = nullptr;
         for (engine::Node* child : game.map()->getBackgroundSprite()->getChildren())
-            if (child->getLocalZOrder() == GameMapLayer::ANIMATION_Z_ORDER) decoration = dynamic_cast<engine::Sprite*>(child);
+            if (child->getLocalZOrder() == GameMapLayer::ANIMATION_Z_ORDER)
+                decoration = dynamic_cast<engine::Sprite*>(child);
         ASSERT_NE(decoration, nullptr);
         EXPECT_EQ(decoration->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(decoration->getPosition(), is2048 ? Vec2(600, 1000) : Vec2(300, 500));
@@ -303,16 +304,21 @@ TEST(GameMapLayer, FailuresMakeNoLevelAndSayWhy) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"no BGObject group", {.folder = "F1", .objects = grid(2, "F1"), .withBGObjectGroup = false},
+        {"no BGObject group",
+         {.folder = "F1", .objects = grid(2, "F1"), .withBGObjectGroup = false},
          "Can't find a group named BGObjects!"},
-        {"an empty BGObject group", {.folder = "F0", .objects = grid(2, "F0"), .emptyBGObjectGroup = true},
+        {"an empty BGObject group",
+         {.folder = "F0", .objects = grid(2, "F0"), .emptyBGObjectGroup = true},
          "The group named BGObject has no objects!"},
-        {"no background picture", {.folder = "F2", .objects = grid(2, "F2"), .withBackgroundPicture = false},
+        {"no background picture",
+         {.folder = "F2", .objects = grid(2, "F2"), .withBackgroundPicture = false},
          "Can't create background sprite! maps/F2/F2_bg.jpg"},
-        {"no Objects group", {.folder = "F3", .objects = grid(2, "F3"), .withObjectsGroup = false},
+        {"no Objects group",
+         {.folder = "F3", .objects = grid(2, "F3"), .withObjectsGroup = false},
          "Can't find a group named Objects!"},
         {"an empty Objects group", {.folder = "F4", .objects = {}}, "The group named Objects has no objects!"},
-        {"an empty Animation group", {.folder = "F5", .objects = grid(2, "F5"), .animations = AnimationGroup::Empty},
+        {"an empty Animation group",
+         {.folder = "F5", .objects = grid(2, "F5"), .animations = AnimationGroup::Empty},
          "The group named Animation has no objects!"},
     };
     for (const Case& c : cases) {
@@ -540,7 +546,9 @@ TEST(GameMapLayer, LeavingDuringTheLastFadeOutResumesIntoTheFinish) {
 TEST(GameMapLayer, AResumedLevelWithTwoObjectsOfOneIdStaysFinishable) {
     MapGame game;
     game.write({.folder = "TT",
-                .objects = {{"TT_A", 100, 300, 40, 40}, {"TT_X", 300, 300, 40, 40}, {"TT_X", 500, 300, 40, 40},
+                .objects = {{"TT_A", 100, 300, 40, 40},
+                            {"TT_X", 300, 300, 40, 40},
+                            {"TT_X", 500, 300, 40, 40},
                             {"TT_B", 700, 300, 40, 40}}});
     GameScene* scene = game.start("TT");
     ASSERT_NE(scene, nullptr);

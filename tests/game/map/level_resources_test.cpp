@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "DirectGame.h"
 #include "../support/GameRunner.h"
+#include "DirectGame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 

@@ -129,11 +129,9 @@ TEST(STMapScrollView, TheHintJumpsByTheObjectsPlaceInThePicture) {
         Vec2 offset;
     };
     const Case cases[] = {
-        {0.30f, 0.40f, {0, 0}},          // the left edge, the bottom edge
-        {0.50f, 0.50f, {0, 0}},
-        {0.625f, 0.40f, {-256, 0}},      // half way: -A / 2
-        {0.75f, 0.75f, {-512, -192}},
-        {0.80f, 1.00f, {-512, -384}},    // the right edge, the top edge
+        {0.30f, 0.40f, {0, 0}},                                      // the left edge, the bottom edge
+        {0.50f, 0.50f, {0, 0}},       {0.625f, 0.40f, {-256, 0}},    // half way: -A / 2
+        {0.75f, 0.75f, {-512, -192}}, {0.80f, 1.00f, {-512, -384}},  // the right edge, the top edge
         {0.10f, 0.90f, {0, -307.2f}},
     };
     for (const Case& c : cases) {

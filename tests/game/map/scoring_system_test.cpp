@@ -29,21 +29,52 @@ TEST(ScoringSystem, TableOfGames) {
     const ScoringCase cases[] = {
         {"a new game", [](ScoringSystem&) {}, 0, "02:00", "0"},
         {"three finds in one window", [](ScoringSystem& s) { s.hitBonus(3); }, 1000, "02:00", "0"},
-        {"three finds in three windows", [](ScoringSystem& s) { s.hitBonus(1); s.hitBonus(1); s.hitBonus(1); }, 1500,
-         "02:00", "0"},
+        {"three finds in three windows",
+         [](ScoringSystem& s) {
+             s.hitBonus(1);
+             s.hitBonus(1);
+             s.hitBonus(1);
+         },
+         1500, "02:00", "0"},
         {"a window closed with no find", [](ScoringSystem& s) { s.hitBonus(0); }, 0, "02:00", "0"},
         {"a negative count", [](ScoringSystem& s) { s.hitBonus(-4); }, 0, "02:00", "0"},
         {"one skill bonus", [](ScoringSystem& s) { s.skillBonus(); }, 1500, "02:00", "0"},
-        {"completed with 100 s left", [](ScoringSystem& s) { tick(s, 20); s.timeBonus(); }, 6000, "01:40", "20"},
-        {"completed with 21 s left", [](ScoringSystem& s) { tick(s, 99); s.timeBonus(); }, 75, "00:21", "99"},
-        {"completed with 20 s left", [](ScoringSystem& s) { tick(s, 100); s.timeBonus(); }, 0, "00:20", "100"},
-        {"completed with 5 s left", [](ScoringSystem& s) { tick(s, 115); s.timeBonus(); }, 0, "00:05", "115"},
+        {"completed with 100 s left",
+         [](ScoringSystem& s) {
+             tick(s, 20);
+             s.timeBonus();
+         },
+         6000, "01:40", "20"},
+        {"completed with 21 s left",
+         [](ScoringSystem& s) {
+             tick(s, 99);
+             s.timeBonus();
+         },
+         75, "00:21", "99"},
+        {"completed with 20 s left",
+         [](ScoringSystem& s) {
+             tick(s, 100);
+             s.timeBonus();
+         },
+         0, "00:20", "100"},
+        {"completed with 5 s left",
+         [](ScoringSystem& s) {
+             tick(s, 115);
+             s.timeBonus();
+         },
+         0, "00:05", "115"},
         {"61 s left", [](ScoringSystem& s) { tick(s, 59); }, 0, "01:01", "59"},
         {"9 s left", [](ScoringSystem& s) { tick(s, 111); }, 0, "00:09", "111"},
         {"time out", [](ScoringSystem& s) { tick(s, 120); }, 0, "00:00", "120"},
         {"ticks past the end read as 0", [](ScoringSystem& s) { tick(s, 125); }, 0, "00:00", "120"},
         {"a whole game: two windows, a skill find, 63 s left",
-         [](ScoringSystem& s) { s.hitBonus(2); s.skillBonus(); s.hitBonus(4); tick(s, 57); s.timeBonus(); },
+         [](ScoringSystem& s) {
+             s.hitBonus(2);
+             s.skillBonus();
+             s.hitBonus(4);
+             tick(s, 57);
+             s.timeBonus();
+         },
          750 + 1500 + 1250 + 75 * 43, "01:03", "57"},
     };
     for (const ScoringCase& c : cases) {

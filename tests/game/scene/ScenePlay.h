@@ -24,13 +24,11 @@
 
 #include "../support/GameRunner.h"
 #include "AppDelegate.h"
-#include "engine/SpriteFrameCache.h"
-#include "host/HostServices.h"
 #include "LoadingLayer.h"
-#include "host/desktop/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
+#include "engine/SpriteFrameCache.h"
 #include "game/map/GameFinishLayer.h"
 #include "game/map/GameMapLayer.h"
 #include "game/map/GameMapSprite.h"
@@ -38,6 +36,8 @@
 #include "game/map/ScoringSystem.h"
 #include "game/ui/GamePauseLayer.h"
 #include "game/ui/GameUILayer.h"
+#include "host/HostServices.h"
+#include "host/desktop/DesktopHost.h"
 #include "scenes/GameScene.h"
 #include "scenes/HomeLayer.h"
 #include "widgets/STButton.h"
@@ -102,7 +102,8 @@ public:
     // How often the effect `path` was played.
     size_t effectCount(const std::string& path) const {
         size_t n = 0;
-        for (const auto& played : const_cast<gametest::GameRunner&>(run).audio().effectsPlayed()) n += endsWith(played, path);
+        for (const auto& played : const_cast<gametest::GameRunner&>(run).audio().effectsPlayed())
+            n += endsWith(played, path);
         return n;
     }
     // The audio device hears resolved paths.
@@ -293,7 +294,8 @@ public:
         // Only a clock still above `seconds` can stop right at the tick.
         if (game->getScoringSystem()->getLifeTime() <= seconds) return false;
         for (int frame = 0; frame < 60 * 130; ++frame) {
-            if (game->getScoringSystem()->getLifeTime() <= seconds) return game->getScoringSystem()->getLifeTime() == seconds;
+            if (game->getScoringSystem()->getLifeTime() <= seconds)
+                return game->getScoringSystem()->getLifeTime() == seconds;
             run.runFrames(1);
         }
         return false;

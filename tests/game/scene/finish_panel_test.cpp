@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "host/Interstitial.h"
-#include "ScenePlay.h"
 #include "../support/GeneratedNames.h"
-#include "utilities/PersistentRecords.h"
-#include "utilities/STUserDefault.h"
+#include "ScenePlay.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
+#include "host/Interstitial.h"
+#include "utilities/PersistentRecords.h"
+#include "utilities/STUserDefault.h"
 
 using scenetest::Journal;
 using scenetest::ScenePlay;
@@ -89,10 +89,8 @@ TEST(FinishPanel, ThreeButtonsOnACompletedLevelTwoEvenlySpacedOnTheLastAndOnTime
             ScenePlay play({.profile2048 = hd});
             GameScene* game = play.start(c.level, SearchMode::Picture);
             ASSERT_NE(game, nullptr);
-            if (c.completeIt)
-                complete(play, game);
-            else
-                timeOut(play, game);
+            if (c.completeIt) complete(play, game);
+            else timeOut(play, game);
             GameFinishLayer* panel = play.finishPanel();
             ASSERT_EQ(panel->getType(), c.type);
             STButton* home = play.finishButton(GameFinishLayer::HOME_TAG);
@@ -161,10 +159,8 @@ TEST(FinishPanel, ReplayStartsAFreshGameAndNamesThePage) {
         ScenePlay play;
         GameScene* game = play.start(1, SearchMode::Picture);
         ASSERT_NE(game, nullptr);
-        if (c.completeIt)
-            complete(play, game);
-        else
-            timeOut(play, game);
+        if (c.completeIt) complete(play, game);
+        else timeOut(play, game);
         play.tapNode(play.finishButton(GameFinishLayer::REPLAY_TAG));
         EXPECT_EQ(play.game(), game);  // the same scene, rebuilt
         EXPECT_EQ(play.finishPanel(), nullptr);
@@ -194,7 +190,8 @@ TEST(FinishPanel, NextGoesToTheNextPlayableLevelAndDoesNothingOnTheLastOne) {
         EXPECT_EQ(game->getLevelIndex(), 1u);
         EXPECT_EQ(game->getResourceId(), "L02");
         EXPECT_EQ(play.finishPanel(), nullptr);
-        EXPECT_EQ(game->getObjectNames()->valueForKey("L02_01"), gametest::generatedName("L02", "L02_01"));  // names of the new level
+        EXPECT_EQ(game->getObjectNames()->valueForKey("L02_01"),
+                  gametest::generatedName("L02", "L02_01"));  // names of the new level
         EXPECT_EQ(game->getScoringSystem()->getFinalScore(), 0);
         // The old panel's listener went with it.
         engine::Director::getInstance().eventDispatcher().dispatchCustomEvent("Game_Interstitial");
@@ -223,10 +220,8 @@ TEST(FinishPanel, HomeAndTheBackKeyLeaveWithoutResume) {
         GameScene* game = play.start(0, SearchMode::Picture);
         ASSERT_NE(game, nullptr);
         timeOut(play, game);
-        if (backKey)
-            play.run.pressBack();
-        else
-            play.tapNode(play.finishButton(GameFinishLayer::HOME_TAG));
+        if (backKey) play.run.pressBack();
+        else play.tapNode(play.finishButton(GameFinishLayer::HOME_TAG));
         play.run.runFrames(2);
         ASSERT_NE(play.home(), nullptr) << backKey;
         EXPECT_FALSE(play.home()->isWithResume());
@@ -259,7 +254,8 @@ TEST(FinishPanel, ThePanelSwallowsTouchesToTheGameBeneath) {
             }
     }
     // And the bare map around the panel: a tap that got through would be a wrong tap.
-    auto bare = play.barePoint(game, [&](engine::Vec2 p) { return !scenetest::inside(panelBox, p) && p.y > area.origin.y; });
+    auto bare =
+        play.barePoint(game, [&](engine::Vec2 p) { return !scenetest::inside(panelBox, p) && p.y > area.origin.y; });
     if (bare) {
         play.run.tap(*bare);
         ++tapped;

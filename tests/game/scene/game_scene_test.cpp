@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ScenePlay.h"
-#include "../support/GeneratedNames.h"
 #include "../../support/TempDir.h"
+#include "../support/GeneratedNames.h"
+#include "ScenePlay.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "utilities/PersistentRecords.h"
@@ -120,8 +120,7 @@ TEST(GameSceneClock, The120thTickEndsTheGameAsTimeOut) {
 
     Journal journal = play.journal();
     ASSERT_EQ(journal.count("game_failed"), 1u);
-    EXPECT_EQ(Journal::body(journal.of("game_failed")[0]),
-              R"("parameters":{"game_mode":"silhouette","scene_ID":"0"})");
+    EXPECT_EQ(Journal::body(journal.of("game_failed")[0]), R"("parameters":{"game_mode":"silhouette","scene_ID":"0"})");
     EXPECT_EQ(journal.count("game_competed"), 0u);
     EXPECT_EQ(GameScene::s_PlayedLevels, 1);
 
@@ -262,7 +261,7 @@ TEST(GameSceneFinish, PausingDuringTheLastFadeOutFinishesAsComplete) {
     GameScene* game = play.start(0, SearchMode::Picture);
     ASSERT_NE(game, nullptr);
     while (game->getHiddObjs()->count() > 1) ASSERT_EQ(play.findSome(game, 1), 1);
-    play.run.runSeconds(0.5);  // the earlier fade-outs end
+    play.run.runSeconds(0.5);              // the earlier fade-outs end
     ASSERT_EQ(play.findSome(game, 1), 1);  // the last object starts fading out
     EXPECT_TRUE(game->getHiddObjs()->empty());
     EXPECT_FALSE(game->isFinished());

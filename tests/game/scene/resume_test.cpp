@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/GeneratedNames.h"
 #include "RunSeed.h"
 #include "ScenePlay.h"
-#include "../support/GeneratedNames.h"
 #include "engine/Log.h"
 #include "game/map/GameSaveHelper.h"
 #include "utilities/PersistentRecords.h"
@@ -192,9 +192,9 @@ TEST(Resume, ALevelThatCantBeRebuiltStillUsesUpTheSnapshot) {
     leaveThroughThePausePanel(play, game);
     ASSERT_TRUE(GameScene::hasSnapshot());
     // The snapshot points at a folder that has gone.
-    GameSaveHelper* broken = new GameSaveHelper(s_pGameSaveHelper->getDisplayNames(),
-                                                s_pGameSaveHelper->getRemovedNames(), SearchMode::Picture, "L02",
-                                                "maps/gone", s_pGameSaveHelper->getScoringSystem(), 0.f, 1);
+    GameSaveHelper* broken =
+        new GameSaveHelper(s_pGameSaveHelper->getDisplayNames(), s_pGameSaveHelper->getRemovedNames(),
+                           SearchMode::Picture, "L02", "maps/gone", s_pGameSaveHelper->getScoringSystem(), 0.f, 1);
     GameScene::discardSnapshot();
     s_pGameSaveHelper = broken;
     EXPECT_EQ(resume(play), nullptr);

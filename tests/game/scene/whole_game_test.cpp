@@ -56,12 +56,13 @@ TEST_P(WholeGame, EveryObjectFoundEndsOnTheCompletionPanel) {
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndProfiles, WholeGame,
-    ::testing::Values(WholeGameCase{SearchMode::Picture, false, "picture", 5},
-                      WholeGameCase{SearchMode::Silhouette, false, "silhouette", 5},
-                      WholeGameCase{SearchMode::Word, false, "word", 6},
-                      WholeGameCase{SearchMode::Picture, true, "picture", 5},
-                      WholeGameCase{SearchMode::Silhouette, true, "silhouette", 5},
-                      WholeGameCase{SearchMode::Word, true, "word", 6}),
-    [](const auto& info) { return std::string(info.param.modeName) + (info.param.hd ? "2048" : "1024"); });
+INSTANTIATE_TEST_SUITE_P(ModesAndProfiles, WholeGame,
+                         ::testing::Values(WholeGameCase{SearchMode::Picture, false, "picture", 5},
+                                           WholeGameCase{SearchMode::Silhouette, false, "silhouette", 5},
+                                           WholeGameCase{SearchMode::Word, false, "word", 6},
+                                           WholeGameCase{SearchMode::Picture, true, "picture", 5},
+                                           WholeGameCase{SearchMode::Silhouette, true, "silhouette", 5},
+                                           WholeGameCase{SearchMode::Word, true, "word", 6}),
+                         [](const auto& info) {
+                             return std::string(info.param.modeName) + (info.param.hd ? "2048" : "1024");
+                         });

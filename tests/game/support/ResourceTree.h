@@ -81,16 +81,24 @@ public:
                 }
             const std::string w = std::to_string(f.width), h = std::to_string(f.height);
             xml += "<key>" + f.name + "</key>\n<dict>\n<key>frame</key><string>{{" + std::to_string(x) + ",0},{" + w +
-                   "," + h + "}}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
-                   "<key>sourceColorRect</key><string>{{0,0},{" + w + "," + h + "}}</string>\n"
-                   "<key>sourceSize</key><string>{" + w + "," + h + "}</string>\n</dict>\n";
+                   "," + h +
+                   "}}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
+                   "<key>sourceColorRect</key><string>{{0,0},{" +
+                   w + "," + h +
+                   "}}</string>\n"
+                   "<key>sourceSize</key><string>{" +
+                   w + "," + h + "}</string>\n</dict>\n";
             x += f.width;
         }
         const std::string textureName = std::filesystem::path(base).filename().string() + ".png";
-        xml += "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
-               "<key>textureFileName</key><string>" + textureName + "</string>\n"
-               "<key>size</key><string>{" + std::to_string(image.width) + "," + std::to_string(image.height) +
-               "}</string>\n</dict>\n</dict>\n</plist>\n";
+        xml +=
+            "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
+            "<key>textureFileName</key><string>" +
+            textureName +
+            "</string>\n"
+            "<key>size</key><string>{" +
+            std::to_string(image.width) + "," + std::to_string(image.height) +
+            "}</string>\n</dict>\n</dict>\n</plist>\n";
         text(base + ".plist", xml);
         return engine::savePng(image, path(base + ".png"));
     }

@@ -56,7 +56,8 @@ const std::pair<const char*, const char*> kSheets[] = {
 std::string sheetDescription(const std::vector<std::string>& frames) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
-    for (const auto& f : frames) xml += "<key>" + f + "</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>\n";
+    for (const auto& f : frames)
+        xml += "<key>" + f + "</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>\n";
     return xml + "</dict>\n</dict>\n</plist>\n";
 }
 
@@ -81,8 +82,8 @@ void writeCompleteTree(const testsupport::TempDir& dir, int levels) {
         }
         for (int n = 1; n <= levels; ++n) {
             const std::string ld = d + "maps/" + level(n) + "/" + level(n);
-            for (const char* suffix : {"_bg_thumb.jpg", "_bg.jpg", "_picture.pvr.ccz", "_silhouette.pvr.ccz",
-                                       "_word.pvr.ccz"})
+            for (const char* suffix :
+                 {"_bg_thumb.jpg", "_bg.jpg", "_picture.pvr.ccz", "_silhouette.pvr.ccz", "_word.pvr.ccz"})
                 dir.write(ld + suffix, "x");
             for (auto [suffix, kind] : {std::pair{"_picture.plist", 'p'}, std::pair{"_silhouette.plist", 's'},
                                         std::pair{"_word.plist", 'w'}}) {
@@ -90,10 +91,8 @@ void writeCompleteTree(const testsupport::TempDir& dir, int levels) {
                 for (int item = 1; item <= 32; ++item) frames.push_back(itemFrame(n, item, kind));
                 dir.write(ld + suffix, sheetDescription(frames));
             }
-            if (profile == "ui-1024X768")
-                dir.write(ld + ".tmx", "<map/>");
-            else
-                dir.write(d + "maps/" + level(n) + "/DisplayName.csv", "id,Name\n");
+            if (profile == "ui-1024X768") dir.write(ld + ".tmx", "<map/>");
+            else dir.write(d + "maps/" + level(n) + "/DisplayName.csv", "id,Name\n");
         }
     }
 }

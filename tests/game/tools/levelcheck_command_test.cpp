@@ -65,14 +65,15 @@ struct MapObject {
 MapObject mapObject(const std::string& tmx, const std::string& name) {
     std::smatch m;
     const std::string text = testsupport::readAll(tmx);
-    const std::regex object("name=\"" + name + "\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
+    const std::regex object("name=\"" + name +
+                            "\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
     if (!std::regex_search(text, m, object)) return {};
     return {m[1], m[2], m[3], m[4]};
 }
 
 TEST(LevelCheck, TheGeneratedLevelsAndTheHandMadeOneArePlayable) {
-    for (const std::string& folder : {kGenerated + "/ui-1024X768/maps/L01", kGenerated + "/ui-1024X768/maps/L02",
-                                      kHandmade, kHandmade + "/"}) {
+    for (const std::string& folder :
+         {kGenerated + "/ui-1024X768/maps/L01", kGenerated + "/ui-1024X768/maps/L02", kHandmade, kHandmade + "/"}) {
         auto r = check(folder);
         EXPECT_EQ(r.status, 0) << folder << "\n" << r.out;
         ASSERT_EQ(lines(r.out).size(), 1u) << r.out;
@@ -82,7 +83,8 @@ TEST(LevelCheck, TheGeneratedLevelsAndTheHandMadeOneArePlayable) {
 }
 
 TEST(LevelCheck, ABadCommandLineIsStatusTwoAndAMissingFolderAProblem) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--frobnicate"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--frobnicate"}}) {
         auto r = run(args);
         EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
         EXPECT_EQ(r.err.rfind("zandrel-levelcheck: ", 0), 0u) << r.err;
@@ -134,7 +136,9 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
         {"no scene texture", [](BrokenLevel& b) { fs::remove(b.file("L01_word.pvr.ccz")); },
          "L01: missing L01_word.png (the texture of L01_word.plist)"},
         {"a frame missing",
-         [](BrokenLevel& b) { replaceIn(b.file("L01_picture.plist"), "<key>L01_05_p.png</key>", "<key>L01_05x.png</key>"); },
+         [](BrokenLevel& b) {
+             replaceIn(b.file("L01_picture.plist"), "<key>L01_05_p.png</key>", "<key>L01_05x.png</key>");
+         },
          "L01: L01_picture.plist lacks the frames L01_05_p.png"},
         {"outside the map",
          [](BrokenLevel& b) { replaceMatch(b.file("L01.tmx"), "name=\"L01_01\" x=\"([0-9.]+)\"", "1500"); },
@@ -147,11 +151,14 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
         {"too small",
          [](BrokenLevel& b) {
              // L01_01's picture 30 units wide, in its frame and its sizes.
-             const std::string entry = "(<key>L01_01_w.png</key>\\s*<dict>\\s*<key>frame</key>\\s*<string>\\{\\{[0-9]+,[0-9]+\\},\\{)([0-9]+)";
+             const std::string entry =
+                 "(<key>L01_01_w.png</key>\\s*<dict>\\s*<key>frame</"
+                 "key>\\s*<string>\\{\\{[0-9]+,[0-9]+\\},\\{)([0-9]+)";
              replaceMatch(b.file("L01_word.plist"), entry, "30");
-             replaceMatch(b.file("L01_word.plist"),
-                          "(<key>L01_01_w.png</key>[\\s\\S]*?<key>sourceColorRect</key>\\s*<string>\\{\\{0,0\\},\\{)([0-9]+)",
-                          "30");
+             replaceMatch(
+                 b.file("L01_word.plist"),
+                 "(<key>L01_01_w.png</key>[\\s\\S]*?<key>sourceColorRect</key>\\s*<string>\\{\\{0,0\\},\\{)([0-9]+)",
+                 "30");
              replaceMatch(b.file("L01_word.plist"),
                           "(<key>L01_01_w.png</key>[\\s\\S]*?<key>sourceSize</key>\\s*<string>\\{)([0-9]+)", "30");
          },
@@ -161,11 +168,13 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
              // A second object of the same picture drawn over the first.
              const MapObject first = mapObject(b.file("L01.tmx"), "L01_01");
              ASSERT_FALSE(first.x.empty());
-             replaceIn(b.file("L01.tmx"), " </objectgroup>\n</map>",
-                       "  <object id=\"99\" name=\"L01_01\" x=\"" + first.x + "\" y=\"" + first.y + "\" width=\"" +
-                           first.width + "\" height=\"" + first.height + "\">\n"
-                       "   <properties>\n    <property name=\"ID\" value=\"L01_01\"/>\n   </properties>\n  </object>\n"
-                       " </objectgroup>\n</map>");
+             replaceIn(
+                 b.file("L01.tmx"), " </objectgroup>\n</map>",
+                 "  <object id=\"99\" name=\"L01_01\" x=\"" + first.x + "\" y=\"" + first.y + "\" width=\"" +
+                     first.width + "\" height=\"" + first.height +
+                     "\">\n"
+                     "   <properties>\n    <property name=\"ID\" value=\"L01_01\"/>\n   </properties>\n  </object>\n"
+                     " </objectgroup>\n</map>");
          },
          "is mostly covered by the objects drawn over it (0% visible)"},
         {"a name missing in French",

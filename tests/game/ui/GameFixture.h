@@ -15,8 +15,8 @@
 #include "game/map/NamesList.h"
 #include "game/ui/GameUILayer.h"
 #include "game/ui/STLILayer.h"
-#include "widgets/STPageController.h"
 #include "scenes/GameScene.h"
+#include "widgets/STPageController.h"
 
 namespace uitest {
 

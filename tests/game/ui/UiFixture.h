@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostServices.h"
 #include "engine/SpriteFrameCache.h"
+#include "host/HostServices.h"
 #include "widgets/BackStack.h"
 #include "widgets/STButton.h"
 

@@ -219,8 +219,8 @@ TEST(GameBar, SavedPercentagesOutsideTheRangeAreClamped) {
         bool charging;
         float percentage;
     };
-    for (const Case& c : {Case{0, false, 0}, Case{-20, false, 0}, Case{std::nanf(""), false, 0},
-                          Case{250, true, 100}, Case{40, true, 40}}) {
+    for (const Case& c : {Case{0, false, 0}, Case{-20, false, 0}, Case{std::nanf(""), false, 0}, Case{250, true, 100},
+                          Case{40, true, 40}}) {
         SCOPED_TRACE(c.saved);
         GameUILayer* bar = GameUILayer::recovery(game.scene, c.saved);
         ASSERT_NE(bar, nullptr);
@@ -254,9 +254,9 @@ TEST(GameBar, TouchesOnTheBarStopThere) {
     game.scene->addChild(under, 3);  // above the map, below the bar
     game.run.runFrames(1);
 
-    game.run.tap({250, 10});                   // between the pause button and the list
-    game.run.tap({1000, 5});                   // the right-hand corner
-    game.run.tap({512, barTop - 2});           // the top edge of the bar
+    game.run.tap({250, 10});          // between the pause button and the list
+    game.run.tap({1000, 5});          // the right-hand corner
+    game.run.tap({512, barTop - 2});  // the top edge of the bar
     EXPECT_EQ(beneath, 0);
     EXPECT_FALSE(game.scene->isPaused());
     game.run.tap({512, barTop + 40});
@@ -295,11 +295,11 @@ TEST(GameBar, MissingPicturesMakeNoBarAndNoPanel) {
     GameFixture game;
     ASSERT_NE(game.start(SearchMode::Picture), nullptr);
     auto& frames = SpriteFrameCache::getInstance();
-    const std::vector<std::string> bar = {"ui04_bar.png",      "ui04_pause.png",    "ui04_hint.png",
-                                          "ui04_hint_u.png",   "ui04_number.png",   "ui04_previous.png",
-                                          "ui04_previous_h.png", "ui04_next.png",  "ui04_next_h.png"};
-    const std::vector<std::string> panel = {"ui06_pause_bg.png", "ui06_play.png", "ui06_replay.png",
-                                            "ui06_menu.png", "ui06_settings.png"};
+    const std::vector<std::string> bar = {"ui04_bar.png",        "ui04_pause.png",  "ui04_hint.png",
+                                          "ui04_hint_u.png",     "ui04_number.png", "ui04_previous.png",
+                                          "ui04_previous_h.png", "ui04_next.png",   "ui04_next_h.png"};
+    const std::vector<std::string> panel = {"ui06_pause_bg.png", "ui06_play.png", "ui06_replay.png", "ui06_menu.png",
+                                            "ui06_settings.png"};
     for (const auto& name : bar) {
         SCOPED_TRACE(name);
         frames.removeSpriteFrameByName(name);

@@ -169,6 +169,7 @@ TEST(ItemCells, PictureKeepsItsPlaceWhenItsFrameChanges) {
     empty->refreshPicture(nullptr);
     EXPECT_EQ(empty->getPicture(), nullptr);
     EXPECT_EQ(empty->getChildrenCount(), 0u);
-    EXPECT_TRUE(run.log().contains("STGameUIPicture refreshPicture, picture is NULL  (Classes/game/ui/STGameUIPicture, "
-                                   "function refreshPicture, line 49)"));
+    EXPECT_TRUE(
+        run.log().contains("STGameUIPicture refreshPicture, picture is NULL  (Classes/game/ui/STGameUIPicture, "
+                           "function refreshPicture, line 49)"));
 }

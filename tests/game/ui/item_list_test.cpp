@@ -6,11 +6,11 @@
 #include <set>
 
 #include "GameFixture.h"
+#include "game/map/STMapScrollView.h"
 #include "game/ui/STGameUILabelTTF.h"
 #include "game/ui/STGameUIPicture.h"
 #include "game/ui/STPageItemGameImage.h"
 #include "game/ui/STPageItemGameLabel.h"
-#include "game/map/STMapScrollView.h"
 #include "widgets/STPageController.h"
 
 using namespace engine;
@@ -25,7 +25,9 @@ STPage* pageOnShow(STLILayer* list) {
 }
 
 // A picture frame as a comparable text.
-std::string frameText(const SpriteFrame* frame) { return "frame@" + std::to_string(reinterpret_cast<uintptr_t>(frame)); }
+std::string frameText(const SpriteFrame* frame) {
+    return "frame@" + std::to_string(reinterpret_cast<uintptr_t>(frame));
+}
 
 // What the page on show displays, entry by entry: the picture's frame or
 // the word, for the visible cells only.
@@ -95,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ItemListPages,
                          ::testing::Values(PageCase{SearchMode::Picture, {5, 5, 5, 1}},
                                            PageCase{SearchMode::Silhouette, {5, 5, 5, 1}},
                                            PageCase{SearchMode::Word, {6, 6, 4}}),
-                         [](const auto& info) {
-                             return std::string(uitest::modeName(info.param.mode));
-                         });
+                         [](const auto& info) { return std::string(uitest::modeName(info.param.mode)); });
 
 TEST(ItemList, WordPageOfFourFillsTheTopRowFirst) {
     GameFixture game;

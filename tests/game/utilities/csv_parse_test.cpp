@@ -29,7 +29,6 @@ Rows parse(const std::string& text) {
     return table ? rowsOf(*table) : Rows{{"<null>"}};
 }
 
-
 // The corpus files read by the table's own grammar: every line is a row, a
 // quoted cell never spans lines, the last CR of a line cuts it, nothing is
 // trimmed or decoded. Where the corpus's JSON answers differ (newlines in
@@ -54,7 +53,11 @@ TEST(CSVParse, CorpusFilesReadByTheGrammar) {
         {"csv-spectrum/csvs/json.csv", {{"key", "val"}, {"1", "{\"type\": \"Point\", \"coordinates\": [102.0, 0.5]}"}}},
         {"csv-spectrum/csvs/location_coordinates.csv",
          {{"Contact Phone Number", "Location Coordinates", "Cities", "Counties"},
-          {"2095257564", "37\xEF\xBF\xBD" "36'37.8\"N 121\xEF\xBF\xBD" "2'17.9\"W", "Modesto", "Stanislaus"}}},
+          {"2095257564",
+           "37\xEF\xBF\xBD"
+           "36'37.8\"N 121\xEF\xBF\xBD"
+           "2'17.9\"W",
+           "Modesto", "Stanislaus"}}},
         {"csv-spectrum/csvs/newlines.csv", newlines},
         {"csv-spectrum/csvs/newlines_crlf.csv", newlines},
         {"csv-spectrum/csvs/quotes_and_newlines.csv", {{"a", "b"}, {"1", "ha "}, {"ha\"\" "}, {"ha\""}, {"3", "4"}}},
@@ -68,7 +71,8 @@ TEST(CSVParse, CorpusFilesReadByTheGrammar) {
           {"0", "mixed types.... uh oh", "17"}}},
         {"csvkit/blanks.csv", {{"a", "b", "c", "d", "e", "f"}, {"", "NA", "N/A", "NONE", "NULL", "."}}},
         {"csvkit/empty.csv", {{}}},  // one LF: one row without cells
-        {"csvkit/mac_newlines.csv", {{"a", "b", "c\r1", "2", "3\r\"Once upon\ra time\"", "5", "6"}}},  // CR alone: one line
+        {"csvkit/mac_newlines.csv",
+         {{"a", "b", "c\r1", "2", "3\r\"Once upon\ra time\"", "5", "6"}}},  // CR alone: one line
         {"csvkit/no_header_row.csv", {{"1", "2", "3"}}},
         {"csvkit/null_byte.csv", {{"a", "b", "c"}, {z, "2", "3"}}},
         {"csvkit/optional_quote_characters.csv", simple},
@@ -77,7 +81,10 @@ TEST(CSVParse, CorpusFilesReadByTheGrammar) {
         {"csvkit/test_header_newline.csv", {{"\t"}, {"\v\f"}, {"\v\f"}, {"\v\f"}, {"d", "e", "f"}}},
         {"csvkit/test_latin1.csv", {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "\xA9"}}},
         {"csvkit/test_utf16_little.csv",
-         {{"\xFF\xFE" "a" + z, z + "b" + z, z + "c" + z},
+         {{"\xFF\xFE"
+           "a" +
+               z,
+           z + "b" + z, z + "c" + z},
           {z + "1" + z, z + "2" + z, z + "3" + z},
           {z + "4" + z, z + "5" + z, z + "\xA4\x02"}}},
         {"csvkit/test_utf16_big.csv",
@@ -85,7 +92,12 @@ TEST(CSVParse, CorpusFilesReadByTheGrammar) {
           {z + "1" + z, z + "2" + z, z + "3" + z},
           {z + "4" + z, z + "5" + z, "\x02\xA4"}}},
         {"csvkit/test_utf8.csv", {{"foo", "bar", "baz"}, {"1", "2", "3"}, {"4", "5", "\xCA\xA4"}}},
-        {"csvkit/test_utf8_bom.csv", {{"\xEF\xBB\xBF" "foo", "bar", "baz"}, {"1", "2", "3"}, {"4", "5", "\xCA\xA4"}}},
+        {"csvkit/test_utf8_bom.csv",
+         {{"\xEF\xBB\xBF"
+           "foo",
+           "bar", "baz"},
+          {"1", "2", "3"},
+          {"4", "5", "\xCA\xA4"}}},
     };
     for (const auto& c : cases) {
         auto table = CSVParse::create(c.file);
@@ -131,10 +143,10 @@ TEST(CSVParse, CreateFromAResourceLogsTheTextAndRefusesMissingOrEmptyFiles) {
 TEST(CSVParse, LineEnds) {
     const Rows lf = parse("id,name\n1,a\n2,b");
     EXPECT_EQ(lf, (Rows{{"id", "name"}, {"1", "a"}, {"2", "b"}}));
-    EXPECT_EQ(parse("id,name\r\n1,a\r\n2,b"), lf);        // CR LF, last line without an end
-    EXPECT_EQ(parse("id,name\r\n1,a\r\n2,b\r\n"), lf);    // a final line end adds no row
-    EXPECT_EQ(parse("id,name\n1,a\r junk\n2,b\n"), lf);   // a lone CR cuts the rest of its line
-    EXPECT_EQ(parse("a\r\rb\r"), (Rows{{"a\r\rb"}}));     // only the last CR counts
+    EXPECT_EQ(parse("id,name\r\n1,a\r\n2,b"), lf);       // CR LF, last line without an end
+    EXPECT_EQ(parse("id,name\r\n1,a\r\n2,b\r\n"), lf);   // a final line end adds no row
+    EXPECT_EQ(parse("id,name\n1,a\r junk\n2,b\n"), lf);  // a lone CR cuts the rest of its line
+    EXPECT_EQ(parse("a\r\rb\r"), (Rows{{"a\r\rb"}}));    // only the last CR counts
     EXPECT_EQ(parse("\n"), (Rows{{}}));
     EXPECT_EQ(parse("a\n\n\nb\n"), (Rows{{"a"}, {}, {}, {"b"}}));
 }
@@ -149,15 +161,15 @@ TEST(CSVParse, Cells) {
         {"a,b,", {"a", "b", ""}},
         {",", {"", ""}},
         {"Name,\"a, \"\"quoted\"\" b\",x", {"Name", "a, \"quoted\" b", "x"}},
-        {"\"ab\"cd,e", {"abcd", "e"}},          // text after the closing quote is kept
+        {"\"ab\"cd,e", {"abcd", "e"}},  // text after the closing quote is kept
         {"\"ab\"c\"d\",e", {"abc\"d\"", "e"}},
         {"\"never closed, at all", {"never closed, at all"}},
         {"\"\"", {""}},
         {"\"\"\"\"", {"\""}},
         {"x,\"\"", {"x", ""}},
-        {"a\"b,c", {"a\"b", "c"}},              // a quote inside a plain cell is plain
-        {" a , b\t", {" a ", " b\t"}},          // nothing is trimmed
-        {" \"a\"", {" \"a\""}},                 // a quote after a blank starts no quoted cell
+        {"a\"b,c", {"a\"b", "c"}},      // a quote inside a plain cell is plain
+        {" a , b\t", {" a ", " b\t"}},  // nothing is trimmed
+        {" \"a\"", {" \"a\""}},         // a quote after a blank starts no quoted cell
     };
     for (const auto& c : cases) {
         CSVParse table;
@@ -176,7 +188,7 @@ TEST(CSVParse, Lookups) {
     EXPECT_STREQ(table->getDatas(2, "id"), "");
     EXPECT_STREQ(table->getDatas(1, "name"), "first");  // the first header of a name wins
     EXPECT_STREQ(table->getDatas(5, "id"), "");
-    EXPECT_STREQ(table->getDatas(1, "ID"), "");         // case matters
+    EXPECT_STREQ(table->getDatas(1, "ID"), "");  // case matters
     EXPECT_STREQ(table->getDatas(1, "nothing"), "");
     EXPECT_STREQ(table->getData(1, 99), "");
     EXPECT_STREQ(table->getData(99, 0), "");
@@ -184,7 +196,7 @@ TEST(CSVParse, Lookups) {
     EXPECT_EQ(table->findRowsData(0, "nothing"), -1);
     EXPECT_EQ(table->findRowsData(9, "id"), -1);
     EXPECT_EQ(table->findColsData(1, "third"), 3);
-    EXPECT_EQ(table->findColsData(0, "id"), 0);        // the header row counts
+    EXPECT_EQ(table->findColsData(0, "id"), 0);  // the header row counts
     EXPECT_EQ(table->findColsData(1, "none"), -1);
     EXPECT_EQ(table->getMaxColumns(), 4u);
 
@@ -203,13 +215,13 @@ TEST(CSVParse, TypedConversions) {
         float seconds;
     } cases[] = {
         {"", 0, 0.f, 0.f},
-        {"1,234", 1234, 1234.f, 1.f},           // commas go before the number is read
+        {"1,234", 1234, 1234.f, 1.f},  // commas go before the number is read
         {"12abc", 12, 12.f, 12.f},
         {"  -7", -7, -7.f, 0.f},
         {"abc", 0, 0.f, 0.f},
         {"1,234.5", 1234, 1234.5f, 1.f},
         {"01:02:03", 1, 1.f, 3723.f},
-        {"1:30", 1, 1.f, 90.f},                 // fewer parts: the last is seconds
+        {"1:30", 1, 1.f, 90.f},  // fewer parts: the last is seconds
         {"45", 45, 45.f, 45.f},
         {"99999999999", 2147483647, 1e11f, 99999999999.f},
     };

@@ -35,15 +35,15 @@ TEST(Base64, DecodesByTheDocumentedRules) {
         std::string bytes;
     } cases[] = {
         {"YWJj", "abc"},
-        {"YW=", "a"},             // stops at "=": two characters give one byte
+        {"YW=", "a"},  // stops at "=": two characters give one byte
         {"YQ==", "a"},
-        {"YWI=", "ab"},           // three characters give two bytes
-        {"YWJjZA", "abcd"},       // no padding needed
-        {"Y", ""},                // a single leftover character gives nothing
+        {"YWI=", "ab"},      // three characters give two bytes
+        {"YWJjZA", "abcd"},  // no padding needed
+        {"Y", ""},           // a single leftover character gives nothing
         {"YWJjY", "abc"},
-        {"YW Jj", "a"},           // whitespace ends the decoding
+        {"YW Jj", "a"},  // whitespace ends the decoding
         {"YWJj\nYWJj", "abc"},
-        {"YW*Jj", "a"},           // so does any character outside the alphabet
+        {"YW*Jj", "a"},  // so does any character outside the alphabet
         {"!!!", ""},
         {"", ""},
         {"=YWJj", ""},
@@ -122,9 +122,9 @@ TEST_F(RecordsTest, DefaultsOfAFreshInstall) {
 TEST_F(RecordsTest, ProgressStarsAndVolumes) {
     EXPECT_EQ(PersistentRecords::recordLevelCompleted(0, 10), 1);
     EXPECT_EQ(PersistentRecords::recordLevelCompleted(4, 10), 5);
-    EXPECT_EQ(PersistentRecords::recordLevelCompleted(2, 10), 5);   // replaying an old level keeps progress
+    EXPECT_EQ(PersistentRecords::recordLevelCompleted(2, 10), 5);  // replaying an old level keeps progress
     EXPECT_EQ(PersistentRecords::recordLevelCompleted(9, 10), 10);
-    EXPECT_EQ(PersistentRecords::recordLevelCompleted(12, 10), 10); // never past the playable levels
+    EXPECT_EQ(PersistentRecords::recordLevelCompleted(12, 10), 10);  // never past the playable levels
     EXPECT_EQ(STUserDefault::getInstance()->getIntegerForKey("key_complete_flag", 0), 10);
     EXPECT_TRUE(PersistentRecords::isLevelOpen(10));
 

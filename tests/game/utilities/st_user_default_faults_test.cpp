@@ -153,7 +153,11 @@ TEST_F(STUserDefaultFaults, AFullDiskOrAReadOnlyFolderGivesOneLineAndLosesNothin
         std::function<bool()> makeFault;
         const char* logged;
     } cases[] = {
-        {"full disk", [&] { testsupport::limitFileSize(std::filesystem::file_size(xmlPath()) / 2); return true; },
+        {"full disk",
+         [&] {
+             testsupport::limitFileSize(std::filesystem::file_size(xmlPath()) / 2);
+             return true;
+         },
          "File too large"},
         {"read-only folder", [&] { return testsupport::honourFileModes() && ::chmod(folder.c_str(), 0555) == 0; },
          "Permission denied"},
@@ -200,7 +204,8 @@ TEST_F(STUserDefaultFaults, AFileThatCantBeReadIsNeverReplaced) {
         return ::chmod(path.c_str(), 0600) == 0 ? 0 : 1;
     });
     ::chmod(path.c_str(), 0600);
-    if (end.exited && end.exitCode == testsupport::kChildSkip) GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
+    if (end.exited && end.exitCode == testsupport::kChildSkip)
+        GTEST_SKIP() << "can't drop the capabilities that bypass file modes";
     EXPECT_TRUE(end.exited && end.exitCode == 0);
     EXPECT_EQ(whatTheFileHolds(), "old");
 }

@@ -161,7 +161,9 @@ TEST(STXMLText, EncodingDecodesBackForEveryByte) {
         EXPECT_EQ(namespaceST::decodeXMLText(namespaceST::encodeXMLText(v)), v) << byte;
     }
     // References decode; what only looks like one stays as written.
-    const char decoded[] = "<\u20ac" "A\0&#;&bogus;&#xD800;&#1114112;";
+    const char decoded[] =
+        "<\u20ac"
+        "A\0&#;&bogus;&#xD800;&#1114112;";
     EXPECT_EQ(namespaceST::decodeXMLText("&lt;&#x20AC;&#65;&#0;&#;&bogus;&#xD800;&#1114112;"),
               std::string(decoded, sizeof decoded - 1));
 }
@@ -177,7 +179,7 @@ TEST_F(STUserDefaultTest, HandWrittenValuesSurviveASaveOfAnotherKey) {
     } cases[] = {
         {"cr-charref-becomes-lf.xml", "a", "x\ry"},
         {"nul-charref-value-changes.xml", "a", std::string("\0z", 2)},  // the reference, then the CDATA
-        {"bad-charref-value-lost.min.xml", "e", "&#;"},                   // not a reference: kept as written
+        {"bad-charref-value-lost.min.xml", "e", "&#;"},                 // not a reference: kept as written
     };
     for (const auto& c : cases) {
         dir.write("data/STUserDefault.xml",
@@ -215,7 +217,8 @@ TEST_F(STUserDefaultTest, AFileThatIsNotOneRootElementIsDamaged) {
         EXPECT_EQ(engine::xmlRootProblem(again), "") << file;
         bool kept = false;
         for (const auto& entry : std::filesystem::directory_iterator(dir.file("data")))
-            if (entry.path().filename() != "STUserDefault.xml" && testsupport::readAll(entry.path().string()) == original)
+            if (entry.path().filename() != "STUserDefault.xml" &&
+                testsupport::readAll(entry.path().string()) == original)
                 kept = true;
         EXPECT_TRUE(kept) << file;
     }

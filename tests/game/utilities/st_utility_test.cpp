@@ -59,8 +59,8 @@ TEST(STUtility, ParseFloatReadsTheNumbersOfDataFiles) {
         const char* text;
         float value;
     } cases[] = {
-        {"0.1", 0.1f}, {"120", 120.f}, {" 1.5", 1.5f}, {"+2.25", 2.25f}, {"-3.5", -3.5f},
-        {"4.5px", 4.5f}, {"", 0.f}, {"soon", 0.f}, {"--1", 0.f}, {"1,5", 1.f},
+        {"0.1", 0.1f},   {"120", 120.f}, {" 1.5", 1.5f}, {"+2.25", 2.25f}, {"-3.5", -3.5f},
+        {"4.5px", 4.5f}, {"", 0.f},      {"soon", 0.f},  {"--1", 0.f},     {"1,5", 1.f},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(STUtility::parseFloat(c.text), c.value) << c.text;
 }

@@ -67,7 +67,10 @@ inline gametest::GameRunnerConfig bareEngine() { return {.resources = "", .launc
 
 // The display profile applied as at launch, still without resources.
 inline gametest::GameRunnerConfig withProfile(bool hd, int frameWidth, int frameHeight) {
-    return {.profile2048 = hd, .frameWidth = frameWidth, .frameHeight = frameHeight, .resources = "",
+    return {.profile2048 = hd,
+            .frameWidth = frameWidth,
+            .frameHeight = frameHeight,
+            .resources = "",
             .loadCatalogues = false};
 }
 

@@ -20,16 +20,15 @@ struct SliderTest : widgettest::WidgetFixture {
         makeFrame("ui07_button.png", 48, 48, {255, 255, 255, 255});
     }
     STSlider* make(bool withListener) {
-        auto* s = withListener
-                      ? STSlider::create(Sprite::createWithSpriteFrameName("ui07_line.png"),
-                                         Sprite::createWithSpriteFrameName("ui07_bar.png"),
-                                         Sprite::createWithSpriteFrameName("ui07_button.png"),
-                                         [this](Object* sender) {
-                                             reported.push_back(static_cast<STSlider*>(sender)->getValue());
-                                         })
-                      : STSlider::create(Sprite::createWithSpriteFrameName("ui07_line.png"),
-                                         Sprite::createWithSpriteFrameName("ui07_bar.png"),
-                                         Sprite::createWithSpriteFrameName("ui07_button.png"));
+        auto* s = withListener ? STSlider::create(Sprite::createWithSpriteFrameName("ui07_line.png"),
+                                                  Sprite::createWithSpriteFrameName("ui07_bar.png"),
+                                                  Sprite::createWithSpriteFrameName("ui07_button.png"),
+                                                  [this](Object* sender) {
+                                                      reported.push_back(static_cast<STSlider*>(sender)->getValue());
+                                                  })
+                               : STSlider::create(Sprite::createWithSpriteFrameName("ui07_line.png"),
+                                                  Sprite::createWithSpriteFrameName("ui07_bar.png"),
+                                                  Sprite::createWithSpriteFrameName("ui07_button.png"));
         if (!s) return nullptr;
         s->setMinimumValue(0);
         s->setMaximumValue(1.0f);

@@ -7,8 +7,7 @@ namespace assetgen {
 
 namespace {
 
-void wallpaper(cairo_t* cr, const Theme& t, Random& rng, double W, double wallH)
-{
+void wallpaper(cairo_t* cr, const Theme& t, Random& rng, double W, double wallH) {
     Rgb base = t.base;
     cairo_rectangle(cr, 0, 0, W, wallH);
     fillVertical(cr, 0, wallH, lighter(base, 0.12), darker(base, 0.18));
@@ -16,97 +15,96 @@ void wallpaper(cairo_t* cr, const Theme& t, Random& rng, double W, double wallH)
     cairo_rectangle(cr, 0, 0, W, wallH);
     cairo_clip(cr);
     switch (t.wallpaper) {
-    case Wallpaper::Stripes:
-        for (double x = 0; x < W; x += 56) {
-            cairo_rectangle(cr, x, 0, 24, wallH);
-            setColor(cr, lighter(base, 0.25), 0.35);
-            cairo_fill(cr);
-            cairo_rectangle(cr, x + 30, 0, 4, wallH);
-            setColor(cr, t.accent, 0.18);
-            cairo_fill(cr);
-        }
-        break;
-    case Wallpaper::Damask:
-        for (double y = 30; y < wallH; y += 90)
-            for (double x = (static_cast<int>(y / 90) % 2) * 45.0; x < W + 45; x += 90) {
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                for (int k = 0; k < 4; ++k) {
-                    cairo_rotate(cr, M_PI / 2);
-                    cairo_move_to(cr, 0, 0);
-                    cairo_curve_to(cr, 10, -8, 22, -4, 20, 12);
-                    cairo_curve_to(cr, 12, 8, 6, 4, 0, 0);
-                }
-                setColor(cr, lighter(t.accent, 0.2), 0.22);
+        case Wallpaper::Stripes:
+            for (double x = 0; x < W; x += 56) {
+                cairo_rectangle(cr, x, 0, 24, wallH);
+                setColor(cr, lighter(base, 0.25), 0.35);
                 cairo_fill(cr);
-                cairo_arc(cr, 0, 0, 5, 0, 2 * M_PI);
-                setColor(cr, t.accent, 0.25);
+                cairo_rectangle(cr, x + 30, 0, 4, wallH);
+                setColor(cr, t.accent, 0.18);
                 cairo_fill(cr);
-                cairo_restore(cr);
             }
-        break;
-    case Wallpaper::Tiles:
-        for (double y = 0; y < wallH; y += 48)
-            for (double x = 0; x < W; x += 48) {
-                roundedRect(cr, x + 2, y + 2, 44, 44, 4);
-                setColor(cr, jitter(rng, lighter(base, 0.2), 0.03), 0.55);
-                cairo_fill_preserve(cr);
-                setColor(cr, darker(base, 0.3), 0.25);
-                cairo_set_line_width(cr, 1.5);
-                cairo_stroke(cr);
-                if (rng.chance(0.08)) {
-                    cairo_arc(cr, x + 24, y + 24, 10, 0, 2 * M_PI);
-                    setColor(cr, t.accent, 0.35);
+            break;
+        case Wallpaper::Damask:
+            for (double y = 30; y < wallH; y += 90)
+                for (double x = (static_cast<int>(y / 90) % 2) * 45.0; x < W + 45; x += 90) {
+                    cairo_save(cr);
+                    cairo_translate(cr, x, y);
+                    for (int k = 0; k < 4; ++k) {
+                        cairo_rotate(cr, M_PI / 2);
+                        cairo_move_to(cr, 0, 0);
+                        cairo_curve_to(cr, 10, -8, 22, -4, 20, 12);
+                        cairo_curve_to(cr, 12, 8, 6, 4, 0, 0);
+                    }
+                    setColor(cr, lighter(t.accent, 0.2), 0.22);
                     cairo_fill(cr);
+                    cairo_arc(cr, 0, 0, 5, 0, 2 * M_PI);
+                    setColor(cr, t.accent, 0.25);
+                    cairo_fill(cr);
+                    cairo_restore(cr);
+                }
+            break;
+        case Wallpaper::Tiles:
+            for (double y = 0; y < wallH; y += 48)
+                for (double x = 0; x < W; x += 48) {
+                    roundedRect(cr, x + 2, y + 2, 44, 44, 4);
+                    setColor(cr, jitter(rng, lighter(base, 0.2), 0.03), 0.55);
+                    cairo_fill_preserve(cr);
+                    setColor(cr, darker(base, 0.3), 0.25);
+                    cairo_set_line_width(cr, 1.5);
+                    cairo_stroke(cr);
+                    if (rng.chance(0.08)) {
+                        cairo_arc(cr, x + 24, y + 24, 10, 0, 2 * M_PI);
+                        setColor(cr, t.accent, 0.35);
+                        cairo_fill(cr);
+                    }
+                }
+            break;
+        case Wallpaper::Planks:
+            for (double x = 0; x < W; x += 64) {
+                Rgb c = jitter(rng, base, 0.02);
+                cairo_rectangle(cr, x, 0, 62, wallH);
+                fillVertical(cr, 0, wallH, lighter(c, 0.08), darker(c, 0.2));
+                cairo_set_line_width(cr, 1.2);
+                for (int g = 0; g < 6; ++g) {
+                    double gx = x + rng.range(6, 56);
+                    cairo_move_to(cr, gx, 0);
+                    for (double y = 0; y < wallH; y += 60) cairo_line_to(cr, gx + rng.range(-3, 3), y + 60);
+                    setColor(cr, darker(c, 0.35), 0.18);
+                    cairo_stroke(cr);
+                }
+                cairo_rectangle(cr, x + 62, 0, 2, wallH);
+                setColor(cr, darker(base, 0.55), 0.6);
+                cairo_fill(cr);
+            }
+            break;
+        case Wallpaper::Bricks:
+        case Wallpaper::Stone:
+            for (double y = 0, row = 0; y < wallH; y += 40, ++row) {
+                double off = (static_cast<int>(row) % 2) * 45.0;
+                for (double x = -off; x < W; x += 90) {
+                    Rgb c = jitter(rng, t.wallpaper == Wallpaper::Bricks ? mix(base, hex(0xa0523a), 0.35) : base, 0.06);
+                    if (t.wallpaper == Wallpaper::Stone) {
+                        blobPath(cr, rng, x + 45, y + 20, 42, 18, 0.08);
+                    } else {
+                        roundedRect(cr, x + 2, y + 2, 86, 36, 3);
+                    }
+                    fillVertical(cr, y, y + 40, lighter(c, 0.1), darker(c, 0.15));
                 }
             }
-        break;
-    case Wallpaper::Planks:
-        for (double x = 0; x < W; x += 64) {
-            Rgb c = jitter(rng, base, 0.02);
-            cairo_rectangle(cr, x, 0, 62, wallH);
-            fillVertical(cr, 0, wallH, lighter(c, 0.08), darker(c, 0.2));
-            cairo_set_line_width(cr, 1.2);
-            for (int g = 0; g < 6; ++g) {
-                double gx = x + rng.range(6, 56);
-                cairo_move_to(cr, gx, 0);
-                for (double y = 0; y < wallH; y += 60) cairo_line_to(cr, gx + rng.range(-3, 3), y + 60);
-                setColor(cr, darker(c, 0.35), 0.18);
-                cairo_stroke(cr);
+            break;
+        case Wallpaper::Plain:
+            for (int i = 0; i < 40; ++i) {
+                blobPath(cr, rng, rng.range(0, W), rng.range(0, wallH), rng.range(60, 200), rng.range(40, 120), 0.3);
+                setColor(cr, jitter(rng, base, 0.06), 0.12);
+                cairo_fill(cr);
             }
-            cairo_rectangle(cr, x + 62, 0, 2, wallH);
-            setColor(cr, darker(base, 0.55), 0.6);
-            cairo_fill(cr);
-        }
-        break;
-    case Wallpaper::Bricks:
-    case Wallpaper::Stone:
-        for (double y = 0, row = 0; y < wallH; y += 40, ++row) {
-            double off = (static_cast<int>(row) % 2) * 45.0;
-            for (double x = -off; x < W; x += 90) {
-                Rgb c = jitter(rng, t.wallpaper == Wallpaper::Bricks ? mix(base, hex(0xa0523a), 0.35) : base, 0.06);
-                if (t.wallpaper == Wallpaper::Stone) {
-                    blobPath(cr, rng, x + 45, y + 20, 42, 18, 0.08);
-                } else {
-                    roundedRect(cr, x + 2, y + 2, 86, 36, 3);
-                }
-                fillVertical(cr, y, y + 40, lighter(c, 0.1), darker(c, 0.15));
-            }
-        }
-        break;
-    case Wallpaper::Plain:
-        for (int i = 0; i < 40; ++i) {
-            blobPath(cr, rng, rng.range(0, W), rng.range(0, wallH), rng.range(60, 200), rng.range(40, 120), 0.3);
-            setColor(cr, jitter(rng, base, 0.06), 0.12);
-            cairo_fill(cr);
-        }
-        break;
+            break;
     }
     cairo_restore(cr);
 }
 
-void windowFrame(cairo_t* cr, const Theme& t, Random& rng, double x, double y, double w, double h)
-{
+void windowFrame(cairo_t* cr, const Theme& t, Random& rng, double x, double y, double w, double h) {
     // Sky behind the glass.
     Rgb skyTop = t.time == Time::Night ? hex(0x141a3a) : t.time == Time::Dusk ? hex(0xf0a060) : hex(0x7ec4ee);
     Rgb skyBottom = t.time == Time::Night ? hex(0x2a3670) : t.time == Time::Dusk ? hex(0xf8d890) : hex(0xd8f0fa);
@@ -134,7 +132,8 @@ void windowFrame(cairo_t* cr, const Theme& t, Random& rng, double x, double y, d
         cairo_fill(cr);
     } else {
         for (int i = 0; i < 3; ++i) {
-            blobPath(cr, rng, x + rng.range(0, w), y + rng.range(h * 0.1, h * 0.4), rng.range(25, 50), rng.range(10, 18));
+            blobPath(cr, rng, x + rng.range(0, w), y + rng.range(h * 0.1, h * 0.4), rng.range(25, 50),
+                     rng.range(10, 18));
             cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
             cairo_fill(cr);
         }
@@ -176,8 +175,7 @@ void windowFrame(cairo_t* cr, const Theme& t, Random& rng, double x, double y, d
     cairo_fill(cr);
 }
 
-void framedPicture(cairo_t* cr, const Theme& t, Random& rng, double x, double y, double w, double h)
-{
+void framedPicture(cairo_t* cr, const Theme& t, Random& rng, double x, double y, double w, double h) {
     cairo_rectangle(cr, x - 10, y - 10, w + 20, h + 20);
     fillVertical(cr, y - 10, y + h + 10, lighter(t.accent, 0.3), darker(t.accent, 0.3));
     cairo_rectangle(cr, x, y, w, h);
@@ -198,8 +196,7 @@ void framedPicture(cairo_t* cr, const Theme& t, Random& rng, double x, double y,
 bool hasTag(const Theme& t, const char* tag);
 
 void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, double w, double bottom,
-              std::vector<Shelf>& shelves)
-{
+              std::vector<Shelf>& shelves) {
     const bool books = hasTag(t, "library") || hasTag(t, "study") || hasTag(t, "classroom") || hasTag(t, "antique") ||
                        hasTag(t, "music") || hasTag(t, "home");
     Rgb wood = jitter(rng, darker(t.second, 0.1), 0.04);
@@ -220,9 +217,13 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
         if (books) {
             // A row of painted book spines at the back of the board.
             double bx = x + 16;
-            const Rgb spines[] = {hex(0x8a2a2a), hex(0x2a4a7a), hex(0x3a6a3a), hex(0x7a5a2a), hex(0x5a2a5a), hex(0xa8742a), hex(0x2a5a5a)};
+            const Rgb spines[] = {hex(0x8a2a2a), hex(0x2a4a7a), hex(0x3a6a3a), hex(0x7a5a2a),
+                                  hex(0x5a2a5a), hex(0xa8742a), hex(0x2a5a5a)};
             while (bx < x + w - 30) {
-                if (rng.chance(0.18)) { bx += rng.range(30, 70); continue; }
+                if (rng.chance(0.18)) {
+                    bx += rng.range(30, 70);
+                    continue;
+                }
                 double bw = rng.range(12, 24), bh = std::min(step - 24, rng.range(70, 115));
                 Rgb c = jitter(rng, spines[rng.index(7)], 0.05);
                 bool lean = rng.chance(0.1);
@@ -253,8 +254,7 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
     fillVertical(cr, top - 16, top + 4, lighter(wood, 0.3), darker(wood, 0.2));
 }
 
-void table(cairo_t* cr, const Theme& t, Random& rng, double cx, double topY, double w, std::vector<Shelf>& shelves)
-{
+void table(cairo_t* cr, const Theme& t, Random& rng, double cx, double topY, double w, std::vector<Shelf>& shelves) {
     Rgb wood = jitter(rng, darker(t.second, 0.05), 0.05);
     // Legs.
     for (double lx : {cx - w * 0.42, cx + w * 0.42 - 22}) {
@@ -277,8 +277,7 @@ void table(cairo_t* cr, const Theme& t, Random& rng, double cx, double topY, dou
 }
 
 // The room: skirting board, floor planks and a rug.
-void roomShell(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double floorY)
-{
+void roomShell(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double floorY) {
     // Skirting board.
     cairo_rectangle(cr, 0, floorY - 34, W, 34);
     fillVertical(cr, floorY - 34, floorY, lighter(t.accent, 0.1), darker(t.accent, 0.35));
@@ -314,12 +313,10 @@ void roomShell(cairo_t* cr, const Theme& t, Random& rng, double W, double H, dou
     setColor(cr, lighter(t.base, 0.3), 0.6);
     cairo_stroke(cr);
     cairo_restore(cr);
-
 }
 
 // Attic beams and cellar barrels, for the rooms that have them.
-void roomExtras(cairo_t* cr, const Theme& t, double W, double floorY, SetLayout& out)
-{
+void roomExtras(cairo_t* cr, const Theme& t, double W, double floorY, SetLayout& out) {
     if (hasTag(t, "attic")) {
         // Sloping roof beams over the corners.
         for (int side = 0; side < 2; ++side) {
@@ -356,13 +353,13 @@ void roomExtras(cairo_t* cr, const Theme& t, double W, double floorY, SetLayout&
 }
 
 // Wall cupboards, open shelves, a long counter with a stove, a window over it.
-void kitchenWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
-{
+void kitchenWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out) {
     const double counterTop = floorY - 210;
     double winW = rng.range(260, 320), winH = rng.range(220, 260);
     double winX = W / 2 - winW / 2, winY = counterTop - winH - 70;
     windowFrame(cr, t, rng, winX, winY, winW, winH);
-    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    out.calm.push_back(
+        {static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
     Rgb wood = jitter(rng, t.second, 0.04);
     for (int side = 0; side < 2; ++side) {
         double x0 = side ? winX + winW + 80 : 30, x1 = side ? W - 30 : winX - 80;
@@ -412,8 +409,7 @@ void kitchenWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
 }
 
 // A fireplace in the middle with a painting above, a bookcase and a window at the sides.
-void hearthWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
-{
+void hearthWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out) {
     const double fw = rng.range(400, 460), fh = 330, fx = W / 2 - fw / 2, fy = floorY - fh;
     cairo_rectangle(cr, fx, fy, fw, fh);
     fillVertical(cr, fy, floorY, hex(0xb8a894), hex(0x7a6a5a));
@@ -452,7 +448,8 @@ void hearthWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floor
     double winW = rng.range(220, 260), winH = rng.range(260, 300);
     double winX = bookLeft ? W - 120 - winW : 120, winY = std::max(80.0, floorY - winH - 250);
     windowFrame(cr, t, rng, winX, winY, winW, winH);
-    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    out.calm.push_back(
+        {static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
     // A low chest of drawers under the window.
     double cx0 = winX - 30, cw = winW + 60, ctop = floorY - 170;
     cairo_rectangle(cr, cx0, ctop, cw, 170);
@@ -468,13 +465,13 @@ void hearthWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floor
 }
 
 // Wall features: a window, shelving units and pictures, placed left to right.
-void shelvedWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
-{
+void shelvedWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out) {
     double winW = rng.range(230, 300), winH = rng.range(260, 320);
     double winX = W * rng.range(0.38, 0.52) - winW / 2, winY = floorY - winH - rng.range(190, 260);
     winY = std::max(70.0, winY);
     windowFrame(cr, t, rng, winX, winY, winW, winH);
-    out.calm.push_back({static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+    out.calm.push_back(
+        {static_cast<int>(winX), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
     double leftW = rng.range(300, 380);
     shelving(cr, t, rng, 40, rng.range(90, 160), leftW, floorY + 10, out.shelves);
     double rightW = rng.range(300, 380);
@@ -503,14 +500,14 @@ void shelvedWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
 
 // Two tall windows near the corners, a long sideboard between them under a
 // row of pictures, a high ledge for the things nobody reaches.
-void galleryWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
-{
+void galleryWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out) {
     const double winW = rng.range(190, 230), winH = rng.range(300, 350);
     const double winY = std::max(90.0, floorY - winH - rng.range(210, 260));
     const double leftX = rng.range(70, 120), rightX = W - rng.range(70, 120) - winW;
     for (double x : {leftX, rightX}) {
         windowFrame(cr, t, rng, x, winY, winW, winH);
-        out.calm.push_back({static_cast<int>(x), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
+        out.calm.push_back(
+            {static_cast<int>(x), static_cast<int>(winY), static_cast<int>(winW), static_cast<int>(winH)});
     }
     const double x0 = leftX + winW + 70, x1 = rightX - 70;
     // The ledge.
@@ -544,8 +541,7 @@ void galleryWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
 }
 
 // Glass-fronted cabinets along the whole back wall, a counter in front.
-void cabinetWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out)
-{
+void cabinetWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floorY, SetLayout& out) {
     const int n = rng.between(3, 4);
     const double gap = rng.range(30, 60), cw = (W - 80 - gap * (n - 1)) / n;
     Rgb wood = jitter(rng, darker(t.second, 0.15), 0.05);
@@ -585,8 +581,7 @@ void cabinetWall(cairo_t* cr, const Theme& t, Random& rng, double W, double floo
 // Each room takes the wall its kind asks for (a kitchen, a hearth, cabinets,
 // bookcases, or windows and pictures); pairs of levels alternate between the
 // plan and its mirror image, so that rooms of one kind differ.
-void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, int variant, SetLayout& out)
-{
+void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, int variant, SetLayout& out) {
     const double floorY = H * rng.range(0.64, 0.74);
     out.floorY = floorY;
     wallpaper(cr, t, rng, W, floorY);
@@ -622,11 +617,11 @@ void indoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, int va
     out.shelves.push_back({80, W - 80, floorY + 90});
 }
 
-void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size)
-{
+void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size) {
     cairo_move_to(cr, x - size * 0.08, groundY);
     cairo_curve_to(cr, x - size * 0.05, groundY - size * 0.5, x - size * 0.06, groundY - size * 0.8, x, groundY - size);
-    cairo_curve_to(cr, x + size * 0.06, groundY - size * 0.8, x + size * 0.05, groundY - size * 0.5, x + size * 0.08, groundY);
+    cairo_curve_to(cr, x + size * 0.06, groundY - size * 0.8, x + size * 0.05, groundY - size * 0.5, x + size * 0.08,
+                   groundY);
     cairo_close_path(cr);
     setColor(cr, t.time == Time::Night ? hex(0x2a2020) : hex(0x6a4a30));
     cairo_fill(cr);
@@ -644,8 +639,7 @@ void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, do
     }
 }
 
-void stall(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, std::vector<Shelf>& shelves)
-{
+void stall(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, std::vector<Shelf>& shelves) {
     double h = rng.range(300, 360);
     Rgb wood = hex(0x8a5a34);
     for (double px : {x, x + w - 16}) {
@@ -680,11 +674,9 @@ void stall(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, d
     }
 }
 
-
 bool hasTag(const Theme& t, const char* tag) { return std::find(t.tags.begin(), t.tags.end(), tag) != t.tags.end(); }
 
-void pineTree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size, bool snow)
-{
+void pineTree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size, bool snow) {
     cairo_rectangle(cr, x - size * 0.05, groundY - size * 0.25, size * 0.1, size * 0.25);
     setColor(cr, hex(0x5a3a22));
     cairo_fill(cr);
@@ -700,15 +692,15 @@ void pineTree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY
             cairo_move_to(cr, x - w * 0.45, y1 + (y0 - y1) * 0.55);
             cairo_line_to(cr, x, y1 + 2);
             cairo_line_to(cr, x + w * 0.45, y1 + (y0 - y1) * 0.55);
-            cairo_curve_to(cr, x + w * 0.2, y1 + (y0 - y1) * 0.45, x - w * 0.2, y1 + (y0 - y1) * 0.62, x - w * 0.45, y1 + (y0 - y1) * 0.55);
+            cairo_curve_to(cr, x + w * 0.2, y1 + (y0 - y1) * 0.45, x - w * 0.2, y1 + (y0 - y1) * 0.62, x - w * 0.45,
+                           y1 + (y0 - y1) * 0.55);
             setColor(cr, hex(0xf6f9ff), 0.95);
             cairo_fill(cr);
         }
     }
 }
 
-void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size)
-{
+void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size) {
     double lean = rng.range(-0.25, 0.25) * size;
     double topX = x + lean, topY = groundY - size;
     for (int i = 0; i < 10; ++i) {
@@ -742,8 +734,7 @@ void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size)
     }
 }
 
-void cottage(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, bool snow)
-{
+void cottage(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, bool snow) {
     double h = w * 0.6;
     Rgb wall = jitter(rng, hex(0xd8b890), 0.06);
     cairo_rectangle(cr, x, groundY - h, w, h);
@@ -765,8 +756,7 @@ void cottage(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY,
     cairo_fill(cr);
 }
 
-void barn(cairo_t* cr, double x, double groundY, double w)
-{
+void barn(cairo_t* cr, double x, double groundY, double w) {
     double h = w * 0.7;
     cairo_move_to(cr, x, groundY);
     cairo_line_to(cr, x, groundY - h);
@@ -787,8 +777,7 @@ void barn(cairo_t* cr, double x, double groundY, double w)
     cairo_stroke(cr);
 }
 
-void flowerBed(cairo_t* cr, Random& rng, double x0, double x1, double y)
-{
+void flowerBed(cairo_t* cr, Random& rng, double x0, double x1, double y) {
     const Rgb petals[] = {hex(0xf06a8a), hex(0xf8d040), hex(0xffffff), hex(0xb070e0), hex(0xf08a3a)};
     for (double x = x0; x < x1; x += rng.range(10, 22)) {
         double fy = y + rng.range(-14, 10);
@@ -810,8 +799,7 @@ void flowerBed(cairo_t* cr, Random& rng, double x0, double x1, double y)
     }
 }
 
-void stringLights(cairo_t* cr, Random& rng, double W, double y)
-{
+void stringLights(cairo_t* cr, Random& rng, double W, double y) {
     for (double x = 0; x < W; x += 380) {
         double x1 = x + 380, sag = rng.range(40, 70);
         cairo_move_to(cr, x, y);
@@ -833,8 +821,7 @@ void stringLights(cairo_t* cr, Random& rng, double W, double y)
 
 // The sky from the horizon up, with the sun or the moon and clouds; gives the
 // colour at the horizon.
-Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon)
-{
+Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon) {
     Rgb top = t.base, bottom;
     if (t.time == Time::Night) bottom = hex(0x4a4a80);
     else if (t.time == Time::Dusk) bottom = hex(0xf6c890);
@@ -861,7 +848,8 @@ Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizo
         for (int i = 0; i < 6; ++i) {
             double cx = rng.range(0, W), cy = rng.range(40, horizon * 0.7);
             for (int k = 0; k < 5; ++k) {
-                blobPath(cr, rng, cx + rng.range(-70, 70), cy + rng.range(-12, 12), rng.range(40, 80), rng.range(18, 30));
+                blobPath(cr, rng, cx + rng.range(-70, 70), cy + rng.range(-12, 12), rng.range(40, 80),
+                         rng.range(18, 30));
                 cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
                 cairo_fill(cr);
             }
@@ -870,12 +858,12 @@ Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizo
     return bottom;
 }
 
-void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, Rgb bottom)
-{
+void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, Rgb bottom) {
     // Hills in three hazy layers.
     for (int layer = 0; layer < 3; ++layer) {
         double base = horizon - 90 + layer * 45;
-        Rgb c = mix(t.ground == Ground::Snow ? hex(0xe8eef6) : mix(t.second, hex(0x4a7a50), 0.5), bottom, 0.55 - layer * 0.2);
+        Rgb c = mix(t.ground == Ground::Snow ? hex(0xe8eef6) : mix(t.second, hex(0x4a7a50), 0.5), bottom,
+                    0.55 - layer * 0.2);
         if (t.time == Time::Night) c = darker(c, 0.55);
         cairo_move_to(cr, 0, H);
         double ph = rng.range(0, 6);
@@ -889,8 +877,7 @@ void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
 }
 
 // The ground with its water, texture and cobbles; gives the ground's colour.
-Rgb outdoorGround(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, SetLayout& out)
-{
+Rgb outdoorGround(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, SetLayout& out) {
     // Ground.
     Rgb g = t.second;
     if (t.time == Time::Night) g = darker(g, 0.45);
@@ -943,8 +930,7 @@ Rgb outdoorGround(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
 // The theme's landmarks at the back: the sea and its shore, woods and
 // cottages, or orchard trees and a barn.
 void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, bool snow,
-                      bool beach, SetLayout& out)
-{
+                      bool beach, SetLayout& out) {
     if (beach) {
         // The sea between the horizon and the sand, with a foamy shore.
         double sy0 = horizon + 20, sy1 = horizon + (H - horizon) * 0.26;
@@ -1015,7 +1001,8 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
             out.perches.push_back({x - size * 0.2, x + size * 0.2, gy - size * 1.12});
             if (hasTag(t, "orchard"))
                 for (int f = 0; f < 18; ++f) {
-                    cairo_arc(cr, x + rng.range(-size * 0.4, size * 0.4), gy - size * rng.range(0.75, 1.25), rng.range(6, 9), 0, 2 * M_PI);
+                    cairo_arc(cr, x + rng.range(-size * 0.4, size * 0.4), gy - size * rng.range(0.75, 1.25),
+                              rng.range(6, 9), 0, 2 * M_PI);
                     setColor(cr, rng.chance(0.7) ? hex(0xd83a2a) : hex(0xf0a030));
                     cairo_fill(cr);
                 }
@@ -1027,8 +1014,7 @@ void outdoorLandmarks(cairo_t* cr, const Theme& t, Random& rng, double W, double
 // The props nearer: stalls, a station platform, logs or a fence, each with
 // boards to set things on.
 void outdoorProps(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, bool snow, bool beach,
-                  bool stalls, SetLayout& out)
-{
+                  bool stalls, SetLayout& out) {
     if (t.time == Time::Night && stalls) stringLights(cr, rng, W, horizon - 120);
     if (stalls) {
         double x = 60;
@@ -1074,7 +1060,8 @@ void outdoorProps(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
     } else if (snow || hasTag(t, "forest")) {
         // Logs lying in the clearing to set things on.
         for (int i = 0; i < 2; ++i) {
-            double lx = W * (0.12 + i * 0.5) + rng.range(-40, 40), ly = horizon + rng.range(200, 260), lw = rng.range(360, 460);
+            double lx = W * (0.12 + i * 0.5) + rng.range(-40, 40), ly = horizon + rng.range(200, 260),
+                   lw = rng.range(360, 460);
             roundedRect(cr, lx, ly, lw, 46, 23);
             fillVertical(cr, ly, ly + 46, hex(0x9a6a40), hex(0x5a3a22));
             cairo_arc(cr, lx + lw - 23, ly + 23, 20, 0, 2 * M_PI);
@@ -1120,15 +1107,16 @@ void outdoorProps(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
 
 // Patches of ground colour, and the two boards along the foreground.
 void outdoorPatches(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, Rgb g,
-                    SetLayout& out)
-{
+                    SetLayout& out) {
     for (int i = 0; i < 14; ++i) {
         double x = rng.range(0, W), y = rng.range(horizon + 80, H - 40);
         const double rx = rng.range(30, 70), ry = rng.range(16, 34);
         // Ground patches stay on the ground: on open water they read as dirt.
         if (y + ry > out.seaY0 - 10 && y - ry < out.seaY1 + 30 && out.seaY1 > out.seaY0) continue;
         blobPath(cr, rng, x, y, rx, ry);
-        Rgb c = t.ground == Ground::Snow ? hex(0xf8fbff) : t.ground == Ground::Sand ? hex(0xe0c080) : jitter(rng, darker(g, 0.25), 0.06);
+        Rgb c = t.ground == Ground::Snow   ? hex(0xf8fbff)
+                : t.ground == Ground::Sand ? hex(0xe0c080)
+                                           : jitter(rng, darker(g, 0.25), 0.06);
         setColor(cr, c, 0.85);
         cairo_fill(cr);
     }
@@ -1136,8 +1124,7 @@ void outdoorPatches(cairo_t* cr, const Theme& t, Random& rng, double W, double H
     out.shelves.push_back({60, W - 60, horizon + (H - horizon) * 0.55});
 }
 
-void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out)
-{
+void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLayout& out) {
     const double horizon = H * rng.range(0.40, 0.48);
     out.floorY = horizon;
     const Rgb bottom = outdoorSky(cr, t, rng, W, horizon);
@@ -1153,16 +1140,14 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
 
 }  // namespace
 
-SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant)
-{
+SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant) {
     SetLayout out;
     if (theme.setting == Setting::Indoor) indoor(cr, theme, rng, width, height, variant, out);
     else outdoor(cr, theme, rng, width, height, out);
     return out;
 }
 
-void paintFinish(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int pixelW, int pixelH)
-{
+void paintFinish(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int pixelW, int pixelH) {
     if (theme.setting == Setting::Indoor) {
         Rgb lamp = theme.time == Time::Night ? hex(0xffc070) : hex(0xfff0c8);
         paintGlow(cr, width * 0.5, height * 0.3, width * 0.55, lamp, theme.time == Time::Day ? 0.18 : 0.28);

@@ -8,8 +8,7 @@
 
 namespace assetgen {
 
-std::vector<ObjectDef> loadCatalogue(const std::filesystem::path& file, const EmojiArt& art)
-{
+std::vector<ObjectDef> loadCatalogue(const std::filesystem::path& file, const EmojiArt& art) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
     std::vector<ObjectDef> out;

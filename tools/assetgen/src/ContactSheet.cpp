@@ -10,8 +10,7 @@ namespace {
 
 // One sheet: six pictures a row, each scaled to cell size, its level's name under it.
 void sheet(const std::filesystem::path& dir, const std::vector<std::string>& names, const char* suffix, int cellW,
-           int cellH, const char* outName)
-{
+           int cellH, const char* outName) {
     const int cols = 6, gap = 8, label = 18;
     const int rows = (static_cast<int>(names.size()) + cols - 1) / cols;
     Surface out(cols * (cellW + gap) + gap, rows * (cellH + gap + label) + gap);
@@ -39,8 +38,7 @@ void sheet(const std::filesystem::path& dir, const std::vector<std::string>& nam
 
 }  // namespace
 
-void writeContactSheets(const std::filesystem::path& previewDir, const std::vector<std::string>& levelNames)
-{
+void writeContactSheets(const std::filesystem::path& previewDir, const std::vector<std::string>& levelNames) {
     sheet(previewDir, levelNames, "_scene.png", 384, 288, "contact-scenes.png");
     sheet(previewDir, levelNames, "_thumb.png", 224, 168, "contact-thumbs.png");
 }

@@ -30,15 +30,14 @@ struct Context {
     std::uint64_t seed = 1;
     std::vector<Profile> profiles;
     std::filesystem::path dataDir;
-    bool wants(int scale) const
-    {
+    bool wants(int scale) const {
         for (const Profile& p : profiles)
             if (p.scale == scale) return true;
         return false;
     }
 };
 
-std::string levelName(int n);                 // "L01", "L10"
-std::string itemId(int level, int item);      // "L01_01"
+std::string levelName(int n);             // "L01", "L10"
+std::string itemId(int level, int item);  // "L01_01"
 
 }  // namespace assetgen

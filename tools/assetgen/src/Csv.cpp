@@ -2,8 +2,7 @@
 
 namespace assetgen {
 
-std::string csvCell(const std::string& text)
-{
+std::string csvCell(const std::string& text) {
     if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text) {
@@ -13,8 +12,7 @@ std::string csvCell(const std::string& text)
     return out + "\"";
 }
 
-std::string csvTable(const std::vector<std::vector<std::string>>& rows)
-{
+std::string csvTable(const std::vector<std::vector<std::string>>& rows) {
     std::string out;
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -26,8 +24,7 @@ std::string csvTable(const std::vector<std::vector<std::string>>& rows)
     return out;
 }
 
-std::vector<std::vector<std::string>> parseCsv(const std::string& text)
-{
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -43,12 +40,16 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text)
         for (std::size_t k = 0; k < line.size(); ++k) {
             char c = line[k];
             if (quoted) {
-                if (c == '"' && k + 1 < line.size() && line[k + 1] == '"') { cell += '"'; ++k; }
-                else if (c == '"') quoted = false;
+                if (c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+                    cell += '"';
+                    ++k;
+                } else if (c == '"') quoted = false;
                 else cell += c;
             } else if (c == '"') quoted = true;
-            else if (c == ',') { row.push_back(cell); cell.clear(); }
-            else cell += c;
+            else if (c == ',') {
+                row.push_back(cell);
+                cell.clear();
+            } else cell += c;
         }
         row.push_back(cell);
         rows.push_back(row);

@@ -16,20 +16,21 @@
 namespace assetgen {
 
 namespace {
-std::string readAll(const std::filesystem::path& p)
-{
+std::string readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string() + " (run npm ci in tools/assetgen, or pass --npm-dir)");
+    if (!in)
+        throw std::runtime_error("cannot read " + p.string() + " (run npm ci in tools/assetgen, or pass --npm-dir)");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void appendUtf8(std::string& out, unsigned long cp)
-{
+void appendUtf8(std::string& out, unsigned long cp) {
     if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
+    else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -44,16 +45,14 @@ void appendUtf8(std::string& out, unsigned long cp)
 // One parsed handle per icon and thread; librsvg handles are not shared.
 struct HandleCache {
     std::unordered_map<std::string, RsvgHandle*> handles;
-    ~HandleCache()
-    {
+    ~HandleCache() {
         for (auto& [k, h] : handles) g_object_unref(h);
     }
 };
 thread_local HandleCache t_handles;
 }  // namespace
 
-EmojiArt::EmojiArt(const std::filesystem::path& npmDir)
-{
+EmojiArt::EmojiArt(const std::filesystem::path& npmDir) {
     const std::filesystem::path dir = npmDir / "@iconify-json" / "noto";
     auto icons = nlohmann::json::parse(readAll(dir / "icons.json"));
     for (auto& [name, v] : icons.at("icons").items()) bodies_[name] = v.at("body").get<std::string>();
@@ -82,23 +81,21 @@ EmojiArt::EmojiArt(const std::filesystem::path& npmDir)
     }
 }
 
-std::string EmojiArt::character(const std::string& icon) const
-{
+std::string EmojiArt::character(const std::string& icon) const {
     auto it = chars_.find(icon);
     return it == chars_.end() ? std::string() : it->second;
 }
 
-std::string EmojiArt::svgDocument(const std::string& icon) const
-{
+std::string EmojiArt::svgDocument(const std::string& icon) const {
     auto it = bodies_.find(icon);
     if (it == bodies_.end()) throw std::runtime_error("unknown icon " + icon);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-           "width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">" + it->second + "</svg>";
+           "width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">" +
+           it->second + "</svg>";
 }
 
 namespace {
-void renderViewport(RsvgHandle* h, cairo_t* cr, double x, double y, double size)
-{
+void renderViewport(RsvgHandle* h, cairo_t* cr, double x, double y, double size) {
     RsvgRectangle vp{x, y, size, size};
     GError* err = nullptr;
     if (!rsvg_handle_render_document(h, cr, &vp, &err)) {
@@ -109,8 +106,7 @@ void renderViewport(RsvgHandle* h, cairo_t* cr, double x, double y, double size)
 }
 }  // namespace
 
-void EmojiArt::draw(cairo_t* cr, const std::string& icon, double x, double y, double w, double h) const
-{
+void EmojiArt::draw(cairo_t* cr, const std::string& icon, double x, double y, double w, double h) const {
     RsvgHandle*& handle = t_handles.handles[icon];
     if (!handle) {
         std::string doc = svgDocument(icon);
@@ -161,16 +157,14 @@ void EmojiArt::draw(cairo_t* cr, const std::string& icon, double x, double y, do
     cairo_restore(cr);
 }
 
-void EmojiArt::drawFit(cairo_t* cr, const std::string& icon, double x, double y, double w, double h) const
-{
+void EmojiArt::drawFit(cairo_t* cr, const std::string& icon, double x, double y, double w, double h) const {
     Box b = bounds(icon);
     double s = std::min(w / b.w, h / b.h);
     double dw = b.w * s, dh = b.h * s;
     draw(cr, icon, x + (w - dw) / 2, y + (h - dh) / 2, dw, dh);
 }
 
-Box EmojiArt::bounds(const std::string& icon) const
-{
+Box EmojiArt::bounds(const std::string& icon) const {
     {
         std::lock_guard<std::mutex> lock(boundsMutex_);
         auto it = boundsCache_.find(icon);

@@ -9,8 +9,7 @@ namespace assetgen {
 
 namespace {
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
@@ -21,8 +20,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 
 // One icon drawn at its own size (not scaled down from the largest), so the
 // small ones keep clean edges.
-Surface icon(const Context& ctx, int size)
-{
+Surface icon(const Context& ctx, int size) {
     Surface s(size, size);
     Painter cr(s);
     const double n = size;
@@ -43,15 +41,13 @@ Surface icon(const Context& ctx, int size)
         ctx.art.drawFit(cr, "ring", n * 0.56, n * 0.18, n * 0.26, n * 0.26);
     }
     const double glass = size >= 32 ? 0.66 : 0.80;
-    ctx.art.drawFit(cr, "magnifying-glass-tilted-left", n * (1 - glass) / 2, n * (1 - glass) / 2, n * glass,
-                    n * glass);
+    ctx.art.drawFit(cr, "magnifying-glass-tilted-left", n * (1 - glass) / 2, n * (1 - glass) / 2, n * glass, n * glass);
     return s;
 }
 
 }  // namespace
 
-void buildIcons(const Context& ctx)
-{
+void buildIcons(const Context& ctx) {
     for (int size : kIconSizes) {
         const std::string dim = std::to_string(size) + "x" + std::to_string(size);
         writePng(icon(ctx, size), ctx.out / "icons" / "hicolor" / dim / "apps" / "zandrel.png");

@@ -31,8 +31,7 @@ struct Art {
     const TextTable& captions;
     Random rng;
 
-    Surface frame(int w, int h, const DrawFn& draw) const
-    {
+    Surface frame(int w, int h, const DrawFn& draw) const {
         Surface out(w * s, h * s);
         Painter cr(out);
         cairo_scale(cr, s, s);
@@ -42,20 +41,22 @@ struct Art {
     const std::string& word(const std::string& key) const { return captions.get(key, lang); }
 };
 
-TextStyle captionStyle(double size)
-{
+TextStyle captionStyle(double size) {
     TextStyle t;
     t.size = size;
-    t.r = kCream.r; t.g = kCream.g; t.b = kCream.b;
+    t.r = kCream.r;
+    t.g = kCream.g;
+    t.b = kCream.b;
     t.outline = size * 0.09;
-    t.or_ = kWoodDark.r; t.og = kWoodDark.g; t.ob = kWoodDark.b;
+    t.or_ = kWoodDark.r;
+    t.og = kWoodDark.g;
+    t.ob = kWoodDark.b;
     t.shadow = size * 0.08;
     return t;
 }
 
 // A rounded button: dark rim, coloured body with a glossy top, optional pressed look.
-void buttonBody(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb body, bool pressed)
-{
+void buttonBody(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb body, bool pressed) {
     roundedRect(cr, x + 1, y + 3, w - 2, h - 3, radius);
     setColor(cr, {0, 0, 0}, 0.3);
     cairo_fill(cr);
@@ -63,7 +64,8 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, double radi
     setColor(cr, kWoodDark);
     cairo_fill(cr);
     const double in = std::max(3.0, h * 0.06);
-    Rgb top = pressed ? darker(body, 0.12) : lighter(body, 0.28), bottom = pressed ? darker(body, 0.35) : darker(body, 0.12);
+    Rgb top = pressed ? darker(body, 0.12) : lighter(body, 0.28),
+        bottom = pressed ? darker(body, 0.35) : darker(body, 0.12);
     roundedRect(cr, x + in, y + in, w - 2 * in, h - 3 - 2 * in, radius - in);
     fillVertical(cr, y + in, y + h - in, top, bottom);
     if (!pressed) {
@@ -81,27 +83,31 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, double radi
     }
 }
 
-Surface pillButton(const Art& a, int w, int h, Rgb body, bool pressed, const std::string& caption)
-{
+Surface pillButton(const Art& a, int w, int h, Rgb body, bool pressed, const std::string& caption) {
     return a.frame(w, h, [&](cairo_t* cr) {
         buttonBody(cr, 0, 0, w, h, h / 2.0, body, pressed);
         if (!caption.empty())
-            drawText(cr, caption, a.lang, w / 2.0, h / 2.0 - 2 + (pressed ? 2 : 0), w - h * 0.7, captionStyle(h * 0.42));
+            drawText(cr, caption, a.lang, w / 2.0, h / 2.0 - 2 + (pressed ? 2 : 0), w - h * 0.7,
+                     captionStyle(h * 0.42));
     });
 }
 
 // Simple vector glyphs in cream, centred at (0, 0) in a unit of size u.
-void glyph(cairo_t* cr, const std::string& name, double u)
-{
+void glyph(cairo_t* cr, const std::string& name, double u) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     auto strokeAndFill = [&](bool fill) {
         cairo_set_source_rgba(cr, kWoodDark.r, kWoodDark.g, kWoodDark.b, 0.85);
         cairo_set_line_width(cr, u * 0.16);
-        if (fill) cairo_stroke_preserve(cr); else cairo_stroke_preserve(cr);
+        if (fill) cairo_stroke_preserve(cr);
+        else cairo_stroke_preserve(cr);
         setColor(cr, kCream);
-        if (fill) cairo_fill(cr); else { cairo_set_line_width(cr, u * 0.08); cairo_stroke(cr); }
+        if (fill) cairo_fill(cr);
+        else {
+            cairo_set_line_width(cr, u * 0.08);
+            cairo_stroke(cr);
+        }
     };
     if (name == "play") {
         cairo_move_to(cr, -u * 0.3, -u * 0.42);
@@ -191,16 +197,21 @@ void glyph(cairo_t* cr, const std::string& name, double u)
             cairo_line_to(cr, u * 0.32, 0);
             cairo_move_to(cr, 0, -u * 0.32);
             cairo_line_to(cr, 0, u * 0.32);
-            if (k == 0) { cairo_set_source_rgba(cr, 0.4, 0.1, 0.05, 0.9); cairo_set_line_width(cr, u * 0.3); }
-            else { setColor(cr, kCream); cairo_set_line_width(cr, u * 0.16); }
+            if (k == 0) {
+                cairo_set_source_rgba(cr, 0.4, 0.1, 0.05, 0.9);
+                cairo_set_line_width(cr, u * 0.3);
+            } else {
+                setColor(cr, kCream);
+                cairo_set_line_width(cr, u * 0.16);
+            }
             cairo_stroke(cr);
         }
     }
     cairo_restore(cr);
 }
 
-Surface roundButton(const Art& a, int d, Rgb body, bool pressed, const std::string& glyphName, const std::string& icon = "")
-{
+Surface roundButton(const Art& a, int d, Rgb body, bool pressed, const std::string& glyphName,
+                    const std::string& icon = "") {
     return a.frame(d, d, [&](cairo_t* cr) {
         buttonBody(cr, 0, 0, d, d, d / 2.0, body, pressed);
         cairo_translate(cr, d / 2.0, d / 2.0 - 1.5 + (pressed ? 2 : 0));
@@ -211,8 +222,7 @@ Surface roundButton(const Art& a, int d, Rgb body, bool pressed, const std::stri
 
 // A panel in a wooden frame with a gold line: parchment inside, or dark
 // leather for the dialogs, whose message is written in white.
-void panel(cairo_t* cr, Random& rng, double x, double y, double w, double h, double radius, bool dark = false)
-{
+void panel(cairo_t* cr, Random& rng, double x, double y, double w, double h, double radius, bool dark = false) {
     const Rgb top = dark ? hex(0x5a3a24) : lighter(kParchment, 0.3);
     const Rgb bottom = dark ? hex(0x2f1c10) : kParchmentDark;
     roundedRect(cr, x + 2, y + 6, w - 4, h - 6, radius);
@@ -238,23 +248,22 @@ void panel(cairo_t* cr, Random& rng, double x, double y, double w, double h, dou
     cairo_stroke(cr);
 }
 
-Surface emojiFrame(const Art& a, int w, int h, const std::string& icon)
-{
+Surface emojiFrame(const Art& a, int w, int h, const std::string& icon) {
     return a.frame(w, h, [&](cairo_t* cr) { a.ctx.art.drawFit(cr, icon, 2, 2, w - 4, h - 4); });
 }
 
-Surface textFrame(const Art& a, int w, int h, const std::string& text, double size, Rgb fill = kCream)
-{
+Surface textFrame(const Art& a, int w, int h, const std::string& text, double size, Rgb fill = kCream) {
     return a.frame(w, h, [&](cairo_t* cr) {
         TextStyle st = captionStyle(size);
-        st.r = fill.r; st.g = fill.g; st.b = fill.b;
+        st.r = fill.r;
+        st.g = fill.g;
+        st.b = fill.b;
         drawText(cr, text, a.lang, w / 2.0, h / 2.0, w - 12, st);
     });
 }
 
 // A banner (ribbon) carrying a title.
-Surface bannerTitle(const Art& a, int w, int h, const std::string& text, Rgb ribbon)
-{
+Surface bannerTitle(const Art& a, int w, int h, const std::string& text, Rgb ribbon) {
     return a.frame(w, h, [&](cairo_t* cr) {
         double m = h * 0.18;
         for (int side = 0; side < 2; ++side) {
@@ -277,8 +286,7 @@ Surface bannerTitle(const Art& a, int w, int h, const std::string& text, Rgb rib
     });
 }
 
-Surface star(const Art& a, int d, bool gold)
-{
+Surface star(const Art& a, int d, bool gold) {
     return a.frame(d, d, [&](cairo_t* cr) {
         cairo_translate(cr, d / 2.0, d / 2.0 + d * 0.04);
         for (int i = 0; i < 10; ++i) {
@@ -296,17 +304,19 @@ Surface star(const Art& a, int d, bool gold)
     });
 }
 
-void writeSheet(const std::filesystem::path& dir, const std::string& name, const SpriteSheet& sheet, bool loose)
-{
+void writeSheet(const std::filesystem::path& dir, const std::string& name, const SpriteSheet& sheet, bool loose) {
     sheet.write(dir, name, loose ? dir / name : std::filesystem::path());
 }
 
 // --- The sheets -----------------------------------------------------------
 
-SpriteSheet loadHome(Art& a)
-{
+SpriteSheet loadHome(Art& a) {
     SpriteSheet sh;
-    struct B { const char* frame; const char* caption; Rgb colour; };
+    struct B {
+        const char* frame;
+        const char* caption;
+        Rgb colour;
+    };
     for (const B& b : {B{"ui01_btn_play", "play", kGreen}, B{"ui01_btn_new_game", "new_game", kGold},
                        B{"ui01_btn_resume", "resume", kGreen}, B{"ui01_btn_settings", "settings", kTeal},
                        B{"ui01_btn_more", "more_games", kBlue}}) {
@@ -318,11 +328,17 @@ SpriteSheet loadHome(Art& a)
         panel(cr, r, 40, 40, 560, 190, 40);
         a.ctx.art.drawFit(cr, "magnifying-glass-tilted-left", 470, 0, 160, 160);
         TextStyle t = captionStyle(86);
-        t.r = kGold.r; t.g = kGold.g; t.b = kGold.b;
+        t.r = kGold.r;
+        t.g = kGold.g;
+        t.b = kGold.b;
         t.outline = 7;
         drawText(cr, "Wendlemoor", "en", 300, 145, 470, t);
         TextStyle sub = captionStyle(26);
-        sub.r = kWood.r; sub.g = kWood.g; sub.b = kWood.b; sub.outline = 0; sub.shadow = 0;
+        sub.r = kWood.r;
+        sub.g = kWood.g;
+        sub.b = kWood.b;
+        sub.outline = 0;
+        sub.shadow = 0;
         drawText(cr, "Zedivi Zivozad", "en", 300, 72, 400, sub);
     }));
     sh.add("ui09_bar_bg.png", a.frame(520, 44, [&](cairo_t* cr) {
@@ -349,8 +365,7 @@ SpriteSheet loadHome(Art& a)
     return sh;
 }
 
-Surface modeIcon(const Art& a, const std::string& mode)
-{
+Surface modeIcon(const Art& a, const std::string& mode) {
     return a.frame(210, 250, [&](cairo_t* cr) {
         const auto& art = a.ctx.art;
         roundedRect(cr, 25, 22, 160, 140, 18);
@@ -372,15 +387,18 @@ Surface modeIcon(const Art& a, const std::string& mode)
             cairo_restore(cr);
         } else {
             TextStyle t = captionStyle(64);
-            t.r = kWood.r; t.g = kWood.g; t.b = kWood.b; t.outline = 0; t.shadow = 0;
+            t.r = kWood.r;
+            t.g = kWood.g;
+            t.b = kWood.b;
+            t.outline = 0;
+            t.shadow = 0;
             drawText(cr, "Aa", "en", 105, 92, 140, t);
         }
         drawText(cr, a.word("mode_" + mode), a.lang, 105, 205, 200, captionStyle(34));
     });
 }
 
-SpriteSheet chooseMap(Art& a)
-{
+SpriteSheet chooseMap(Art& a) {
     SpriteSheet sh;
     sh.add("dot_1.png", a.frame(22, 22, [&](cairo_t* cr) {
         cairo_arc(cr, 11, 11, 9, 0, 2 * M_PI);
@@ -422,8 +440,7 @@ SpriteSheet chooseMap(Art& a)
     return sh;
 }
 
-SpriteSheet inGame(Art& a)
-{
+SpriteSheet inGame(Art& a) {
     SpriteSheet sh;
     sh.add("ui04_bar.png", a.frame(1024, 124, [&](cairo_t* cr) {
         // The clock's tab in the middle, then the long wooden bar.
@@ -461,7 +478,8 @@ SpriteSheet inGame(Art& a)
     sh.add("ui04_hint.png", roundButton(a, 84, kGold, false, "", "magnifying-glass-tilted-right"));
     sh.add("ui04_hint_u.png", a.frame(84, 84, [&](cairo_t* cr) {
         buttonBody(cr, 0, 0, 84, 84, 42, hex(0x8a8a8a), true);
-        Surface icon = a.frame(50, 50, [&](cairo_t* c) { a.ctx.art.drawFit(c, "magnifying-glass-tilted-right", 0, 0, 50, 50); });
+        Surface icon =
+            a.frame(50, 50, [&](cairo_t* c) { a.ctx.art.drawFit(c, "magnifying-glass-tilted-right", 0, 0, 50, 50); });
         tint(icon, {1, 1, 1}, 1.0, 0.8);
         cairo_save(cr);
         cairo_translate(cr, 17, 16);
@@ -471,10 +489,22 @@ SpriteSheet inGame(Art& a)
         cairo_restore(cr);
     }));
     sh.add("ui04_pause.png", roundButton(a, 80, kTeal, false, "pause"));
-    sh.add("ui04_next.png", a.frame(46, 72, [&](cairo_t* cr) { cairo_translate(cr, 23, 36); glyph(cr, "next", 64); }));
-    sh.add("ui04_next_h.png", a.frame(46, 72, [&](cairo_t* cr) { cairo_translate(cr, 25, 37); glyph(cr, "next", 58); }));
-    sh.add("ui04_previous.png", a.frame(46, 72, [&](cairo_t* cr) { cairo_translate(cr, 23, 36); glyph(cr, "previous", 64); }));
-    sh.add("ui04_previous_h.png", a.frame(46, 72, [&](cairo_t* cr) { cairo_translate(cr, 21, 37); glyph(cr, "previous", 58); }));
+    sh.add("ui04_next.png", a.frame(46, 72, [&](cairo_t* cr) {
+        cairo_translate(cr, 23, 36);
+        glyph(cr, "next", 64);
+    }));
+    sh.add("ui04_next_h.png", a.frame(46, 72, [&](cairo_t* cr) {
+        cairo_translate(cr, 25, 37);
+        glyph(cr, "next", 58);
+    }));
+    sh.add("ui04_previous.png", a.frame(46, 72, [&](cairo_t* cr) {
+        cairo_translate(cr, 23, 36);
+        glyph(cr, "previous", 64);
+    }));
+    sh.add("ui04_previous_h.png", a.frame(46, 72, [&](cairo_t* cr) {
+        cairo_translate(cr, 21, 37);
+        glyph(cr, "previous", 58);
+    }));
     sh.add("ui04_number.png", a.frame(36, 36, [&](cairo_t* cr) {
         cairo_arc(cr, 18, 18, 17, 0, 2 * M_PI);
         setColor(cr, kCream);
@@ -482,14 +512,22 @@ SpriteSheet inGame(Art& a)
         cairo_arc(cr, 18, 18, 14.5, 0, 2 * M_PI);
         fillVertical(cr, 3, 33, hex(0xf07050), hex(0xb02818));
     }));
-    sh.add("ui04_plus.png", a.frame(24, 24, [&](cairo_t* cr) { cairo_translate(cr, 12, 12); glyph(cr, "plus", 26); }));
-    sh.add("ui04_wrong.png", a.frame(64, 64, [&](cairo_t* cr) { cairo_translate(cr, 32, 32); glyph(cr, "wrong", 74); }));
+    sh.add("ui04_plus.png", a.frame(24, 24, [&](cairo_t* cr) {
+        cairo_translate(cr, 12, 12);
+        glyph(cr, "plus", 26);
+    }));
+    sh.add("ui04_wrong.png", a.frame(64, 64, [&](cairo_t* cr) {
+        cairo_translate(cr, 32, 32);
+        glyph(cr, "wrong", 74);
+    }));
     sh.add("ui05_game_complete.png", bannerTitle(a, 600, 116, a.word("well_done"), kGreen));
     sh.add("ui05_game_over.png", bannerTitle(a, 600, 116, a.word("times_up"), kRed));
     sh.add("ui05_high_score.png", a.frame(170, 64, [&](cairo_t* cr) {
         a.ctx.art.drawFit(cr, "trophy", 4, 6, 52, 52);
         TextStyle t = captionStyle(30);
-        t.r = kGold.r; t.g = kGold.g; t.b = kGold.b;
+        t.r = kGold.r;
+        t.g = kGold.g;
+        t.b = kGold.b;
         drawText(cr, a.word("best"), a.lang, 112, 32, 108, t);
     }));
     sh.add("ui05_score.png", emojiFrame(a, 70, 70, "star"));
@@ -502,9 +540,14 @@ SpriteSheet inGame(Art& a)
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }));
-    struct R { const char* frame; Rgb colour; const char* g; };
-    for (const R& r : {R{"ui05_next", kGreen, "next"}, R{"ui05_replay", kGold, "replay"}, R{"ui06_menu", kTeal, "home"},
-                       R{"ui06_play", kGreen, "play"}, R{"ui06_replay", kGold, "replay"}, R{"ui06_settings", kBlue, "gear"}}) {
+    struct R {
+        const char* frame;
+        Rgb colour;
+        const char* g;
+    };
+    for (const R& r :
+         {R{"ui05_next", kGreen, "next"}, R{"ui05_replay", kGold, "replay"}, R{"ui06_menu", kTeal, "home"},
+          R{"ui06_play", kGreen, "play"}, R{"ui06_replay", kGold, "replay"}, R{"ui06_settings", kBlue, "gear"}}) {
         sh.add(std::string(r.frame) + ".png", roundButton(a, 110, r.colour, false, r.g));
         sh.add(std::string(r.frame) + "_h.png", roundButton(a, 110, r.colour, true, r.g));
     }
@@ -534,16 +577,14 @@ SpriteSheet inGame(Art& a)
     return sh;
 }
 
-Surface boxPicture(const Art& a)
-{
+Surface boxPicture(const Art& a) {
     return a.frame(760, 590, [&](cairo_t* cr) {
         Random r(a.ctx.seed, "box");
         panel(cr, r, 0, 0, 760, 590, 36);
     });
 }
 
-SpriteSheet popWindow(Art& a)
-{
+SpriteSheet popWindow(Art& a) {
     SpriteSheet sh;
     sh.add("ui05_box.png", boxPicture(a));
     sh.add("ui07_bar_bg.png", a.frame(420, 44, [&](cairo_t* cr) {
@@ -580,8 +621,7 @@ SpriteSheet popWindow(Art& a)
 
 // --- Full pictures ----------------------------------------------------------
 
-Surface menuBackground(const Art& a, bool levelSelect)
-{
+Surface menuBackground(const Art& a, bool levelSelect) {
     const int W = 1024, H = 864;
     Surface out = a.frame(W, H, [&](cairo_t* cr) {
         Random r(a.ctx.seed, levelSelect ? "bg-levels" : "bg-menu");
@@ -616,9 +656,26 @@ Surface menuBackground(const Art& a, bool levelSelect)
             }
         }
         // Scattered treasures around the edges, softly faded.
-        const char* icons[] = {"old-key", "teapot", "crown", "compass", "hourglass-done", "crystal-ball", "scroll",
-                               "gem-stone", "pocket-watch", "framed-picture", "teddy-bear", "candle", "globe-showing-europe-africa",
-                               "magnifying-glass-tilted-left", "books", "violin", "lantern", "ring", "amphora", "feather"};
+        const char* icons[] = {"old-key",
+                               "teapot",
+                               "crown",
+                               "compass",
+                               "hourglass-done",
+                               "crystal-ball",
+                               "scroll",
+                               "gem-stone",
+                               "pocket-watch",
+                               "framed-picture",
+                               "teddy-bear",
+                               "candle",
+                               "globe-showing-europe-africa",
+                               "magnifying-glass-tilted-left",
+                               "books",
+                               "violin",
+                               "lantern",
+                               "ring",
+                               "amphora",
+                               "feather"};
         for (int i = 0; i < 46; ++i) {
             const char* icon = icons[i % (sizeof icons / sizeof icons[0])];
             if (!a.ctx.art.has(icon)) continue;
@@ -647,8 +704,7 @@ Surface menuBackground(const Art& a, bool levelSelect)
     return out;
 }
 
-Surface tutorialPicture(const Art& a, int n)
-{
+Surface tutorialPicture(const Art& a, int n) {
     const int W = 1024, H = 768;
     const auto& art = a.ctx.art;
     return a.frame(W, H, [&](cairo_t* cr) {
@@ -662,8 +718,9 @@ Surface tutorialPicture(const Art& a, int n)
         cairo_clip(cr);
         cairo_rectangle(cr, 180, 90, 664, 410);
         fillVertical(cr, 90, 500, hex(0xe8c890), hex(0xb08050));
-        const char* clutter[] = {"teapot", "books", "candle", "old-key", "teddy-bear", "red-apple", "umbrella", "crown",
-                                 "guitar", "compass", "scroll", "potted-plant", "alarm-clock", "cherries", "kite", "bell"};
+        const char* clutter[] = {"teapot",      "books",    "candle", "old-key", "teddy-bear", "red-apple",
+                                 "umbrella",    "crown",    "guitar", "compass", "scroll",     "potted-plant",
+                                 "alarm-clock", "cherries", "kite",   "bell"};
         for (int i = 0; i < 28; ++i) {
             double x = r.range(190, 834), y = r.range(100, 490), size = r.range(44, 80);
             cairo_save(cr);
@@ -687,56 +744,63 @@ Surface tutorialPicture(const Art& a, int n)
             cairo_restore(cr);
         };
         switch (n) {
-        case 1:
-            spotlight(520, 300, 110);
-            art.drawFit(cr, "magnifying-glass-tilted-left", 560, 300, 190, 190);
-            break;
-        case 2:
-            spotlight(470, 290, 80);
-            art.drawFit(cr, "old-key", 430, 250, 80, 80);
-            art.drawFit(cr, "backhand-index-pointing-up", 470, 330, 110, 110);
-            art.drawFit(cr, "sparkles", 380, 200, 70, 70);
-            break;
-        case 3: {
-            cairo_rectangle(cr, 180, 90, 664, 410);
-            cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.55);
-            cairo_fill(cr);
-            const bool rtl = language(a.lang).rightToLeft;
-            for (int k = 0; k < 3; ++k) {
-                double x = 215 + (rtl ? 2 - k : k) * 210;  // read in the language's direction
-                roundedRect(cr, x, 160, 180, 230, 20);
-                fillVertical(cr, 160, 390, lighter(kParchment, 0.3), kParchmentDark);
-                if (k == 0) art.drawFit(cr, "teapot", x + 30, 190, 120, 120);
-                if (k == 1) {
-                    Surface s = a.frame(120, 120, [&](cairo_t* c) { art.drawFit(c, "teapot", 0, 0, 120, 120); });
-                    flatten(s, hex(0x2a2035));
-                    cairo_save(cr);
-                    cairo_translate(cr, x + 30, 190);
-                    cairo_scale(cr, 1.0 / a.s, 1.0 / a.s);
-                    cairo_set_source_surface(cr, s.get(), 0, 0);
-                    cairo_paint(cr);
-                    cairo_restore(cr);
+            case 1:
+                spotlight(520, 300, 110);
+                art.drawFit(cr, "magnifying-glass-tilted-left", 560, 300, 190, 190);
+                break;
+            case 2:
+                spotlight(470, 290, 80);
+                art.drawFit(cr, "old-key", 430, 250, 80, 80);
+                art.drawFit(cr, "backhand-index-pointing-up", 470, 330, 110, 110);
+                art.drawFit(cr, "sparkles", 380, 200, 70, 70);
+                break;
+            case 3: {
+                cairo_rectangle(cr, 180, 90, 664, 410);
+                cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.55);
+                cairo_fill(cr);
+                const bool rtl = language(a.lang).rightToLeft;
+                for (int k = 0; k < 3; ++k) {
+                    double x = 215 + (rtl ? 2 - k : k) * 210;  // read in the language's direction
+                    roundedRect(cr, x, 160, 180, 230, 20);
+                    fillVertical(cr, 160, 390, lighter(kParchment, 0.3), kParchmentDark);
+                    if (k == 0) art.drawFit(cr, "teapot", x + 30, 190, 120, 120);
+                    if (k == 1) {
+                        Surface s = a.frame(120, 120, [&](cairo_t* c) { art.drawFit(c, "teapot", 0, 0, 120, 120); });
+                        flatten(s, hex(0x2a2035));
+                        cairo_save(cr);
+                        cairo_translate(cr, x + 30, 190);
+                        cairo_scale(cr, 1.0 / a.s, 1.0 / a.s);
+                        cairo_set_source_surface(cr, s.get(), 0, 0);
+                        cairo_paint(cr);
+                        cairo_restore(cr);
+                    }
+                    if (k == 2) {
+                        TextStyle t = captionStyle(40);
+                        t.r = kWood.r;
+                        t.g = kWood.g;
+                        t.b = kWood.b;
+                        t.outline = 0;
+                        t.shadow = 0;
+                        drawText(cr, a.ctx.names.name("teapot", a.lang), a.lang, x + 90, 250, 160, t);
+                    }
+                    drawText(cr,
+                             a.word(k == 0   ? "mode_picture"
+                                    : k == 1 ? "mode_silhouette"
+                                             : "mode_word"),
+                             a.lang, x + 90, 350, 170, captionStyle(28));
                 }
-                if (k == 2) {
-                    TextStyle t = captionStyle(40);
-                    t.r = kWood.r; t.g = kWood.g; t.b = kWood.b; t.outline = 0; t.shadow = 0;
-                    drawText(cr, a.ctx.names.name("teapot", a.lang), a.lang, x + 90, 250, 160, t);
-                }
-                drawText(cr, a.word(k == 0 ? "mode_picture" : k == 1 ? "mode_silhouette" : "mode_word"), a.lang, x + 90, 350, 170,
-                         captionStyle(28));
+                break;
             }
-            break;
-        }
-        case 4:
-            spotlight(600, 260, 90);
-            paintGlow(cr, 600, 260, 150, hex(0xfff0a0), 0.7);
-            art.drawFit(cr, "light-bulb", 240, 300, 150, 150);
-            break;
-        default:
-            art.drawFit(cr, "stopwatch", 250, 150, 200, 200);
-            art.drawFit(cr, "glowing-star", 520, 150, 130, 130);
-            art.drawFit(cr, "trophy", 650, 260, 150, 150);
-            break;
+            case 4:
+                spotlight(600, 260, 90);
+                paintGlow(cr, 600, 260, 150, hex(0xfff0a0), 0.7);
+                art.drawFit(cr, "light-bulb", 240, 300, 150, 150);
+                break;
+            default:
+                art.drawFit(cr, "stopwatch", 250, 150, 200, 200);
+                art.drawFit(cr, "glowing-star", 520, 150, 130, 130);
+                art.drawFit(cr, "trophy", 650, 260, 150, 150);
+                break;
         }
         // Caption and page dots.
         drawText(cr, a.word("tut" + std::to_string(n)), a.lang, W / 2.0, 600, 900, captionStyle(44));
@@ -750,8 +814,7 @@ Surface tutorialPicture(const Art& a, int n)
 
 // --- Particles --------------------------------------------------------------
 
-std::string particlePlist(const std::map<std::string, double>& values)
-{
+std::string particlePlist(const std::map<std::string, double>& values) {
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
@@ -759,8 +822,7 @@ std::string particlePlist(const std::map<std::string, double>& values)
         x << "\t<key>" << k << "</key>\n";
         if (k == "emitterType" || k == "blendFuncSource" || k == "blendFuncDestination" || k == "maxParticles")
             x << "\t<integer>" << static_cast<long>(v) << "</integer>\n";
-        else
-            x << "\t<real>" << v << "</real>\n";
+        else x << "\t<real>" << v << "</real>\n";
     }
     x << "\t<key>textureFileName</key>\n\t<string>particleTexture.png</string>\n"
          "\t<key>textureImageData</key>\n\t<string></string>\n"
@@ -771,70 +833,124 @@ std::string particlePlist(const std::map<std::string, double>& values)
     return x.str();
 }
 
-std::map<std::string, double> particleBase()
-{
-    return {{"angle", 90}, {"angleVariance", 360}, {"blendFuncSource", 770}, {"blendFuncDestination", 1},
-            {"duration", 0.2}, {"emitterType", 0}, {"gravityx", 0}, {"gravityy", 0},
-            {"maxParticles", 40}, {"maxRadius", 0}, {"maxRadiusVariance", 0}, {"minRadius", 0}, {"minRadiusVariance", 0},
-            {"particleLifespan", 0.6}, {"particleLifespanVariance", 0.2}, {"radialAccelVariance", 0},
-            {"radialAcceleration", 0}, {"rotatePerSecond", 0}, {"rotatePerSecondVariance", 0}, {"rotationEnd", 180},
-            {"rotationEndVariance", 90}, {"rotationStart", 0}, {"rotationStartVariance", 180},
-            {"sourcePositionVariancex", 4}, {"sourcePositionVariancey", 4}, {"sourcePositionx", 0}, {"sourcePositiony", 0},
-            {"speed", 160}, {"speedVariance", 60}, {"startColorAlpha", 1}, {"startColorBlue", 0.55},
-            {"startColorGreen", 0.9}, {"startColorRed", 1}, {"startColorVarianceAlpha", 0}, {"startColorVarianceBlue", 0.1},
-            {"startColorVarianceGreen", 0.1}, {"startColorVarianceRed", 0}, {"finishColorAlpha", 0},
-            {"finishColorBlue", 0.2}, {"finishColorGreen", 0.6}, {"finishColorRed", 1}, {"finishColorVarianceAlpha", 0},
-            {"finishColorVarianceBlue", 0}, {"finishColorVarianceGreen", 0}, {"finishColorVarianceRed", 0},
-            {"startParticleSize", 30}, {"startParticleSizeVariance", 10}, {"finishParticleSize", 8},
-            {"finishParticleSizeVariance", 4}, {"tangentialAccelVariance", 0}, {"tangentialAcceleration", 0}};
+std::map<std::string, double> particleBase() {
+    return {{"angle", 90},
+            {"angleVariance", 360},
+            {"blendFuncSource", 770},
+            {"blendFuncDestination", 1},
+            {"duration", 0.2},
+            {"emitterType", 0},
+            {"gravityx", 0},
+            {"gravityy", 0},
+            {"maxParticles", 40},
+            {"maxRadius", 0},
+            {"maxRadiusVariance", 0},
+            {"minRadius", 0},
+            {"minRadiusVariance", 0},
+            {"particleLifespan", 0.6},
+            {"particleLifespanVariance", 0.2},
+            {"radialAccelVariance", 0},
+            {"radialAcceleration", 0},
+            {"rotatePerSecond", 0},
+            {"rotatePerSecondVariance", 0},
+            {"rotationEnd", 180},
+            {"rotationEndVariance", 90},
+            {"rotationStart", 0},
+            {"rotationStartVariance", 180},
+            {"sourcePositionVariancex", 4},
+            {"sourcePositionVariancey", 4},
+            {"sourcePositionx", 0},
+            {"sourcePositiony", 0},
+            {"speed", 160},
+            {"speedVariance", 60},
+            {"startColorAlpha", 1},
+            {"startColorBlue", 0.55},
+            {"startColorGreen", 0.9},
+            {"startColorRed", 1},
+            {"startColorVarianceAlpha", 0},
+            {"startColorVarianceBlue", 0.1},
+            {"startColorVarianceGreen", 0.1},
+            {"startColorVarianceRed", 0},
+            {"finishColorAlpha", 0},
+            {"finishColorBlue", 0.2},
+            {"finishColorGreen", 0.6},
+            {"finishColorRed", 1},
+            {"finishColorVarianceAlpha", 0},
+            {"finishColorVarianceBlue", 0},
+            {"finishColorVarianceGreen", 0},
+            {"finishColorVarianceRed", 0},
+            {"startParticleSize", 30},
+            {"startParticleSizeVariance", 10},
+            {"finishParticleSize", 8},
+            {"finishParticleSizeVariance", 4},
+            {"tangentialAccelVariance", 0},
+            {"tangentialAcceleration", 0}};
 }
 
-void writeParticles(const Art& a, const std::filesystem::path& dir)
-{
+void writeParticles(const Art& a, const std::filesystem::path& dir) {
     const double k = a.s;
     auto scaled = [&](std::map<std::string, double> m) {
-        for (const char* key : {"speed", "speedVariance", "startParticleSize", "startParticleSizeVariance", "finishParticleSize",
-                                "finishParticleSizeVariance", "sourcePositionVariancex", "sourcePositionVariancey", "gravityx",
-                                "gravityy", "maxRadius", "maxRadiusVariance", "minRadius", "radialAcceleration", "tangentialAcceleration"})
+        for (const char* key : {"speed", "speedVariance", "startParticleSize", "startParticleSizeVariance",
+                                "finishParticleSize", "finishParticleSizeVariance", "sourcePositionVariancex",
+                                "sourcePositionVariancey", "gravityx", "gravityy", "maxRadius", "maxRadiusVariance",
+                                "minRadius", "radialAcceleration", "tangentialAcceleration"})
             m[key] *= k;
         return m;
     };
     auto tap = particleBase();
     writeFile(dir / "tap_correct.plist", particlePlist(scaled(tap)));
     auto skill = particleBase();
-    skill["maxParticles"] = 90; skill["duration"] = 0.35; skill["speed"] = 230; skill["particleLifespan"] = 0.9;
-    skill["startParticleSize"] = 42; skill["startColorBlue"] = 0.3; skill["startColorGreen"] = 0.85; skill["gravityy"] = -220;
+    skill["maxParticles"] = 90;
+    skill["duration"] = 0.35;
+    skill["speed"] = 230;
+    skill["particleLifespan"] = 0.9;
+    skill["startParticleSize"] = 42;
+    skill["startColorBlue"] = 0.3;
+    skill["startColorGreen"] = 0.85;
+    skill["gravityy"] = -220;
     writeFile(dir / "skill_bonus.plist", particlePlist(scaled(skill)));
     auto hint = particleBase();
-    hint["emitterType"] = 1; hint["maxParticles"] = 60; hint["duration"] = 1.2; hint["maxRadius"] = 90; hint["minRadius"] = 10;
-    hint["rotatePerSecond"] = 200; hint["particleLifespan"] = 1.0; hint["startColorRed"] = 1; hint["startColorGreen"] = 0.97;
-    hint["startColorBlue"] = 0.7; hint["finishColorRed"] = 1; hint["finishColorGreen"] = 0.85; hint["finishColorBlue"] = 0.3;
+    hint["emitterType"] = 1;
+    hint["maxParticles"] = 60;
+    hint["duration"] = 1.2;
+    hint["maxRadius"] = 90;
+    hint["minRadius"] = 10;
+    hint["rotatePerSecond"] = 200;
+    hint["particleLifespan"] = 1.0;
+    hint["startColorRed"] = 1;
+    hint["startColorGreen"] = 0.97;
+    hint["startColorBlue"] = 0.7;
+    hint["finishColorRed"] = 1;
+    hint["finishColorGreen"] = 0.85;
+    hint["finishColorBlue"] = 0.3;
     hint["startParticleSize"] = 34;
     writeFile(dir / "hint.plist", particlePlist(scaled(hint)));
-    writePng(a.frame(32, 32, [&](cairo_t* cr) {
-        paintGlow(cr, 16, 16, 16, {1, 1, 1}, 1.0);
-        for (int i = 0; i < 4; ++i) {
-            cairo_save(cr);
-            cairo_translate(cr, 16, 16);
-            cairo_rotate(cr, i * M_PI / 4);
-            cairo_move_to(cr, -15, 0);
-            cairo_line_to(cr, 0, -1.6);
-            cairo_line_to(cr, 15, 0);
-            cairo_line_to(cr, 0, 1.6);
-            cairo_close_path(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, i % 2 ? 0.5 : 0.9);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
-    }), dir / "particleTexture.png");
+    writePng(a.frame(32, 32,
+                     [&](cairo_t* cr) {
+                         paintGlow(cr, 16, 16, 16, {1, 1, 1}, 1.0);
+                         for (int i = 0; i < 4; ++i) {
+                             cairo_save(cr);
+                             cairo_translate(cr, 16, 16);
+                             cairo_rotate(cr, i * M_PI / 4);
+                             cairo_move_to(cr, -15, 0);
+                             cairo_line_to(cr, 0, -1.6);
+                             cairo_line_to(cr, 15, 0);
+                             cairo_line_to(cr, 0, 1.6);
+                             cairo_close_path(cr);
+                             cairo_set_source_rgba(cr, 1, 1, 1, i % 2 ? 0.5 : 0.9);
+                             cairo_fill(cr);
+                             cairo_restore(cr);
+                         }
+                     }),
+             dir / "particleTexture.png");
 }
 
 }  // namespace
 
-void buildInterface(const Context& ctx, const Profile& profile, const std::string& lang)
-{
+void buildInterface(const Context& ctx, const Profile& profile, const std::string& lang) {
     static const TextTable captions(ctx.dataDir / "captions.csv");
-    Art a{ctx, profile.scale, lang.empty() ? "en" : lang, captions, Random(ctx.seed, std::string("ui/") + profile.folder + "/" + lang)};
+    Art a{ctx, profile.scale, lang.empty() ? "en" : lang, captions,
+          Random(ctx.seed, std::string("ui/") + profile.folder + "/" + lang)};
     const auto root = ctx.out / profile.folder;
     const bool base = lang.empty();
     const auto dir = base ? root : root / ("ui-" + lang);

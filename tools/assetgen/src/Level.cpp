@@ -5,8 +5,8 @@
 #include "Decor.h"
 #include "Languages.h"
 #include "Nature.h"
-#include "Silhouette.h"
 #include "Paint.h"
+#include "Silhouette.h"
 #include "SpriteSheet.h"
 
 #include <algorithm>
@@ -17,15 +17,13 @@
 
 namespace assetgen {
 
-std::string levelName(int n)
-{
+std::string levelName(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, n < 10 ? "L0%d" : "L%d", n);
     return buf;
 }
 
-std::string itemId(int level, int item)
-{
+std::string itemId(int level, int item) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%s_%s%d", levelName(level).c_str(), item < 10 ? "0" : "", item);
     return buf;
@@ -40,9 +38,9 @@ constexpr double kMostAlike = 0.78;
 
 struct Placed {
     std::string icon;
-    double cx, cy;     // centre, 1024 units
-    double dw, dh;     // drawn size of the icon before rotation
-    double angle;      // radians
+    double cx, cy;  // centre, 1024 units
+    double dw, dh;  // drawn size of the icon before rotation
+    double angle;   // radians
 };
 
 // Frame of a hidden object: integer box at the 1024 profile.
@@ -55,8 +53,7 @@ struct Hidden {
     double lineY = 0;
 };
 
-void drawPlaced(const EmojiArt& art, cairo_t* cr, const Placed& p)
-{
+void drawPlaced(const EmojiArt& art, cairo_t* cr, const Placed& p) {
     cairo_save(cr);
     cairo_translate(cr, p.cx, p.cy);
     cairo_rotate(cr, p.angle);
@@ -64,30 +61,26 @@ void drawPlaced(const EmojiArt& art, cairo_t* cr, const Placed& p)
     cairo_restore(cr);
 }
 
-Placed sized(const EmojiArt& art, const std::string& icon, double longSide, double angle, double cx, double cy)
-{
+Placed sized(const EmojiArt& art, const std::string& icon, double longSide, double angle, double cx, double cy) {
     Box b = art.bounds(icon);
     double s = longSide / std::max(b.w, b.h);
     return {icon, cx, cy, b.w * s, b.h * s, angle};
 }
 
-void rotatedExtent(const Placed& p, double& w, double& h)
-{
+void rotatedExtent(const Placed& p, double& w, double& h) {
     double c = std::abs(std::cos(p.angle)), s = std::abs(std::sin(p.angle));
     w = p.dw * c + p.dh * s;
     h = p.dw * s + p.dh * c;
 }
 
-double overlapArea(const IntRect& a, const IntRect& b)
-{
+double overlapArea(const IntRect& a, const IntRect& b) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return (x1 > x0 && y1 > y0) ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
 }
 
 // Brightness of the scene's light at a point, matching the vignette of the finish.
-double lightAt(const Theme& t, double x, double y)
-{
+double lightAt(const Theme& t, double x, double y) {
     double dx = (x - W / 2.0) / (W / 2.0), dy = (y - H / 2.0) / (H / 2.0);
     double d2 = (dx * dx + dy * dy) / 2.0;
     double strength = t.time == Time::Night ? 0.32 : 0.2;
@@ -95,8 +88,7 @@ double lightAt(const Theme& t, double x, double y)
 }
 
 // Sum over the box of a's alpha times b's alpha (b placed at an offset into a).
-double sharedAlpha(const Surface& a, const Surface& b, int bx, int by)
-{
+double sharedAlpha(const Surface& a, const Surface& b, int bx, int by) {
     cairo_surface_flush(a.get());
     cairo_surface_flush(b.get());
     const unsigned char* da = cairo_image_surface_get_data(a.get());
@@ -113,8 +105,7 @@ double sharedAlpha(const Surface& a, const Surface& b, int bx, int by)
 }
 
 // Silhouettes read as solid shapes: see-through parts (glass, smoke) become firm.
-void firmAlpha(Surface& s)
-{
+void firmAlpha(Surface& s) {
     cairo_surface_flush(s.get());
     unsigned char* d = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
@@ -136,8 +127,7 @@ void firmAlpha(Surface& s)
     cairo_surface_mark_dirty(s.get());
 }
 
-Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, int scale)
-{
+Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, int scale) {
     Surface s(box.w * scale, box.h * scale);
     Painter cr(s);
     cairo_scale(cr, scale, scale);
@@ -147,8 +137,7 @@ Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, in
 }
 
 // The in-scene picture: tinted, lit, with a soft contact shadow.
-Surface renderInScene(const EmojiArt& art, const Theme& t, const Placed& p, const IntRect& box, int scale)
-{
+Surface renderInScene(const EmojiArt& art, const Theme& t, const Placed& p, const IntRect& box, int scale) {
     Surface shape = renderShape(art, p, box, scale);
     tint(shape, t.light, 0.12, lightAt(t, p.cx, p.cy));
     Surface shadow = shape.clone();
@@ -169,27 +158,37 @@ struct AnimKind {
     enum Place { Air, Perch, Water } place = Perch;
 };
 
-std::vector<AnimKind> animationPool(const Theme& t)
-{
+std::vector<AnimKind> animationPool(const Theme& t) {
     using A = AnimKind;
     if (t.setting == Setting::Indoor) {
-        if (t.time == Time::Night) return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"cat", A::Bob, A::Perch}};
-        return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"butterfly", A::Flutter, A::Air},
-                {"hourglass-not-done", A::Sway, A::Perch}, {"cat", A::Bob, A::Perch}};
+        if (t.time == Time::Night)
+            return {{"candle", A::Sway, A::Perch}, {"sparkles", A::Twinkle, A::Air}, {"cat", A::Bob, A::Perch}};
+        return {{"candle", A::Sway, A::Perch},
+                {"sparkles", A::Twinkle, A::Air},
+                {"butterfly", A::Flutter, A::Air},
+                {"hourglass-not-done", A::Sway, A::Perch},
+                {"cat", A::Bob, A::Perch}};
     }
     if (t.time == Time::Night)
-        return {{"sparkles", A::Twinkle, A::Air}, {"owl", A::Bob, A::Perch}, {"bat", A::Flutter, A::Air}, {"glowing-star", A::Twinkle, A::Air}};
+        return {{"sparkles", A::Twinkle, A::Air},
+                {"owl", A::Bob, A::Perch},
+                {"bat", A::Flutter, A::Air},
+                {"glowing-star", A::Twinkle, A::Air}};
     if (t.ground == Ground::Water || t.ground == Ground::Sand)
-        return {{"dove", A::Flutter, A::Air}, {"sailboat", A::Bob, A::Water}, {"crab", A::Sway, A::Perch},
+        return {{"dove", A::Flutter, A::Air},
+                {"sailboat", A::Bob, A::Water},
+                {"crab", A::Sway, A::Perch},
                 {"tropical-fish", A::Bob, A::Water}};
     if (t.ground == Ground::Snow)
         return {{"snowflake", A::Spin, A::Air}, {"bird", A::Flutter, A::Air}, {"sparkles", A::Twinkle, A::Air}};
-    return {{"butterfly", A::Flutter, A::Air}, {"honeybee", A::Bob, A::Air}, {"bird", A::Flutter, A::Air},
-            {"lady-beetle", A::Sway, A::Perch}, {"sunflower", A::Sway, A::Perch}};
+    return {{"butterfly", A::Flutter, A::Air},
+            {"honeybee", A::Bob, A::Air},
+            {"bird", A::Flutter, A::Air},
+            {"lady-beetle", A::Sway, A::Perch},
+            {"sunflower", A::Sway, A::Perch}};
 }
 
-std::string xmlEscape(const std::string& s)
-{
+std::string xmlEscape(const std::string& s) {
     std::string o;
     for (char c : s) {
         if (c == '&') o += "&amp;";
@@ -209,13 +208,12 @@ struct MapObject {
 };
 
 std::string tmxDocument(const std::vector<MapObject>& bg, const std::vector<MapObject>& anims,
-                        const std::vector<MapObject>& objs, int nextId)
-{
+                        const std::vector<MapObject>& objs, int nextId) {
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<map version=\"1.2\" tiledversion=\"1.2.0\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
-      << W / 32 << "\" height=\"" << H / 32 << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\""
-      << nextId << "\">\n";
+      << W / 32 << "\" height=\"" << H / 32
+      << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"" << nextId << "\">\n";
     int layer = 1;
     auto group = [&](const char* name, const std::vector<MapObject>& list) {
         if (list.empty()) return;
@@ -236,7 +234,6 @@ std::string tmxDocument(const std::vector<MapObject>& bg, const std::vector<MapO
     return x.str();
 }
 
-
 // ---- The stages of a level, in the order buildLevel runs them. Each draws
 // from the level's one random sequence, so their order is part of the output.
 
@@ -249,8 +246,7 @@ struct ObjectChoice {
     std::size_t themedCount = 0;  // hidden objects taken from the theme
 };
 
-ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, const std::vector<AnimKind>& animPool)
-{
+ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, const std::vector<AnimKind>& animPool) {
     const EmojiArt& art = ctx.art;
     ObjectChoice c;
     std::set<std::string> reserved;
@@ -273,9 +269,9 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, 
         const ObjectDef* def = nullptr;
         for (const ObjectDef& d : ctx.catalogue)
             if (d.icon == icon) def = &d;
-        static const std::set<std::string> outdoorTags{"garden", "park", "farm", "beach", "sea", "forest", "travel",
-                                                       "winter", "market", "harbour", "lake", "orchard", "picnic",
-                                                       "fair", "station", "sports"};
+        static const std::set<std::string> outdoorTags{"garden", "park",   "farm",    "beach",   "sea",  "forest",
+                                                       "travel", "winter", "market",  "harbour", "lake", "orchard",
+                                                       "picnic", "fair",   "station", "sports"};
         // No snowflakes on the beach, no moon by day.
         for (const char* season : {"winter", "night"})
             if (std::find(def->tags.begin(), def->tags.end(), season) != def->tags.end() &&
@@ -325,8 +321,7 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, 
 }
 
 // One clutter icon: mostly the theme's scenery, then its other objects, a few strays.
-const std::string& pickClutter(Random& rng, const ObjectChoice& c)
-{
+const std::string& pickClutter(Random& rng, const ObjectChoice& c) {
     double u = rng.uniform();
     if (u < 0.62) return rng.pick(c.decor);
     if (u < 0.94) return rng.pick(c.themedRest);
@@ -334,15 +329,13 @@ const std::string& pickClutter(Random& rng, const ObjectChoice& c)
 }
 
 // The window "alone" looks in: four tap sizes square, centred on the object.
-IntRect neighbourhood(const IntRect& box)
-{
+IntRect neighbourhood(const IntRect& box) {
     const int side = 4 * kTapSize;
     return {box.x + box.w / 2 - side / 2, box.y + box.h / 2 - side / 2, side, side};
 }
 
 // Clutter of the given nature, or empty when the level has none of it.
-std::string clutterOf(Random& rng, const ObjectChoice& c, const NatureTable& nature, Sits sits)
-{
+std::string clutterOf(Random& rng, const ObjectChoice& c, const NatureTable& nature, Sits sits) {
     for (int k = 0; k < 16; ++k) {
         const std::string& icon = pickClutter(rng, c);
         if (nature.of(icon).sits == sits) return icon;
@@ -355,9 +348,8 @@ std::string clutterOf(Random& rng, const ObjectChoice& c, const NatureTable& nat
 // of its own so it can be tinted and given a shadow in one go, then laid onto
 // the scene. Returns the boxes of the pieces.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
-                                  const ObjectChoice& choice, const SetLayout& layout, const std::vector<Hidden>& hidden,
-                                  Surface& scene)
-{
+                                  const ObjectChoice& choice, const SetLayout& layout,
+                                  const std::vector<Hidden>& hidden, Surface& scene) {
     // Things that sit on boards: fliers and floaters are kept for the air and the water.
     auto restingClutter = [&]() -> std::string {
         std::string icon = clutterOf(rng, choice, nature, Sits::Rest);
@@ -380,7 +372,8 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
     auto box = [](const Placed& p) {
         double rw, rh;
         rotatedExtent(p, rw, rh);
-        return IntRect{static_cast<int>(p.cx - rw / 2), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw), static_cast<int>(rh)};
+        return IntRect{static_cast<int>(p.cx - rw / 2), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw),
+                       static_cast<int>(rh)};
     };
     auto onSea = [&](double y) { return y > layout.seaY0 - 10 && y < layout.seaY1 + 10; };
     std::vector<IntRect> clutterBoxes;
@@ -489,8 +482,7 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
 }
 
 // Which third of the playable height (above the bottom bar) a point is in, top first.
-int bandOf(double y)
-{
+int bandOf(double y) {
     const double third = (H - kBarReserve) / 3.0;
     return std::clamp(static_cast<int>(y / third), 0, 2);
 }
@@ -503,11 +495,12 @@ struct Spot {
     double lineY = 0;
 };
 
-bool pickSpot(const Theme& theme, Random& rng, const SetLayout& layout, Sits sits, double rw, double rh, Spot& spot)
-{
+bool pickSpot(const Theme& theme, Random& rng, const SetLayout& layout, Sits sits, double rw, double rh, Spot& spot) {
     const bool indoor = theme.setting == Setting::Indoor;
     const bool sea = layout.seaY1 > layout.seaY0 + rh * 0.6;
-    auto along = [&](const Shelf& sh) { return rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2)); };
+    auto along = [&](const Shelf& sh) {
+        return rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2));
+    };
     auto restOn = [&](const Shelf& sh) {
         spot.cx = along(sh);
         // Standing on the board, a little sunk in so that its front edge laps over the foot.
@@ -557,8 +550,7 @@ bool pickSpot(const Theme& theme, Random& rng, const SetLayout& layout, Sits sit
 // The hidden objects, each where its kind belongs, spread evenly over the
 // three bands of the scene, their sizes in proportion, turned a little.
 std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
-                                const ObjectChoice& choice, const SetLayout& layout)
-{
+                                const ObjectChoice& choice, const SetLayout& layout) {
     const std::vector<std::string>& hiddenIcons = choice.hiddenIcons;
     std::vector<Hidden> hidden;
     int inBand[3] = {0, 0, 0};
@@ -584,12 +576,16 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
             if (!pickSpot(theme, rng, layout, n.sits, rw, rh, spot)) continue;
             int bw = std::max(kMinSide, static_cast<int>(std::ceil(rw)) + 10);
             int bh = std::max(kMinSide, static_cast<int>(std::ceil(rh)) + 10);
-            IntRect box{static_cast<int>(std::lround(spot.cx - bw / 2.0)), static_cast<int>(std::lround(spot.cy - bh / 2.0)), bw, bh};
+            IntRect box{static_cast<int>(std::lround(spot.cx - bw / 2.0)),
+                        static_cast<int>(std::lround(spot.cy - bh / 2.0)), bw, bh};
             if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
             bool clash = false;
             for (const Hidden& o : hidden) {
                 double a = overlapArea(box, o.box);
-                if (a > 0.06 * std::min(box.w * box.h, o.box.w * o.box.h)) { clash = true; break; }
+                if (a > 0.06 * std::min(box.w * box.h, o.box.w * o.box.h)) {
+                    clash = true;
+                    break;
+                }
             }
             for (const IntRect& c : layout.calm)
                 if (overlapArea(box, c) > 0.3 * box.w * box.h) clash = true;
@@ -630,8 +626,7 @@ struct Foreground {
 };
 
 Foreground placeOccluders(const EmojiArt& art, const NatureTable& nature, Random& rng, const ObjectChoice& choice,
-                          const std::vector<Hidden>& hidden)
-{
+                          const std::vector<Hidden>& hidden) {
     Foreground fg;
     std::vector<Occluder>& occluders = fg.occluders;
     std::vector<double>& covered = fg.covered;
@@ -659,14 +654,16 @@ Foreground placeOccluders(const EmojiArt& art, const NatureTable& nature, Random
                 p.cx = h.art.cx + (std::cos(dir) < 0 ? -1 : 1) * dist;
                 p.cy = h.lineY - rh / 2 + rng.range(3, 10);
             }
-            IntRect box{static_cast<int>(std::floor(p.cx - rw / 2)) - 2, static_cast<int>(std::floor(p.cy - rh / 2)) - 2,
-                        static_cast<int>(std::ceil(rw)) + 4, static_cast<int>(std::ceil(rh)) + 4};
+            IntRect box{static_cast<int>(std::floor(p.cx - rw / 2)) - 2,
+                        static_cast<int>(std::floor(p.cy - rh / 2)) - 2, static_cast<int>(std::ceil(rw)) + 4,
+                        static_cast<int>(std::ceil(rh)) + 4};
             Surface shape = renderShape(art, p, box, S);
             bool ok = true;
             std::vector<double> extra(hidden.size(), 0.0);
             for (std::size_t j = 0; j < hidden.size() && ok; ++j) {
                 if (overlapArea(box, hidden[j].box) <= 0) continue;
-                extra[j] = sharedAlpha(hidden[j].alpha2x, shape, (box.x - hidden[j].box.x) * S, (box.y - hidden[j].box.y) * S);
+                extra[j] =
+                    sharedAlpha(hidden[j].alpha2x, shape, (box.x - hidden[j].box.x) * S, (box.y - hidden[j].box.y) * S);
                 if ((covered[j] + extra[j]) / std::max(1.0, total[j]) > 0.26) ok = false;
             }
             if (!ok) continue;
@@ -680,8 +677,7 @@ Foreground placeOccluders(const EmojiArt& art, const NatureTable& nature, Random
 
 // The occluders laid onto the scene with their shadow, then the finish.
 // Returns the foreground layer (the item pictures are cut by it).
-Surface paintForeground(const Theme& theme, Random& rng, const Foreground& fg, Surface& scene)
-{
+Surface paintForeground(const Theme& theme, Random& rng, const Foreground& fg, Surface& scene) {
     Surface front(W * S, H * S);
     {
         Painter cr(front);
@@ -707,8 +703,7 @@ Surface paintForeground(const Theme& theme, Random& rng, const Foreground& fg, S
 
 // The least visible share of any object: what the foreground and the later
 // objects leave of it.
-double leastVisible(const std::vector<Hidden>& hidden, const Foreground& fg, double least)
-{
+double leastVisible(const std::vector<Hidden>& hidden, const Foreground& fg, double least) {
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         double lost = fg.covered[i];
         for (std::size_t j = i + 1; j < hidden.size(); ++j)
@@ -728,8 +723,7 @@ struct ItemSheets {
 };
 
 void itemSprites(const EmojiArt& art, const Theme& theme, int level, const std::vector<Hidden>& hidden,
-                 const Surface& scene, const Surface& front, ItemSheets& out, LevelSummary& summary)
-{
+                 const Surface& scene, const Surface& front, ItemSheets& out, LevelSummary& summary) {
     SpriteSheet* word = out.word;
     SpriteSheet* picture = out.picture;
     SpriteSheet* silhouette = out.silhouette;
@@ -774,8 +768,7 @@ void itemSprites(const EmojiArt& art, const Theme& theme, int level, const std::
 }
 
 // One frame of a looping decoration, at 2x.
-Surface animationFrame(const EmojiArt& art, const AnimKind& kind, int fw, int fh, double ph)
-{
+Surface animationFrame(const EmojiArt& art, const AnimKind& kind, int fw, int fh, double ph) {
     Surface fr(fw * S, fh * S);
     {
         Painter cr(fr);
@@ -783,22 +776,22 @@ Surface animationFrame(const EmojiArt& art, const AnimKind& kind, int fw, int fh
         double size = 58, cx = fw / 2.0, cy = fh / 2.0;
         cairo_translate(cr, cx, cy);
         switch (kind.motion) {
-        case AnimKind::Flutter:
-            cairo_translate(cr, 0, 4 * std::sin(ph));
-            cairo_scale(cr, 0.55 + 0.45 * std::abs(std::cos(ph)), 1.0);
-            break;
-        case AnimKind::Bob: cairo_translate(cr, 0, 6 * std::sin(ph)); break;
-        case AnimKind::Sway:
-            cairo_translate(cr, 0, size / 2);
-            cairo_rotate(cr, 0.14 * std::sin(ph));
-            cairo_translate(cr, 0, -size / 2);
-            break;
-        case AnimKind::Twinkle: {
-            double k = 0.88 + 0.14 * std::sin(ph);
-            cairo_scale(cr, k, k);
-            break;
-        }
-        case AnimKind::Spin: cairo_rotate(cr, ph / 4); break;
+            case AnimKind::Flutter:
+                cairo_translate(cr, 0, 4 * std::sin(ph));
+                cairo_scale(cr, 0.55 + 0.45 * std::abs(std::cos(ph)), 1.0);
+                break;
+            case AnimKind::Bob: cairo_translate(cr, 0, 6 * std::sin(ph)); break;
+            case AnimKind::Sway:
+                cairo_translate(cr, 0, size / 2);
+                cairo_rotate(cr, 0.14 * std::sin(ph));
+                cairo_translate(cr, 0, -size / 2);
+                break;
+            case AnimKind::Twinkle: {
+                double k = 0.88 + 0.14 * std::sin(ph);
+                cairo_scale(cr, k, k);
+                break;
+            }
+            case AnimKind::Spin: cairo_rotate(cr, ph / 4); break;
         }
         art.drawFit(cr, kind.icon, -size / 2, -size / 2, size, size);
     }
@@ -815,8 +808,7 @@ struct Animations {
 
 void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std::string& L,
                 std::vector<AnimKind>& animPool, const SetLayout& layout, const std::vector<Hidden>& hidden,
-                int& nextObjectId, Animations& out)
-{
+                int& nextObjectId, Animations& out) {
     std::vector<MapObject>& animObjects = out.objects;
     SpriteSheet* animSheet = out.sheet;
     std::ostringstream& animXml = out.xml;
@@ -838,10 +830,12 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
             if (kind.place == AnimKind::Air) {
                 y = rng.between(30, std::max(31, static_cast<int>(layout.floorY) - fh - 20));
             } else if (kind.place == AnimKind::Water && layout.seaY1 > layout.seaY0 + fh * 0.5) {
-                y = rng.between(static_cast<int>(layout.seaY0), std::max(static_cast<int>(layout.seaY0) + 1, static_cast<int>(layout.seaY1) - fh * 2 / 3));
+                y = rng.between(static_cast<int>(layout.seaY0), std::max(static_cast<int>(layout.seaY0) + 1,
+                                                                         static_cast<int>(layout.seaY1) - fh * 2 / 3));
             } else if (!layout.shelves.empty()) {
                 const Shelf& sh = layout.shelves[rng.index(layout.shelves.size())];
-                x = rng.between(static_cast<int>(sh.x0), std::max(static_cast<int>(sh.x0) + 1, static_cast<int>(sh.x1) - fw));
+                x = rng.between(static_cast<int>(sh.x0),
+                                std::max(static_cast<int>(sh.x0) + 1, static_cast<int>(sh.x1) - fw));
                 y = static_cast<int>(sh.y) - fh + 8;
             }
             box = {x, y, fw, fh};
@@ -854,8 +848,8 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
         }
         if (!found) continue;
         const std::string name = L + "_a" + std::to_string(a + 1);
-        animXml << " <animation>\n  <name>" << name << "</name>\n  <delay>" << (kind.motion == AnimKind::Spin ? "0.12" : "0.1")
-                << "</delay>\n";
+        animXml << " <animation>\n  <name>" << name << "</name>\n  <delay>"
+                << (kind.motion == AnimKind::Spin ? "0.12" : "0.1") << "</delay>\n";
         // Drawn but unused: kept so that the random sequence stays as it was.
         (void)rng.range(0, 1);
         for (int f = 0; f < frames; ++f) {
@@ -869,10 +863,12 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
             animSheet[1].add(frameName, std::move(fr));
             animSheet[0].add(frameName, std::move(f1));
         }
-        animXml << "  <flipX>" << (rng.chance(0.5) ? "true" : "false") << "</flipX>\n  <flipY>false</flipY>\n </animation>\n";
+        animXml << "  <flipX>" << (rng.chance(0.5) ? "true" : "false")
+                << "</flipX>\n  <flipY>false</flipY>\n </animation>\n";
         char first[64];
         std::snprintf(first, sizeof first, "%s_01.png", name.c_str());
-        animObjects.push_back({nextObjectId++, box, {{"Name", name}, {"FirstFrame", first}, {"TargetFile", animFile}}, name});
+        animObjects.push_back(
+            {nextObjectId++, box, {{"Name", name}, {"FirstFrame", first}, {"TargetFile", animFile}}, name});
     }
     animXml << "</animations>\n";
 }
@@ -880,14 +876,14 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
 // How the objects spread: per band of the playable height, and how many
 // have nothing else (object, clutter, cover or animation) in their neighbourhood.
 void spreadMeasures(const std::vector<Hidden>& hidden, const std::vector<IntRect>& clutter, const Foreground& fg,
-                    const std::vector<MapObject>& anims, LevelSummary& summary)
-{
+                    const std::vector<MapObject>& anims, LevelSummary& summary) {
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         const IntRect& b = hidden[i].box;
         ++summary.bands[bandOf(b.y + b.h / 2.0)];
         const IntRect win = neighbourhood(b);
         bool company = false;
-        for (std::size_t j = 0; j < hidden.size() && !company; ++j) company = j != i && overlapArea(win, hidden[j].box) > 0;
+        for (std::size_t j = 0; j < hidden.size() && !company; ++j)
+            company = j != i && overlapArea(win, hidden[j].box) > 0;
         for (const IntRect& c : clutter) company = company || overlapArea(win, c) > 0;
         for (const Occluder& o : fg.occluders) company = company || overlapArea(win, o.box) > 0;
         for (const MapObject& a : anims) company = company || overlapArea(win, a.box) > 0;
@@ -898,8 +894,7 @@ void spreadMeasures(const std::vector<Hidden>& hidden, const std::vector<IntRect
 // A look at the finished scene and its item pictures, for whoever tunes the
 // art (ASSETGEN_PREVIEW names the folder).
 void writePreview(const std::filesystem::path& pdir, const std::string& L, const ItemSheets& sheets,
-                  const LevelSummary& summary)
-{
+                  const LevelSummary& summary) {
     const Surface& thumbBase1 = sheets.thumbBase1;
     const SpriteSheet* picture = sheets.picture;
     const SpriteSheet* silhouette = sheets.silhouette;
@@ -918,7 +913,8 @@ void writePreview(const std::filesystem::path& pdir, const std::string& L, const
                 cairo_set_source_rgb(cr, 0.97, 0.91, 0.78);
                 cairo_rectangle(cr, cx + 4, cy + 4, 110, 80);
                 cairo_fill(cr);
-                cairo_set_source_surface(cr, row[r]->get(), cx + 59 - row[r]->width() / 2, cy + 44 - row[r]->height() / 2);
+                cairo_set_source_surface(cr, row[r]->get(), cx + 59 - row[r]->width() / 2,
+                                         cy + 44 - row[r]->height() / 2);
                 cairo_paint(cr);
             }
         }
@@ -928,8 +924,7 @@ void writePreview(const std::filesystem::path& pdir, const std::string& L, const
 
 // Every file of the level, per profile and language.
 void writeLevelFiles(const Context& ctx, const std::string& L, const Surface& scene, const ItemSheets& sheets,
-                     const Animations& anim, const std::string& tmx, const LevelSummary& summary)
-{
+                     const Animations& anim, const std::string& tmx, const LevelSummary& summary) {
     const Surface& scene1 = sheets.scene1;
     const Surface& thumbBase1 = sheets.thumbBase1;
     const std::string& animFile = anim.file;
@@ -961,8 +956,7 @@ void writeLevelFiles(const Context& ctx, const std::string& L, const Surface& sc
 
 }  // namespace
 
-LevelSummary buildLevel(const Context& ctx, int level)
-{
+LevelSummary buildLevel(const Context& ctx, int level) {
     const EmojiArt& art = ctx.art;
     const Theme& theme = themeForLevel(level);
     const std::string L = levelName(level);

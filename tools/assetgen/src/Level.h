@@ -11,14 +11,14 @@
 namespace assetgen {
 
 struct LevelSummary {
-    std::string name;      // "L01"
-    std::string location;  // theme's location text
+    std::string name;                                        // "L01"
+    std::string location;                                    // theme's location text
     std::vector<std::pair<std::string, std::string>> items;  // id, icon
-    double leastVisible = 1;  // smallest visible share of any hidden object
-    int smallestSide = 0;     // smallest frame side at the 1024 profile
-    int bands[3] = {0, 0, 0}; // hidden objects per third of the playable height, top first
-    int alone = 0;            // hidden objects with nothing else within four tap sizes of them
-    std::size_t themed = 0;   // hidden objects chosen from the level's own themes
+    double leastVisible = 1;                                 // smallest visible share of any hidden object
+    int smallestSide = 0;                                    // smallest frame side at the 1024 profile
+    int bands[3] = {0, 0, 0};        // hidden objects per third of the playable height, top first
+    int alone = 0;                   // hidden objects with nothing else within four tap sizes of them
+    std::size_t themed = 0;          // hidden objects chosen from the level's own themes
     double worstSilhouettePair = 0;  // the largest overlap of two of the level's silhouettes in the item cell
     std::string mostAlike;           // the two icons of that pair
 };

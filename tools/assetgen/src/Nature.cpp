@@ -6,8 +6,7 @@
 
 namespace assetgen {
 
-NatureTable::NatureTable(const std::filesystem::path& file)
-{
+NatureTable::NatureTable(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
     std::string line;
@@ -28,8 +27,7 @@ NatureTable::NatureTable(const std::filesystem::path& file)
     }
 }
 
-Nature NatureTable::of(const std::string& icon) const
-{
+Nature NatureTable::of(const std::string& icon) const {
     auto it = byIcon_.find(icon);
     return it == byIcon_.end() ? Nature{} : it->second;
 }

@@ -12,8 +12,7 @@
 namespace assetgen {
 
 namespace {
-std::string readAll(const std::filesystem::path& p)
-{
+std::string readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + p.string());
     std::ostringstream s;
@@ -21,8 +20,7 @@ std::string readAll(const std::filesystem::path& p)
     return s.str();
 }
 
-std::string stripSelectors(const std::string& s)
-{
+std::string stripSelectors(const std::string& s) {
     const std::string vs16 = "\xEF\xB8\x8F";
     std::string out = s;
     for (std::size_t p; (p = out.find(vs16)) != std::string::npos;) out.erase(p, vs16.size());
@@ -30,8 +28,7 @@ std::string stripSelectors(const std::string& s)
 }
 }  // namespace
 
-std::string capitalised(const std::string& text)
-{
+std::string capitalised(const std::string& text) {
     if (text.empty()) return text;
     unsigned char c0 = static_cast<unsigned char>(text[0]);
     if (c0 >= 'a' && c0 <= 'z') return static_cast<char>(c0 - 32) + text.substr(1);
@@ -55,10 +52,8 @@ std::string capitalised(const std::string& text)
     return text;
 }
 
-ObjectNames::ObjectNames(const std::filesystem::path& npmDir, const std::filesystem::path& dataDir,
-                         const EmojiArt& art)
-    : art_(art)
-{
+ObjectNames::ObjectNames(const std::filesystem::path& npmDir, const std::filesystem::path& dataDir, const EmojiArt& art)
+    : art_(art) {
     const std::filesystem::path root = npmDir / "cldr-annotations-full";
     for (const Language& l : kLanguages) {
         auto j = nlohmann::json::parse(readAll(root / "annotations" / l.code / "annotations.json"));
@@ -73,8 +68,7 @@ ObjectNames::ObjectNames(const std::filesystem::path& npmDir, const std::filesys
     }
 }
 
-std::string ObjectNames::name(const std::string& icon, const std::string& lang) const
-{
+std::string ObjectNames::name(const std::string& icon, const std::string& lang) const {
     auto o = overrides_.find(lang);
     if (o != overrides_.end()) {
         auto it = o->second.find(icon);

@@ -5,8 +5,7 @@
 namespace assetgen {
 
 namespace {
-bool parseInt(const std::string& s, long long lo, long long hi, long long& out)
-{
+bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
     auto r = std::from_chars(b, e, out);
@@ -14,8 +13,7 @@ bool parseInt(const std::string& s, long long lo, long long hi, long long& out)
 }
 }  // namespace
 
-std::string usageText()
-{
+std::string usageText() {
     return "usage: zandrel-assetgen --out DIR [options]\n"
            "Writes every resource the game reads into DIR (both display profiles,\n"
            "twelve languages). The tree is built in a temporary folder beside DIR and\n"
@@ -34,8 +32,7 @@ std::string usageText()
            "  --help               this text\n";
 }
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error)
-{
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -53,19 +50,31 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--out") {
             if (!value(v)) return std::nullopt;
-            if (v.empty()) { error = "--out needs a folder"; return std::nullopt; }
+            if (v.empty()) {
+                error = "--out needs a folder";
+                return std::nullopt;
+            }
             o.out = v;
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 1, 99, n)) { error = "--levels must be a whole number from 1 to 99, not '" + v + "'"; return std::nullopt; }
+            if (!parseInt(v, 1, 99, n)) {
+                error = "--levels must be a whole number from 1 to 99, not '" + v + "'";
+                return std::nullopt;
+            }
             o.levels = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 0, (1LL << 62), n)) { error = "--seed must be a non-negative whole number, not '" + v + "'"; return std::nullopt; }
+            if (!parseInt(v, 0, (1LL << 62), n)) {
+                error = "--seed must be a non-negative whole number, not '" + v + "'";
+                return std::nullopt;
+            }
             o.seed = static_cast<std::uint64_t>(n);
         } else if (a == "--jobs") {
             if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 1, 256, n)) { error = "--jobs must be a whole number from 1 to 256, not '" + v + "'"; return std::nullopt; }
+            if (!parseInt(v, 1, 256, n)) {
+                error = "--jobs must be a whole number from 1 to 256, not '" + v + "'";
+                return std::nullopt;
+            }
             o.jobs = static_cast<int>(n);
         } else if (a == "--profiles") {
             if (!value(v)) return std::nullopt;
@@ -76,7 +85,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 std::string p = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 if (p == "1024") o.want1024 = true;
                 else if (p == "2048") o.want2048 = true;
-                else { error = "--profiles takes 1024 and/or 2048, not '" + p + "'"; return std::nullopt; }
+                else {
+                    error = "--profiles takes 1024 and/or 2048, not '" + p + "'";
+                    return std::nullopt;
+                }
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }

@@ -15,9 +15,9 @@ struct Options {
     std::uint64_t seed = 20240601;
     int jobs = 0;  // 0: one per hardware thread
     bool want1024 = true, want2048 = true;
-    std::filesystem::path npmDir;   // holds node_modules' packages
-    std::filesystem::path fontsDir; // optional folder with the three faces
-    std::filesystem::path dataDir;  // the generator's own tables
+    std::filesystem::path npmDir;    // holds node_modules' packages
+    std::filesystem::path fontsDir;  // optional folder with the three faces
+    std::filesystem::path dataDir;   // the generator's own tables
     bool sound = true;
     bool help = false;
 };

@@ -7,14 +7,12 @@
 namespace assetgen {
 
 namespace {
-void putLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void putLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 }  // namespace
 
-std::vector<std::uint8_t> encodePvr(const Surface& picture, PvrFormat format)
-{
+std::vector<std::uint8_t> encodePvr(const Surface& picture, PvrFormat format) {
     const std::vector<std::uint8_t> rgba = straightRgba(picture);
     const auto w = static_cast<std::uint32_t>(picture.width());
     const auto h = static_cast<std::uint32_t>(picture.height());
@@ -49,14 +47,15 @@ std::vector<std::uint8_t> encodePvr(const Surface& picture, PvrFormat format)
     return out;
 }
 
-std::vector<std::uint8_t> wrapCcz(const std::vector<std::uint8_t>& payload)
-{
+std::vector<std::uint8_t> wrapCcz(const std::vector<std::uint8_t>& payload) {
     uLongf bound = compressBound(static_cast<uLong>(payload.size()));
     std::vector<std::uint8_t> out(16 + bound);
     const char magic[4] = {'C', 'C', 'Z', '!'};
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(magic[i]);
-    out[4] = 0; out[5] = 0;  // compression type 0: zlib (big-endian u16)
-    out[6] = 0; out[7] = 2;  // version 2
+    out[4] = 0;
+    out[5] = 0;  // compression type 0: zlib (big-endian u16)
+    out[6] = 0;
+    out[7] = 2;                               // version 2
     out[8] = out[9] = out[10] = out[11] = 0;  // reserved
     const auto len = static_cast<std::uint32_t>(payload.size());
     out[12] = static_cast<std::uint8_t>(len >> 24);
@@ -69,8 +68,7 @@ std::vector<std::uint8_t> wrapCcz(const std::vector<std::uint8_t>& payload)
     return out;
 }
 
-void writePvrCcz(const Surface& picture, const std::filesystem::path& path, PvrFormat format)
-{
+void writePvrCcz(const Surface& picture, const std::filesystem::path& path, PvrFormat format) {
     writeFile(path, wrapCcz(encodePvr(picture, format)));
 }
 

@@ -10,20 +10,17 @@ Rgb hex(unsigned v) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.
 Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
-Rgb jitter(Random& rng, Rgb c, double a)
-{
+Rgb jitter(Random& rng, Rgb c, double a) {
     auto j = [&](double v) { return std::clamp(v + rng.range(-a, a), 0.0, 1.0); };
     double k = rng.range(-a, a);
     return {std::clamp(j(c.r) + k, 0.0, 1.0), std::clamp(j(c.g) + k, 0.0, 1.0), std::clamp(j(c.b) + k, 0.0, 1.0)};
 }
 void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
-void addStop(cairo_pattern_t* p, double at, Rgb c, double alpha)
-{
+void addStop(cairo_pattern_t* p, double at, Rgb c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -33,8 +30,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha)
-{
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     addStop(p, 0, top, alpha);
     addStop(p, 1, bottom, alpha);
@@ -43,8 +39,7 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
     cairo_pattern_destroy(p);
 }
 
-void blobPath(cairo_t* cr, Random& rng, double cx, double cy, double rx, double ry, double wobble)
-{
+void blobPath(cairo_t* cr, Random& rng, double cx, double cy, double rx, double ry, double wobble) {
     const int n = 9;
     double rs[n];
     for (double& r : rs) r = 1.0 + rng.range(-wobble, wobble);
@@ -69,8 +64,7 @@ void blobPath(cairo_t* cr, Random& rng, double cx, double cy, double rx, double 
     cairo_close_path(cr);
 }
 
-void paintGrain(cairo_t* cr, Random& rng, int width, int height, double strength, double scale)
-{
+void paintGrain(cairo_t* cr, Random& rng, int width, int height, double strength, double scale) {
     const int gw = std::max(1, static_cast<int>(width / scale)), gh = std::max(1, static_cast<int>(height / scale));
     Surface g(gw, gh);
     {
@@ -93,8 +87,7 @@ void paintGrain(cairo_t* cr, Random& rng, int width, int height, double strength
     cairo_restore(cr);
 }
 
-void paintVignette(cairo_t* cr, int width, int height, double strength)
-{
+void paintVignette(cairo_t* cr, int width, int height, double strength) {
     double cx = width / 2.0, cy = height / 2.0, r = std::hypot(cx, cy);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.45, cx, cy, r * 1.05);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
@@ -106,8 +99,7 @@ void paintVignette(cairo_t* cr, int width, int height, double strength)
     cairo_pattern_destroy(p);
 }
 
-void paintGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha)
-{
+void paintGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     addStop(p, 0, c, alpha);
     addStop(p, 0.4, c, alpha * 0.45);
@@ -121,8 +113,7 @@ void paintGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double a
     cairo_pattern_destroy(p);
 }
 
-void blur(Surface& s, int radius)
-{
+void blur(Surface& s, int radius) {
     if (radius <= 0) return;
     cairo_surface_flush(s.get());
     unsigned char* d = cairo_image_surface_get_data(s.get());
@@ -156,23 +147,22 @@ void blur(Surface& s, int radius)
     cairo_surface_mark_dirty(s.get());
 }
 
-void paintShadow(cairo_t* cr, const Surface& shape, Rgb colour, double alpha, int blurRadius, double dx, double dy)
-{
+void paintShadow(cairo_t* cr, const Surface& shape, Rgb colour, double alpha, int blurRadius, double dx, double dy) {
     const int k = 4;
     Surface small = resized(shape, std::max(1, shape.width() / k), std::max(1, shape.height() / k));
     flatten(small, colour, alpha);
     blur(small, std::max(1, blurRadius / k));
     cairo_save(cr);
     cairo_translate(cr, dx, dy);
-    cairo_scale(cr, static_cast<double>(shape.width()) / small.width(), static_cast<double>(shape.height()) / small.height());
+    cairo_scale(cr, static_cast<double>(shape.width()) / small.width(),
+                static_cast<double>(shape.height()) / small.height());
     cairo_set_source_surface(cr, small.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     cairo_paint(cr);
     cairo_restore(cr);
 }
 
-void tint(Surface& s, Rgb mul, double desaturate, double brightness)
-{
+void tint(Surface& s, Rgb mul, double desaturate, double brightness) {
     cairo_surface_flush(s.get());
     unsigned char* d = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
@@ -192,8 +182,7 @@ void tint(Surface& s, Rgb mul, double desaturate, double brightness)
     cairo_surface_mark_dirty(s.get());
 }
 
-void flatten(Surface& s, Rgb col, double alpha)
-{
+void flatten(Surface& s, Rgb col, double alpha) {
     cairo_surface_flush(s.get());
     unsigned char* d = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
@@ -207,8 +196,7 @@ void flatten(Surface& s, Rgb col, double alpha)
     cairo_surface_mark_dirty(s.get());
 }
 
-void cutAway(Surface& s, const Surface& mask, int mx, int my)
-{
+void cutAway(Surface& s, const Surface& mask, int mx, int my) {
     cairo_surface_flush(s.get());
     cairo_surface_flush(mask.get());
     unsigned char* d = cairo_image_surface_get_data(s.get());

@@ -26,8 +26,7 @@ namespace {
 constexpr int kRate = 44100;
 
 // Runs a program with an argument vector (no shell) and waits for it.
-void run(const std::vector<std::string>& argv)
-{
+void run(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -51,15 +50,28 @@ struct Audio {
     std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
 };
 
-void writeWav(const Audio& a, const std::filesystem::path& path)
-{
+void writeWav(const Audio& a, const std::filesystem::path& path) {
     std::string out;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](std::uint16_t v) { out += static_cast<char>(v & 255); out += static_cast<char>(v >> 8); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out += static_cast<char>(v & 255);
+        out += static_cast<char>(v >> 8);
+    };
     const auto dataBytes = static_cast<std::uint32_t>(a.samples.size() * 2);
-    out += "RIFF"; u32(36 + dataBytes); out += "WAVEfmt "; u32(16); u16(1);
-    u16(static_cast<std::uint16_t>(a.channels)); u32(kRate); u32(static_cast<std::uint32_t>(kRate * a.channels * 2));
-    u16(static_cast<std::uint16_t>(a.channels * 2)); u16(16); out += "data"; u32(dataBytes);
+    out += "RIFF";
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(a.channels));
+    u32(kRate);
+    u32(static_cast<std::uint32_t>(kRate * a.channels * 2));
+    u16(static_cast<std::uint16_t>(a.channels * 2));
+    u16(16);
+    out += "data";
+    u32(dataBytes);
     for (float s : a.samples) {
         auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         u16(static_cast<std::uint16_t>(v));
@@ -67,12 +79,13 @@ void writeWav(const Audio& a, const std::filesystem::path& path)
     writeFile(path, out);
 }
 
-Audio readWav(const std::filesystem::path& path)
-{
+Audio readWav(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0) throw std::runtime_error("not a WAV file: " + path.string());
-    auto rd16 = [&](std::size_t p) { return static_cast<unsigned>(static_cast<unsigned char>(d[p]) | (static_cast<unsigned char>(d[p + 1]) << 8)); };
+    auto rd16 = [&](std::size_t p) {
+        return static_cast<unsigned>(static_cast<unsigned char>(d[p]) | (static_cast<unsigned char>(d[p + 1]) << 8));
+    };
     auto rd32 = [&](std::size_t p) { return rd16(p) | (rd16(p + 2) << 16); };
     Audio a;
     unsigned bits = 16;
@@ -86,7 +99,8 @@ Audio readWav(const std::filesystem::path& path)
         } else if (id == "data") {
             len = std::min(len, d.size() - p - 8);
             if (bits == 16) {
-                for (std::size_t i = 0; i + 1 < len; i += 2) a.samples.push_back(static_cast<std::int16_t>(rd16(p + 8 + i)) / 32768.0f);
+                for (std::size_t i = 0; i + 1 < len; i += 2)
+                    a.samples.push_back(static_cast<std::int16_t>(rd16(p + 8 + i)) / 32768.0f);
             } else if (bits == 32) {
                 for (std::size_t i = 0; i + 3 < len; i += 4) {
                     std::uint32_t v = rd32(p + 8 + i);
@@ -104,8 +118,7 @@ Audio readWav(const std::filesystem::path& path)
 }
 
 // Brings a sound to a common loudness (RMS) with a soft ceiling on peaks.
-void balance(Audio& a, double targetRms)
-{
+void balance(Audio& a, double targetRms) {
     double sum = 0;
     for (float s : a.samples) sum += static_cast<double>(s) * s;
     double rms = std::sqrt(sum / std::max<std::size_t>(1, a.samples.size()));
@@ -116,19 +129,20 @@ void balance(Audio& a, double targetRms)
 }
 
 // Drops the silence after a rendered score's last sound, with a short fade.
-void trimTail(Audio& a, double threshold = 0.002, double fadeSeconds = 0.08)
-{
+void trimTail(Audio& a, double threshold = 0.002, double fadeSeconds = 0.08) {
     std::size_t end = a.samples.size();
     while (end > 0 && std::abs(a.samples[end - 1]) < threshold) --end;
-    end = std::min(a.samples.size(), end + static_cast<std::size_t>(0.05 * kRate) * static_cast<std::size_t>(a.channels));
+    end =
+        std::min(a.samples.size(), end + static_cast<std::size_t>(0.05 * kRate) * static_cast<std::size_t>(a.channels));
     end -= end % static_cast<std::size_t>(a.channels);
     a.samples.resize(end);
-    const std::size_t fade = std::min(end, static_cast<std::size_t>(fadeSeconds * kRate) * static_cast<std::size_t>(a.channels));
-    for (std::size_t i = 0; i < fade; ++i) a.samples[end - fade + i] *= static_cast<float>(1.0 - static_cast<double>(i) / fade);
+    const std::size_t fade =
+        std::min(end, static_cast<std::size_t>(fadeSeconds * kRate) * static_cast<std::size_t>(a.channels));
+    for (std::size_t i = 0; i < fade; ++i)
+        a.samples[end - fade + i] *= static_cast<float>(1.0 - static_cast<double>(i) / fade);
 }
 
-void encodeMp3(const Audio& a, const std::filesystem::path& work, const std::filesystem::path& out, int kbps)
-{
+void encodeMp3(const Audio& a, const std::filesystem::path& work, const std::filesystem::path& out, int kbps) {
     const auto wav = work / (out.stem().string() + ".wav");
     writeWav(a, wav);
     std::filesystem::create_directories(out.parent_path());
@@ -145,8 +159,7 @@ struct Voice {
 };
 
 Audio synth(double seconds, const std::vector<Voice>& voices, double noiseGain = 0, double noiseLength = 0,
-            double noiseLow = 0.2, std::uint64_t seed = 1)
-{
+            double noiseLow = 0.2, std::uint64_t seed = 1) {
     Audio a;
     a.samples.assign(static_cast<std::size_t>(seconds * kRate), 0.0f);
     for (const Voice& v : voices) {
@@ -190,25 +203,35 @@ struct MidiEvent {
 class Score {
 public:
     explicit Score(int bpm) : bpm_(bpm) {}
-    void program(int ch, int prog) { add(ch, 0, {static_cast<std::uint8_t>(0xC0 | ch), static_cast<std::uint8_t>(prog)}); }
-    void control(int ch, int cc, int value)
-    {
-        add(ch, 0, {static_cast<std::uint8_t>(0xB0 | ch), static_cast<std::uint8_t>(cc), static_cast<std::uint8_t>(value)});
+    void program(int ch, int prog) {
+        add(ch, 0, {static_cast<std::uint8_t>(0xC0 | ch), static_cast<std::uint8_t>(prog)});
+    }
+    void control(int ch, int cc, int value) {
+        add(ch, 0,
+            {static_cast<std::uint8_t>(0xB0 | ch), static_cast<std::uint8_t>(cc), static_cast<std::uint8_t>(value)});
     }
     // Beat positions are in quarter notes.
-    void play(int ch, int key, double beat, double length, int velocity)
-    {
+    void play(int ch, int key, double beat, double length, int velocity) {
         auto t0 = static_cast<std::uint32_t>(std::lround(beat * kPpq));
         auto t1 = static_cast<std::uint32_t>(std::lround((beat + length) * kPpq)) - 1;
-        add(ch, t0, {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(velocity)});
+        add(ch, t0,
+            {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(key),
+             static_cast<std::uint8_t>(velocity)});
         add(ch, t1, {static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(key), 0});
     }
-    std::string bytes() const
-    {
+    std::string bytes() const {
         std::string out = "MThd";
-        auto be32 = [&](std::string& s, std::uint32_t v) { for (int i = 3; i >= 0; --i) s += static_cast<char>(v >> (8 * i)); };
-        auto be16 = [&](std::string& s, std::uint16_t v) { s += static_cast<char>(v >> 8); s += static_cast<char>(v & 255); };
-        be32(out, 6); be16(out, 0); be16(out, 1); be16(out, kPpq);
+        auto be32 = [&](std::string& s, std::uint32_t v) {
+            for (int i = 3; i >= 0; --i) s += static_cast<char>(v >> (8 * i));
+        };
+        auto be16 = [&](std::string& s, std::uint16_t v) {
+            s += static_cast<char>(v >> 8);
+            s += static_cast<char>(v & 255);
+        };
+        be32(out, 6);
+        be16(out, 0);
+        be16(out, 1);
+        be16(out, kPpq);
         std::vector<MidiEvent> ev = events_;
         std::stable_sort(ev.begin(), ev.end(), [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
         std::string track;
@@ -222,7 +245,9 @@ public:
         const std::uint32_t tempo = 60000000u / static_cast<std::uint32_t>(bpm_);
         vlq(0);
         track += "\xFF\x51\x03";
-        track += static_cast<char>(tempo >> 16); track += static_cast<char>(tempo >> 8); track += static_cast<char>(tempo);
+        track += static_cast<char>(tempo >> 16);
+        track += static_cast<char>(tempo >> 8);
+        track += static_cast<char>(tempo);
         std::uint32_t last = 0;
         for (const MidiEvent& e : ev) {
             vlq(e.tick - last);
@@ -245,22 +270,20 @@ private:
     std::vector<MidiEvent> events_;
 };
 
-Audio render(const Context& ctx, const Score& score, const std::filesystem::path& work, const std::string& name)
-{
+Audio render(const Context& ctx, const Score& score, const std::filesystem::path& work, const std::string& name) {
     const auto mid = work / (name + ".mid");
     const auto wav = work / (name + "-render.wav");
     writeFile(mid, score.bytes());
     const std::string sf2 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     (void)ctx;
-    run({"fluidsynth", "-ni", "-q", "-g", "0.5", "-r", std::to_string(kRate), "-o", "synth.reverb.room-size=0.5",
-         "-F", wav.string(), sf2, mid.string()});
+    run({"fluidsynth", "-ni", "-q", "-g", "0.5", "-r", std::to_string(kRate), "-o", "synth.reverb.room-size=0.5", "-F",
+         wav.string(), sf2, mid.string()});
     return readWav(wav);
 }
 
 // The game's music: a calm, curious waltz in D minor / F major, 32 bars of
 // three beats (the chords twice, a new melody each time), looped without a gap.
-Score composeMusic(std::uint64_t seed, double& loopBeats)
-{
+Score composeMusic(std::uint64_t seed, double& loopBeats) {
     Random rng(seed, "music");
     Score s(96);
     s.program(0, 46);  // harp: arpeggios
@@ -304,7 +327,10 @@ Score composeMusic(std::uint64_t seed, double& loopBeats)
                     for (int k = 0; k < 3; ++k)
                         for (int o = 12; o <= 24; o += 12) {
                             int d = std::abs(c[k] + o - key);
-                            if (d < bestD) { bestD = d; best = c[k] + o; }
+                            if (d < bestD) {
+                                bestD = d;
+                                best = c[k] + o;
+                            }
                         }
                     key = best;
                 }
@@ -320,8 +346,7 @@ Score composeMusic(std::uint64_t seed, double& loopBeats)
 
 // Cuts a rendered score to its loop length and folds the tail that rings past
 // the loop point back onto the start, so the loop has no seam.
-void makeLoop(Audio& a, double seconds)
-{
+void makeLoop(Audio& a, double seconds) {
     const std::size_t loop = static_cast<std::size_t>(seconds * kRate) * static_cast<std::size_t>(a.channels);
     if (a.samples.size() <= loop) {
         a.samples.resize(loop, 0.0f);
@@ -331,8 +356,7 @@ void makeLoop(Audio& a, double seconds)
     a.samples.resize(loop);
 }
 
-Score jingle(bool happy)
-{
+Score jingle(bool happy) {
     Score s(120);
     s.program(0, 9);   // glockenspiel
     s.program(1, 48);  // strings
@@ -356,18 +380,25 @@ Score jingle(bool happy)
 
 }  // namespace
 
-void buildSounds(const Context& ctx)
-{
+void buildSounds(const Context& ctx) {
     const auto dir = ctx.out / kProfile1024.folder / "sounds";
     const auto work = ctx.out / ".sound-work";
     std::filesystem::create_directories(work);
     const double fx = 0.16;  // effects' common loudness (RMS)
 
-    struct Fx { const char* name; Audio audio; };
+    struct Fx {
+        const char* name;
+        Audio audio;
+    };
     std::vector<Fx> effects;
-    effects.push_back({"tap_button", synth(0.12, {{880, 0, 0.1, 0.8, 0.002, 45, 2, -1.5}, {1760, 0, 0.05, 0.25, 0.001, 70, 1}}, 0.3, 0.015, 0.8)});
-    effects.push_back({"tap_correct", synth(0.6, {{note(88), 0, 0.55, 0.6, 0.003, 7, 3}, {note(95), 0.07, 0.5, 0.55, 0.003, 7, 3}, {note(100), 0.07, 0.4, 0.2, 0.003, 9, 1}})});
-    effects.push_back({"tap_error", synth(0.32, {{196, 0, 0.3, 0.7, 0.004, 9, 5, -0.6}, {185, 0, 0.3, 0.5, 0.004, 9, 5, -0.6}})});
+    effects.push_back(
+        {"tap_button",
+         synth(0.12, {{880, 0, 0.1, 0.8, 0.002, 45, 2, -1.5}, {1760, 0, 0.05, 0.25, 0.001, 70, 1}}, 0.3, 0.015, 0.8)});
+    effects.push_back({"tap_correct", synth(0.6, {{note(88), 0, 0.55, 0.6, 0.003, 7, 3},
+                                                  {note(95), 0.07, 0.5, 0.55, 0.003, 7, 3},
+                                                  {note(100), 0.07, 0.4, 0.2, 0.003, 9, 1}})});
+    effects.push_back(
+        {"tap_error", synth(0.32, {{196, 0, 0.3, 0.7, 0.004, 9, 5, -0.6}, {185, 0, 0.3, 0.5, 0.004, 9, 5, -0.6}})});
     {
         std::vector<Voice> v;
         const int arp[] = {79, 83, 86, 91, 95, 98};
@@ -381,7 +412,8 @@ void buildSounds(const Context& ctx)
         v.push_back({note(96), 0.45, 0.5, 0.3, 0.003, 5, 2});
         effects.push_back({"skill_bonus", synth(1.1, v)});
     }
-    effects.push_back({"popup", synth(0.35, {{note(79), 0.08, 0.25, 0.5, 0.004, 12, 2, 0.5}}, 0.35, 0.2, 0.15, ctx.seed + 1)});
+    effects.push_back(
+        {"popup", synth(0.35, {{note(79), 0.08, 0.25, 0.5, 0.004, 12, 2, 0.5}}, 0.35, 0.2, 0.15, ctx.seed + 1)});
     effects.push_back({"turn_page", synth(0.28, {}, 0.9, 0.26, 0.35, ctx.seed + 2)});
     for (Fx& e : effects) {
         // The button tap comes often: keep it a little softer than the rest.

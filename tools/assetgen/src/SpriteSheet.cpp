@@ -9,15 +9,13 @@
 
 namespace assetgen {
 
-void SpriteSheet::add(std::string frameName, Surface picture)
-{
+void SpriteSheet::add(std::string frameName, Surface picture) {
     for (const Frame& f : frames_)
         if (f.name == frameName) throw std::logic_error("frame added twice: " + frameName);
     frames_.push_back({std::move(frameName), std::move(picture), 0, 0});
 }
 
-const Surface* SpriteSheet::find(const std::string& frameName) const
-{
+const Surface* SpriteSheet::find(const std::string& frameName) const {
     for (const Frame& f : frames_)
         if (f.name == frameName) return &f.picture;
     return nullptr;
@@ -28,8 +26,7 @@ constexpr int kPad = 2;
 
 // Shelf packing into a width; returns the height used.
 int packShelves(std::vector<int>& xs, std::vector<int>& ys, const std::vector<int>& order,
-                const std::vector<std::pair<int, int>>& sizes, int width)
-{
+                const std::vector<std::pair<int, int>>& sizes, int width) {
     int x = kPad, y = kPad, shelf = 0;
     for (int i : order) {
         auto [w, h] = sizes[static_cast<std::size_t>(i)];
@@ -47,15 +44,14 @@ int packShelves(std::vector<int>& xs, std::vector<int>& ys, const std::vector<in
     return y + shelf + kPad;
 }
 
-std::string escapeXml(const std::string& s)
-{
+std::string escapeXml(const std::string& s) {
     std::string o;
     for (char c : s) {
         switch (c) {
-        case '&': o += "&amp;"; break;
-        case '<': o += "&lt;"; break;
-        case '>': o += "&gt;"; break;
-        default: o += c;
+            case '&': o += "&amp;"; break;
+            case '<': o += "&lt;"; break;
+            case '>': o += "&gt;"; break;
+            default: o += c;
         }
     }
     return o;
@@ -63,8 +59,7 @@ std::string escapeXml(const std::string& s)
 }  // namespace
 
 void SpriteSheet::write(const std::filesystem::path& dir, const std::string& base,
-                        const std::filesystem::path& looseDir) const
-{
+                        const std::filesystem::path& looseDir) const {
     if (frames_.empty()) throw std::logic_error("empty sprite sheet " + base);
     std::vector<std::pair<int, int>> sizes;
     long long area = 0;
@@ -119,7 +114,8 @@ void SpriteSheet::write(const std::filesystem::path& dir, const std::string& bas
     // Frames in name order, so the file reads like a catalogue.
     std::vector<std::size_t> byName(frames_.size());
     std::iota(byName.begin(), byName.end(), 0);
-    std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) { return frames_[a].name < frames_[b].name; });
+    std::sort(byName.begin(), byName.end(),
+              [&](std::size_t a, std::size_t b) { return frames_[a].name < frames_[b].name; });
     for (std::size_t i : byName) {
         const int w = sizes[i].first, h = sizes[i].second;
         plist << "\t\t<key>" << escapeXml(frames_[i].name) << "</key>\n\t\t<dict>\n"

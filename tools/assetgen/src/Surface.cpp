@@ -11,19 +11,16 @@
 namespace assetgen {
 
 Surface::Surface(int width, int height)
-    : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)))
-{
+    : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height))) {
     if (cairo_surface_status(s_) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot create a picture of " + std::to_string(width) + "x" + std::to_string(height));
 }
 
-Surface::~Surface()
-{
+Surface::~Surface() {
     if (s_) cairo_surface_destroy(s_);
 }
 
-Surface& Surface::operator=(Surface&& o) noexcept
-{
+Surface& Surface::operator=(Surface&& o) noexcept {
     if (this != &o) {
         if (s_) cairo_surface_destroy(s_);
         s_ = o.s_;
@@ -35,8 +32,7 @@ Surface& Surface::operator=(Surface&& o) noexcept
 int Surface::width() const { return s_ ? cairo_image_surface_get_width(s_) : 0; }
 int Surface::height() const { return s_ ? cairo_image_surface_get_height(s_) : 0; }
 
-Surface Surface::clone() const
-{
+Surface Surface::clone() const {
     Surface out(width(), height());
     Painter p(out);
     cairo_set_source_surface(p, s_, 0, 0);
@@ -45,8 +41,7 @@ Surface Surface::clone() const
     return out;
 }
 
-Surface resized(const Surface& src, int w, int h)
-{
+Surface resized(const Surface& src, int w, int h) {
     Surface out(w, h);
     Painter p(out);
     cairo_scale(p, static_cast<double>(w) / src.width(), static_cast<double>(h) / src.height());
@@ -58,8 +53,7 @@ Surface resized(const Surface& src, int w, int h)
     return out;
 }
 
-Surface cropped(const Surface& src, IntRect r)
-{
+Surface cropped(const Surface& src, IntRect r) {
     Surface out(r.w, r.h);
     Painter p(out);
     cairo_set_source_surface(p, src.get(), -r.x, -r.y);
@@ -72,23 +66,20 @@ namespace {
 struct PixelView {
     const unsigned char* data;
     int stride, w, h;
-    explicit PixelView(const Surface& s)
-    {
+    explicit PixelView(const Surface& s) {
         cairo_surface_flush(s.get());
         data = cairo_image_surface_get_data(s.get());
         stride = cairo_image_surface_get_stride(s.get());
         w = s.width();
         h = s.height();
     }
-    std::uint32_t at(int x, int y) const
-    {
+    std::uint32_t at(int x, int y) const {
         return *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
     }
 };
 }  // namespace
 
-IntRect alphaBounds(const Surface& src, int threshold)
-{
+IntRect alphaBounds(const Surface& src, int threshold) {
     PixelView v(src);
     int x0 = v.w, y0 = v.h, x1 = -1, y1 = -1;
     for (int y = 0; y < v.h; ++y)
@@ -103,8 +94,7 @@ IntRect alphaBounds(const Surface& src, int threshold)
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-double alphaSum(const Surface& src)
-{
+double alphaSum(const Surface& src) {
     PixelView v(src);
     double sum = 0;
     for (int y = 0; y < v.h; ++y)
@@ -112,8 +102,7 @@ double alphaSum(const Surface& src)
     return sum;
 }
 
-std::vector<std::uint8_t> straightRgba(const Surface& src)
-{
+std::vector<std::uint8_t> straightRgba(const Surface& src) {
     PixelView v(src);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(v.w) * v.h * 4);
     for (int y = 0; y < v.h; ++y)
@@ -133,7 +122,10 @@ std::vector<std::uint8_t> straightRgba(const Surface& src)
     // Bleed colour into the transparent border, two pixels deep.
     std::vector<std::uint8_t> coloured(static_cast<std::size_t>(v.w) * v.h);
     for (std::size_t i = 0; i < coloured.size(); ++i) coloured[i] = out[i * 4 + 3] != 0;
-    struct Update { std::size_t i; std::uint8_t r, g, b; };
+    struct Update {
+        std::size_t i;
+        std::uint8_t r, g, b;
+    };
     std::vector<Update> updates;
     for (int pass = 0; pass < 2; ++pass) {
         updates.clear();
@@ -152,7 +144,10 @@ std::vector<std::uint8_t> straightRgba(const Surface& src)
                         if (nx < 0 || ny < 0 || nx >= v.w || ny >= v.h) continue;
                         std::size_t j = static_cast<std::size_t>(ny) * v.w + nx;
                         if (!coloured[j]) continue;
-                        sr += out[j * 4]; sg += out[j * 4 + 1]; sb += out[j * 4 + 2]; ++n;
+                        sr += out[j * 4];
+                        sg += out[j * 4 + 1];
+                        sb += out[j * 4 + 2];
+                        ++n;
                     }
                 updates.push_back({static_cast<std::size_t>(y) * v.w + x, static_cast<std::uint8_t>(sr / n),
                                    static_cast<std::uint8_t>(sg / n), static_cast<std::uint8_t>(sb / n)});
@@ -171,15 +166,15 @@ std::vector<std::uint8_t> straightRgba(const Surface& src)
 namespace {
 struct File {
     std::FILE* f;
-    explicit File(const std::filesystem::path& p)
-    {
+    explicit File(const std::filesystem::path& p) {
         std::filesystem::create_directories(p.parent_path());
         f = std::fopen(p.c_str(), "wb");
         if (!f) throw std::runtime_error("cannot write " + p.string());
     }
-    ~File() { if (f) std::fclose(f); }
-    void close(const std::filesystem::path& p)
-    {
+    ~File() {
+        if (f) std::fclose(f);
+    }
+    void close(const std::filesystem::path& p) {
         int rc = std::fclose(f);
         f = nullptr;
         if (rc != 0) throw std::runtime_error("cannot write " + p.string());
@@ -187,8 +182,7 @@ struct File {
 };
 }  // namespace
 
-void writePng(const Surface& src, const std::filesystem::path& path)
-{
+void writePng(const Surface& src, const std::filesystem::path& path) {
     std::vector<std::uint8_t> rgba = straightRgba(src);
     const int w = src.width(), h = src.height();
     File file(path);
@@ -213,8 +207,7 @@ void writePng(const Surface& src, const std::filesystem::path& path)
     file.close(path);
 }
 
-void writeJpeg(const Surface& src, const std::filesystem::path& path, int quality)
-{
+void writeJpeg(const Surface& src, const std::filesystem::path& path, int quality) {
     PixelView v(src);
     File file(path);
     jpeg_compress_struct cinfo{};
@@ -247,8 +240,7 @@ void writeJpeg(const Surface& src, const std::filesystem::path& path, int qualit
     file.close(path);
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes)
-{
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -256,8 +248,7 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 

@@ -10,8 +10,7 @@
 namespace assetgen {
 
 namespace {
-std::string readFileOr(const std::filesystem::path& p, const std::string& fallback)
-{
+std::string readFileOr(const std::filesystem::path& p, const std::string& fallback) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return fallback;
     std::ostringstream s;
@@ -20,16 +19,14 @@ std::string readFileOr(const std::filesystem::path& p, const std::string& fallba
 }
 
 // Hard-links a second copy of a big file when the file system allows it.
-void placeCopy(const std::filesystem::path& from, const std::filesystem::path& to)
-{
+void placeCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::filesystem::create_directories(to.parent_path());
     std::error_code ec;
     std::filesystem::remove(to, ec);
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
 
-void placeLinked(const std::filesystem::path& from, const std::filesystem::path& to)
-{
+void placeLinked(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::filesystem::create_directories(to.parent_path());
     std::error_code ec;
     std::filesystem::create_hard_link(from, to, ec);
@@ -37,11 +34,11 @@ void placeLinked(const std::filesystem::path& from, const std::filesystem::path&
 }
 }  // namespace
 
-void writeTables(const Context& ctx, const std::vector<LevelSummary>& levels)
-{
+void writeTables(const Context& ctx, const std::vector<LevelSummary>& levels) {
     const auto root = ctx.out / kProfile1024.folder;
     std::vector<std::vector<std::string>> catalogue{{"location", "folderid", "resid", "background", "thumbnail"}};
-    for (const LevelSummary& l : levels) catalogue.push_back({l.location, l.name, l.name, l.name + "_bg", l.name + "_bg_thumb.jpg"});
+    for (const LevelSummary& l : levels)
+        catalogue.push_back({l.location, l.name, l.name, l.name + "_bg", l.name + "_bg_thumb.jpg"});
     writeFile(root / "maps" / "Description.csv", csvTable(catalogue));
     writeFile(root / "maps" / "MapsConfig.csv",
               csvTable({{"Version", "Capacity"}, {"1.0", std::to_string(levels.size())}}));
@@ -66,8 +63,7 @@ void writeTables(const Context& ctx, const std::vector<LevelSummary>& levels)
     }
 }
 
-void copyFonts(const Context& ctx)
-{
+void copyFonts(const Context& ctx) {
     // Only the 1024 tree carries fonts: the search order (language folder,
     // profile folder, then the other profile's) then finds the language's face
     // first in both profiles.
@@ -91,25 +87,31 @@ void copyFonts(const Context& ctx)
     }
 }
 
-void writeCredits(const Context& ctx)
-{
+void writeCredits(const Context& ctx) {
     const auto dir = ctx.out / "LICENSES";
-    writeFile(dir / "Apache-2.0.txt", readFileOr("/usr/share/common-licenses/Apache-2.0",
-                                                  "Apache License, Version 2.0: https://www.apache.org/licenses/LICENSE-2.0\n"));
+    writeFile(dir / "Apache-2.0.txt",
+              readFileOr("/usr/share/common-licenses/Apache-2.0",
+                         "Apache License, Version 2.0: https://www.apache.org/licenses/LICENSE-2.0\n"));
     writeFile(dir / "Unicode-3.0-CLDR.txt", ctx.names.licenseText());
-    writeFile(dir / "fonts-dejavu-core.copyright.txt", readFileOr("/usr/share/doc/fonts-dejavu-core/copyright",
-                                                                   "DejaVu fonts: Bitstream Vera licence and public domain changes.\n"));
-    writeFile(dir / "fonts-hosny-amiri.copyright.txt", readFileOr("/usr/share/doc/fonts-hosny-amiri/copyright",
-                                                                   "Amiri: SIL Open Font License 1.1.\n"));
-    writeFile(dir / "fonts-wqy-zenhei.copyright.txt", readFileOr("/usr/share/doc/fonts-wqy-zenhei/copyright",
-                                                                  "WenQuanYi Zen Hei: GPL-2 with font embedding exception.\n"));
-    writeFile(dir / "GPL-2.txt", readFileOr("/usr/share/common-licenses/GPL-2", "GNU General Public License, version 2.\n"));
-    writeFile(dir / "fluid-soundfont-gm.copyright.txt", readFileOr("/usr/share/doc/fluid-soundfont-gm/copyright",
-                                                                    "Fluid (R3) General MIDI SoundFont: MIT licence.\n"));
+    writeFile(dir / "fonts-dejavu-core.copyright.txt",
+              readFileOr("/usr/share/doc/fonts-dejavu-core/copyright",
+                         "DejaVu fonts: Bitstream Vera licence and public domain changes.\n"));
+    writeFile(dir / "fonts-hosny-amiri.copyright.txt",
+              readFileOr("/usr/share/doc/fonts-hosny-amiri/copyright", "Amiri: SIL Open Font License 1.1.\n"));
+    writeFile(dir / "fonts-wqy-zenhei.copyright.txt",
+              readFileOr("/usr/share/doc/fonts-wqy-zenhei/copyright",
+                         "WenQuanYi Zen Hei: GPL-2 with font embedding exception.\n"));
+    writeFile(dir / "GPL-2.txt",
+              readFileOr("/usr/share/common-licenses/GPL-2", "GNU General Public License, version 2.\n"));
+    writeFile(
+        dir / "fluid-soundfont-gm.copyright.txt",
+        readFileOr("/usr/share/doc/fluid-soundfont-gm/copyright", "Fluid (R3) General MIDI SoundFont: MIT licence.\n"));
     std::ostringstream c;
     c << "Credits of the generated resources\n"
          "==================================\n\n"
-         "Everything here was generated by zandrel-assetgen (seed " << ctx.seed << ") from these inputs:\n\n"
+         "Everything here was generated by zandrel-assetgen (seed "
+      << ctx.seed
+      << ") from these inputs:\n\n"
          "* Object, decoration and icon artwork: Noto Emoji by Google Inc., via the npm package\n"
          "  @iconify-json/noto. Licence: Apache License 2.0 (LICENSES/Apache-2.0.txt).\n"
          "  The pictures were redrawn, scaled, rotated, tinted, shaded and cut for the scenes.\n\n"

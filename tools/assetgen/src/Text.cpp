@@ -9,8 +9,7 @@
 
 namespace assetgen {
 
-FontFiles FontFiles::locate(const std::filesystem::path& folder)
-{
+FontFiles FontFiles::locate(const std::filesystem::path& folder) {
     auto pick = [&](const char* name, const char* system) {
         if (!folder.empty() && std::filesystem::exists(folder / name)) return folder / name;
         return std::filesystem::path(system);
@@ -24,12 +23,11 @@ FontFiles FontFiles::locate(const std::filesystem::path& folder)
     return f;
 }
 
-const std::filesystem::path& FontFiles::forScript(Script s) const
-{
+const std::filesystem::path& FontFiles::forScript(Script s) const {
     switch (s) {
-    case Script::Arabic: return arabic;
-    case Script::Cjk: return cjk;
-    default: return latin;
+        case Script::Arabic: return arabic;
+        case Script::Cjk: return cjk;
+        default: return latin;
     }
 }
 
@@ -37,12 +35,11 @@ namespace {
 FcConfig* g_config = nullptr;
 std::once_flag g_once;
 
-const char* familyFor(const std::string& lang)
-{
+const char* familyFor(const std::string& lang) {
     switch (language(lang).script) {
-    case Script::Arabic: return "Amiri";
-    case Script::Cjk: return "WenQuanYi Zen Hei";
-    default: return "DejaVu Serif Condensed";
+        case Script::Arabic: return "Amiri";
+        case Script::Cjk: return "WenQuanYi Zen Hei";
+        default: return "DejaVu Serif Condensed";
     }
 }
 
@@ -50,23 +47,20 @@ const char* familyFor(const std::string& lang)
 struct ThreadFonts {
     PangoFontMap* map = nullptr;
     PangoContext* context = nullptr;
-    ThreadFonts()
-    {
+    ThreadFonts() {
         map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (!map) throw std::runtime_error("pango has no FreeType font map");
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), g_config);
         context = pango_font_map_create_context(map);
     }
-    ~ThreadFonts()
-    {
+    ~ThreadFonts() {
         g_object_unref(context);
         g_object_unref(map);
     }
 };
 thread_local std::unique_ptr<ThreadFonts> t_fonts;
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const std::string& lang, double size, bool bold)
-{
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const std::string& lang, double size, bool bold) {
     if (!g_config) throw std::logic_error("initText was not called");
     if (!t_fonts) t_fonts = std::make_unique<ThreadFonts>();
     PangoContext* ctx = t_fonts->context;
@@ -92,8 +86,7 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const std::string&
 }
 }  // namespace
 
-void initText(const FontFiles& fonts)
-{
+void initText(const FontFiles& fonts) {
     std::call_once(g_once, [&] {
         g_config = FcConfigCreate();
         for (const auto* p : {&fonts.latin, &fonts.arabic, &fonts.cjk})
@@ -102,8 +95,7 @@ void initText(const FontFiles& fonts)
     });
 }
 
-void measureText(const std::string& text, const std::string& lang, double size, bool bold, double& w, double& h)
-{
+void measureText(const std::string& text, const std::string& lang, double size, bool bold, double& w, double& h) {
     PangoLayout* layout = makeLayout(nullptr, text, lang, size, bold);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
@@ -113,8 +105,7 @@ void measureText(const std::string& text, const std::string& lang, double size, 
 }
 
 double drawText(cairo_t* cr, const std::string& text, const std::string& lang, double cx, double cy, double maxWidth,
-                TextStyle style)
-{
+                TextStyle style) {
     double size = style.size;
     PangoLayout* layout = nullptr;
     PangoRectangle ink, logical;

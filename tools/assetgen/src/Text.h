@@ -21,11 +21,11 @@ struct FontFiles {
 };
 
 struct TextStyle {
-    double size = 32;                      // pixel height of the em
-    double r = 1, g = 1, b = 1, a = 1;     // fill
-    double outline = 0;                    // stroke width, 0 for none
-    double or_ = 0.2, og = 0.1, ob = 0.05; // stroke colour
-    double shadow = 0;                     // drop-shadow offset, 0 for none
+    double size = 32;                       // pixel height of the em
+    double r = 1, g = 1, b = 1, a = 1;      // fill
+    double outline = 0;                     // stroke width, 0 for none
+    double or_ = 0.2, og = 0.1, ob = 0.05;  // stroke colour
+    double shadow = 0;                      // drop-shadow offset, 0 for none
     bool bold = true;
 };
 
@@ -34,8 +34,8 @@ void initText(const FontFiles& fonts);
 
 // Draws one line (or several, at \n) centred on (cx, cy), shrinking the size
 // until it fits maxWidth. Returns the size used.
-double drawText(cairo_t* cr, const std::string& text, const std::string& lang, double cx, double cy,
-                double maxWidth, TextStyle style);
+double drawText(cairo_t* cr, const std::string& text, const std::string& lang, double cx, double cy, double maxWidth,
+                TextStyle style);
 // Width and height of a text at a size.
 void measureText(const std::string& text, const std::string& lang, double size, bool bold, double& w, double& h);
 

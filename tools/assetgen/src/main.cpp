@@ -27,8 +27,7 @@ using namespace assetgen;
 
 // Libraries below cairo and pango keep caches for the life of the process;
 // the leak checker of the sanitizer build need not report them.
-extern "C" const char* __lsan_default_suppressions()
-{
+extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libglib\nleak:libgobject\nleak:libpango\nleak:libcairo\nleak:libpixman\n"
            "leak:librsvg\nleak:libharfbuzz\nleak:libfreetype\nleak:libgio\n";
 }
@@ -43,8 +42,7 @@ struct Task {
 class Progress {
 public:
     explicit Progress(std::size_t total) : total_(total), tty_(isatty(2) != 0) {}
-    void done(const std::string& label)
-    {
+    void done(const std::string& label) {
         std::lock_guard<std::mutex> lock(m_);
         ++count_;
         if (tty_) {
@@ -62,8 +60,7 @@ private:
     bool tty_;
 };
 
-void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
-{
+void runAll(std::vector<Task>& tasks, int jobs, Progress& progress) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex errMutex;
@@ -76,7 +73,8 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
                 const auto t0 = std::chrono::steady_clock::now();
                 tasks[i].run();
                 const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                progress.done(tasks[i].label + (std::getenv("ASSETGEN_TIMING") ? " (" + std::to_string(secs) + " s)" : ""));
+                progress.done(tasks[i].label +
+                              (std::getenv("ASSETGEN_TIMING") ? " (" + std::to_string(secs) + " s)" : ""));
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errMutex);
                 if (!failed.exchange(true)) firstError = tasks[i].label + ": " + e.what();
@@ -91,18 +89,17 @@ void runAll(std::vector<Task>& tasks, int jobs, Progress& progress)
 
 // One line per level: how the objects spread over the scene, how fair they
 // are to find and how alike their silhouettes are. The tests read these lines.
-void reportLevel(const LevelSummary& s)
-{
+void reportLevel(const LevelSummary& s) {
     std::fprintf(stderr,
-                 "assetgen: %s bands %d/%d/%d alone %d visible %.0f%% side %d px themed %zu/%zu silhouette-overlap %.2f %s (%s)\n",
+                 "assetgen: %s bands %d/%d/%d alone %d visible %.0f%% side %d px themed %zu/%zu silhouette-overlap "
+                 "%.2f %s (%s)\n",
                  s.name.c_str(), s.bands[0], s.bands[1], s.bands[2], s.alone, s.leastVisible * 100, s.smallestSide,
                  s.themed, s.items.size(), s.worstSilhouettePair, s.mostAlike.c_str(), s.location.c_str());
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // Contact sheets of an existing preview folder (of this or an older run), nothing else.
     if (args.size() == 2 && args[0] == "--contact-sheets") {
@@ -137,7 +134,8 @@ int main(int argc, char** argv)
     const fs::path marker = ".assetgen-tree";
     std::error_code ec;
     if (fs::exists(out, ec) && !fs::is_empty(out, ec) && !fs::exists(out / marker, ec)) {
-        std::fprintf(stderr, "zandrel-assetgen: %s exists and was not made by this tool; not touching it\n", out.c_str());
+        std::fprintf(stderr, "zandrel-assetgen: %s exists and was not made by this tool; not touching it\n",
+                     out.c_str());
         return 2;
     }
     const std::string partialPrefix = "." + out.filename().string() + ".partial-";
@@ -165,7 +163,8 @@ int main(int argc, char** argv)
         std::vector<Task> tasks;
         if (opt.sound) tasks.push_back({"sounds and music", [&] { buildSounds(ctx); }});
         for (int n = 1; n <= opt.levels; ++n)
-            tasks.push_back({"level " + levelName(n), [&ctx, &levels, n] { levels[static_cast<std::size_t>(n - 1)] = buildLevel(ctx, n); }});
+            tasks.push_back({"level " + levelName(n),
+                             [&ctx, &levels, n] { levels[static_cast<std::size_t>(n - 1)] = buildLevel(ctx, n); }});
         for (const Profile& p : ctx.profiles) {
             tasks.push_back({std::string("interface ") + p.folder, [&ctx, p] { buildInterface(ctx, p, ""); }});
             for (const Language& l : kLanguages) {

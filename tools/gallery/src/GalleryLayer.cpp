@@ -113,8 +113,8 @@ bool GalleryLayer::init() {
 }
 
 bool GalleryLayer::addButtons() {
-    STButton* back = STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this,
-                                                         &GalleryLayer::onBackClicked);
+    STButton* back =
+        STButton::createWithSpriteFrameName("ui03_back.png", "ui03_back_h.png", this, &GalleryLayer::onBackClicked);
     if (!back) return false;
     back->setAnchorPoint({0, 1});
     back->setPosition(at(14, 758));
@@ -163,7 +163,8 @@ bool GalleryLayer::addButtons() {
                               {"ui06_settings.png", "ui06_settings_h.png"},
                               {"ui06_menu.png", "ui06_menu_h.png"}};
     for (int i = 0; i < 4; ++i) {
-        STButton* b = STButton::createWithSpriteFrameName(round[i][0], round[i][1], this, &GalleryLayer::onButtonClicked);
+        STButton* b =
+            STButton::createWithSpriteFrameName(round[i][0], round[i][1], this, &GalleryLayer::onButtonClicked);
         if (!b) return false;
         b->setTag(ROUND_PLAY + i);
         b->setScale(0.7f);
@@ -253,10 +254,9 @@ bool GalleryLayer::addSliders() {
         track->setPosition(at(720, y));
         ui_->addChild(icon);
         ui_->addChild(track);
-        STSlider* slider = STSlider::create(Sprite::createWithSpriteFrameName("ui07_line.png"),
-                                            Sprite::createWithSpriteFrameName("ui07_bar.png"),
-                                            Sprite::createWithSpriteFrameName("ui07_button.png"), this,
-                                            &GalleryLayer::onSliderChanged);
+        STSlider* slider = STSlider::create(
+            Sprite::createWithSpriteFrameName("ui07_line.png"), Sprite::createWithSpriteFrameName("ui07_bar.png"),
+            Sprite::createWithSpriteFrameName("ui07_button.png"), this, &GalleryLayer::onSliderChanged);
         if (!slider) return false;
         slider->setTag(50 + i);
         slider->setMinimumValue(0);
@@ -321,9 +321,9 @@ void GalleryLayer::onBackClicked(Node*) {
 }
 
 void GalleryLayer::showDialog(int buttons) {
-    STAlertDialog* dialog =
-        buttons == 1 ? STAlertDialog::show(this, "This is the one-button alert dialog of the toolkit.", "OK")
-                     : STAlertDialog::show(this, "Leave the widget gallery?", "Yes", "No");
+    STAlertDialog* dialog = buttons == 1
+                                ? STAlertDialog::show(this, "This is the one-button alert dialog of the toolkit.", "OK")
+                                : STAlertDialog::show(this, "Leave the widget gallery?", "Yes", "No");
     if (!dialog) {
         say("The alert dialog's pictures are missing");
         return;

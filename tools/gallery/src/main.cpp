@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppGlobal.h"
+#include "DisplayProfile.h"
 #include "GalleryLayer.h"
 #include "GalleryOptions.h"
 #include "engine/AudioEngine.h"
@@ -21,7 +22,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl2/Sdl2Backend.h"
 #include "engine/shell/FrameRun.h"
-#include "DisplayProfile.h"
 #include "utilities/STResManager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // the progress timers after three seconds, the labels). Bad command lines
 // end with a one-line reason and status 2.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,10 +152,16 @@ TEST_F(ShowcaseTest, OffscreenScreenshotShowsTheScene) {
 
 TEST_F(ShowcaseTest, BadCommandLinesEndWithOneLineAndStatus2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--window", "12x"},          {"--window", "32x32"},      {"--window"},
-        {"--after", "2"},             {"--screenshot", "x.png", "--after", "-1"},
-        {"--screenshot", "x.png", "--after", "soon"}, {"--fullscreen", "--screenshot", "x.png"},
-        {"--colour"},                 {"extra"},                  {"--help=yes"},
+        {"--window", "12x"},
+        {"--window", "32x32"},
+        {"--window"},
+        {"--after", "2"},
+        {"--screenshot", "x.png", "--after", "-1"},
+        {"--screenshot", "x.png", "--after", "soon"},
+        {"--fullscreen", "--screenshot", "x.png"},
+        {"--colour"},
+        {"extra"},
+        {"--help=yes"},
     };
     for (const auto& args : cases) {
         const ProgramRun run = runShowcase(args, folder_);

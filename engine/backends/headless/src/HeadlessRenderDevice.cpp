@@ -4,7 +4,6 @@
 
 namespace engine {
 
-
 HeadlessRenderDevice::HeadlessRenderDevice(int frameWidth, int frameHeight)
     : width_(frameWidth > 0 ? frameWidth : 1), height_(frameHeight > 0 ? frameHeight : 1) {}
 
@@ -60,8 +59,7 @@ void HeadlessRenderDevice::beginFrame(Color4B clearColor) {
 }
 
 void HeadlessRenderDevice::drawTriangles(TextureId texture, BlendMode blend, const ClipRect& clip,
-                                         const Vertex* vertices, int vertexCount, const int* indices,
-                                         int indexCount) {
+                                         const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
     if (!inFrame_) {
         logLine("render", "drawTriangles outside a frame");
         return;

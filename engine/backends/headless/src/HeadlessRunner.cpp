@@ -96,16 +96,15 @@ void HeadlessRunner::drag(const std::vector<Vec2>& path, int framesPerSegment, i
     touchDown(finger, path.front());
     for (size_t i = 1; i < path.size(); ++i) {
         const Vec2 a = path[i - 1], b = path[i];
-        for (int k = 1; k <= framesPerSegment; ++k) touchMove(finger, a + (b - a) * (float(k) / float(framesPerSegment)));
+        for (int k = 1; k <= framesPerSegment; ++k)
+            touchMove(finger, a + (b - a) * (float(k) / float(framesPerSegment)));
     }
     touchUp(finger, path.back());
 }
 
 void HeadlessRunner::pinch(Vec2 center, float fromDistance, float toDistance, int frames) {
     if (frames < 1) frames = 1;
-    auto at = [&](float distance, int finger) {
-        return center + Vec2(finger == 0 ? -distance / 2 : distance / 2, 0);
-    };
+    auto at = [&](float distance, int finger) { return center + Vec2(finger == 0 ? -distance / 2 : distance / 2, 0); };
     queueTouch(InputEvent::Type::TouchBegan, 0, at(fromDistance, 0));
     queueTouch(InputEvent::Type::TouchBegan, 1, at(fromDistance, 1));
     runFrames(1);

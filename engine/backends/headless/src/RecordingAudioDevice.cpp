@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 float clampVolume(float v) { return std::clamp(v, 0.f, 1.f); }
-}
+}  // namespace
 
 void RecordingAudioDevice::record(AudioCall::Kind kind) {
     AudioCall c;

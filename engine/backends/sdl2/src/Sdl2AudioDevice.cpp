@@ -73,8 +73,7 @@ Sdl2AudioDevice::~Sdl2AudioDevice() {
 }
 
 void Sdl2AudioDevice::logFailureOnce(const std::string& path, const char* what) {
-    if (failed_.insert(what + path).second)
-        logLine("sdl2", "Can't load %s %s: %s", what, path.c_str(), Mix_GetError());
+    if (failed_.insert(what + path).second) logLine("sdl2", "Can't load %s %s: %s", what, path.c_str(), Mix_GetError());
 }
 
 // ----- music -----

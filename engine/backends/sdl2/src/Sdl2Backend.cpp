@@ -40,8 +40,8 @@ Sdl2Backend::~Sdl2Backend() {
 bool Sdl2Backend::open() {
     if (options_.width <= 0 || options_.height <= 0 || options_.width > kMaxFrameSide ||
         options_.height > kMaxFrameSide) {
-        logLine("sdl2", "Can't open a %dx%d frame: each side must be 1 to %d pixels", options_.width,
-                options_.height, kMaxFrameSide);
+        logLine("sdl2", "Can't open a %dx%d frame: each side must be 1 to %d pixels", options_.width, options_.height,
+                kMaxFrameSide);
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -58,8 +58,7 @@ bool Sdl2Backend::open() {
     if (options_.offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!surface_) {
-            logLine("sdl2", "Can't make a %dx%d offscreen frame: %s", options_.width, options_.height,
-                    SDL_GetError());
+            logLine("sdl2", "Can't make a %dx%d offscreen frame: %s", options_.width, options_.height, SDL_GetError());
             return false;
         }
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -81,9 +80,9 @@ bool Sdl2Backend::open() {
     if (counterFrequency_ == 0) counterFrequency_ = 1;
     counterStart_ = nextFrameDue_ = SDL_GetPerformanceCounter();
 
-    logLine("sdl2", "%s %dx%d pixels, %s renderer, %.0f dpi, sound %s", options_.offscreen ? "Offscreen frame" : "Window",
-            render_->frameWidth(), render_->frameHeight(), render_->rendererName().c_str(), double(dpi_),
-            audio_->isOpen() ? "on" : "off");
+    logLine("sdl2", "%s %dx%d pixels, %s renderer, %.0f dpi, sound %s",
+            options_.offscreen ? "Offscreen frame" : "Window", render_->frameWidth(), render_->frameHeight(),
+            render_->rendererName().c_str(), double(dpi_), audio_->isOpen() ? "on" : "off");
     return true;
 }
 
@@ -156,9 +155,9 @@ bool Sdl2Backend::openWindow() {
 
     if (!options_.icon.empty() && options_.icon.format == PixelFormat::RGBA8888 &&
         options_.icon.pixels.size() >= size_t(options_.icon.width) * size_t(options_.icon.height) * 4) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint8_t*>(options_.icon.pixels.data()), options_.icon.width, options_.icon.height, 32,
-            options_.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(options_.icon.pixels.data()),
+                                                               options_.icon.width, options_.icon.height, 32,
+                                                               options_.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
         if (icon) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
@@ -169,8 +168,8 @@ bool Sdl2Backend::openWindow() {
 
     float ddpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) &&
-        ddpi >= 50 && ddpi <= 1000)
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) && ddpi >= 50 &&
+        ddpi <= 1000)
         dpi_ = ddpi;
     return true;
 }

@@ -47,10 +47,10 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     int frameWidth_ = 0, frameHeight_ = 0;
 
-    bool mouseDown_ = false;   // touch 0 in progress
+    bool mouseDown_ = false;  // touch 0 in progress
     Vec2 mousePosition_;
-    bool ctrlPinch_ = false;   // a ctrl+drag pinch in progress
-    Vec2 pinchCentre_;         // where the ctrl+drag began
+    bool ctrlPinch_ = false;  // a ctrl+drag pinch in progress
+    Vec2 pinchCentre_;        // where the ctrl+drag began
     float pinchRadius_ = kPinchRadius;
 
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::pair<int, Vec2>> fingers_;  // -> engine id, position

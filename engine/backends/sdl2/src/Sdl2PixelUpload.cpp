@@ -73,8 +73,8 @@ bool convertToRgba8888(const Image& image, std::vector<uint8_t>& out) {
             break;
         default: {
             const int bpp = bytesPerPixel(image.format);
-            if (SDL_ConvertPixels(image.width, image.height, sdlFormatOf(image.format), src,
-                                  image.width * bpp, SDL_PIXELFORMAT_RGBA32, dst, image.width * 4) != 0)
+            if (SDL_ConvertPixels(image.width, image.height, sdlFormatOf(image.format), src, image.width * bpp,
+                                  SDL_PIXELFORMAT_RGBA32, dst, image.width * 4) != 0)
                 return false;
         }
     }

@@ -43,9 +43,12 @@ bool needsCutting(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 Vertex midpoint(const Vertex& p, const Vertex& q) {
     auto mix = [](uint8_t m, uint8_t n) { return uint8_t((unsigned(m) + unsigned(n) + 1) / 2); };
-    return {(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f,
-            {mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b), mix(p.color.a, q.color.a)},
-            (p.u + q.u) * 0.5f, (p.v + q.v) * 0.5f};
+    return {
+        (p.x + q.x) * 0.5f,
+        (p.y + q.y) * 0.5f,
+        {mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b), mix(p.color.a, q.color.a)},
+        (p.u + q.u) * 0.5f,
+        (p.v + q.v) * 0.5f};
 }
 
 void cutTriangle(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>& out) {
@@ -173,8 +176,8 @@ TextureId Sdl2RenderDevice::createTexture(const Image& image) {
 bool Sdl2RenderDevice::upload(Texture& texture, const Image& image) {
     int result;
     if (texture.native) {
-        result = SDL_UpdateTexture(texture.texture, nullptr, image.pixels.data(),
-                                   image.width * bytesPerPixel(image.format));
+        result =
+            SDL_UpdateTexture(texture.texture, nullptr, image.pixels.data(), image.width * bytesPerPixel(image.format));
     } else {
         std::vector<uint8_t> rgba;
         if (!sdl2::convertToRgba8888(image, rgba)) {
@@ -250,9 +253,8 @@ void Sdl2RenderDevice::beginFrame(Color4B clear) {
     SDL_RenderClear(renderer_);
 }
 
-void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const ClipRect& clip,
-                                     const Vertex* vertices, int vertexCount, const int* indices,
-                                     int indexCount) {
+void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const ClipRect& clip, const Vertex* vertices,
+                                     int vertexCount, const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0 || (indices && indexCount <= 0)) return;
     if (clip.enabled && (clip.w <= 0 || clip.h <= 0)) return;  // nothing of it can show
 
@@ -288,8 +290,7 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
     if (software_) {
         // See Sdl2SoftwareQuads.h: upright quads in the order SDL copies
         // exactly; only the other, large triangles are cut into pieces.
-        const float largest =
-            sdl2::prepareSoftwareQuads(vertices, vertexCount, indices, indexCount, softwareIndices_);
+        const float largest = sdl2::prepareSoftwareQuads(vertices, vertexCount, indices, indexCount, softwareIndices_);
         if (softwareIndices_.empty()) return;
         indices = softwareIndices_.data();
         indexCount = int(softwareIndices_.size());
@@ -298,8 +299,8 @@ void Sdl2RenderDevice::drawTriangles(TextureId textureId, BlendMode blend, const
             return;
     }
 
-    if (SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
-                           indices, indices ? indexCount : 0) != 0) {
+    if (SDL_RenderGeometry(renderer_, sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                           indices ? indexCount : 0) != 0) {
         logOnce(std::string("Can't draw triangles: ") + SDL_GetError());
         return;
     }
@@ -381,8 +382,8 @@ bool Sdl2RenderDevice::readPixels(Image& out) {
         logLine("sdl2", "Can't read the offscreen frame: %s", SDL_GetError());
         return false;
     }
-    int result = SDL_ConvertPixels(image.width, image.height, target_->format->format, target_->pixels,
-                                   target_->pitch, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4);
+    int result = SDL_ConvertPixels(image.width, image.height, target_->format->format, target_->pixels, target_->pitch,
+                                   SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4);
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     if (result != 0) {
         logLine("sdl2", "Can't read the offscreen frame: %s", SDL_GetError());

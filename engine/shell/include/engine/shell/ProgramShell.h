@@ -35,8 +35,8 @@ struct ShellLimits {
 };
 
 struct ShellOptions {
-    std::string screenshot;  // the PNG to write; "" for none
-    double after = -1;       // seconds of play; < 0 when not given
+    std::string screenshot;               // the PNG to write; "" for none
+    double after = -1;                    // seconds of play; < 0 when not given
     int frameWidth = 0, frameHeight = 0;  // pixels; 0 x 0 when not given
     bool help = false;
 

@@ -12,9 +12,20 @@ namespace engine {
 
 struct AudioCall {
     enum class Kind {
-        PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, SetMusicVolume,
-        PreloadEffect, UnloadEffect, PlayEffect, StopEffect,
-        PauseAllEffects, ResumeAllEffects, StopAllEffects, SetEffectsVolume,
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        SetMusicVolume,
+        PreloadEffect,
+        UnloadEffect,
+        PlayEffect,
+        StopEffect,
+        PauseAllEffects,
+        ResumeAllEffects,
+        StopAllEffects,
+        SetEffectsVolume,
     };
     Kind kind = Kind::PlayMusic;
     std::string path;

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "engine/Backend.h"
-#include "engine/WheelPinch.h"
 #include "engine/Image.h"
+#include "engine/WheelPinch.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,19 +42,19 @@ class Sdl2InputMapper;
 
 struct Sdl2Options {
     std::string title = "zandrel";
-    int width = 1024;        // frame size in pixels (the window's drawable size)
+    int width = 1024;  // frame size in pixels (the window's drawable size)
     int height = 768;
-    bool fullscreen = false; // the desktop's resolution; the frame takes the screen's size
-    bool highDpi = true;     // ask for a full-resolution drawable on high-density screens
-    bool offscreen = false;  // no display: software renderer into a surface, virtual clock
-    bool audio = true;       // open the sound device (false: every audio call is a no-op)
+    bool fullscreen = false;  // the desktop's resolution; the frame takes the screen's size
+    bool highDpi = true;      // ask for a full-resolution drawable on high-density screens
+    bool offscreen = false;   // no display: software renderer into a surface, virtual clock
+    bool audio = true;        // open the sound device (false: every audio call is a no-op)
     // Window mode only:
-    bool resizable = false;     // the player may resize and maximise the window
-    bool maximised = false;     // open maximised
-    bool fitToScreen = false;   // a window larger than the screen's usable area shrinks to fit it,
-                                // keeping its shape
+    bool resizable = false;       // the player may resize and maximise the window
+    bool maximised = false;       // open maximised
+    bool fitToScreen = false;     // a window larger than the screen's usable area shrinks to fit it,
+                                  // keeping its shape
     bool fullscreenKeys = false;  // F11 and Alt+Enter toggle fullscreen (and are not reported)
-    Image icon;                 // the window's icon (RGBA8888); none when empty
+    Image icon;                   // the window's icon (RGBA8888); none when empty
 };
 
 // The window as the player left it: the last size it had while neither
@@ -125,8 +125,8 @@ public:
     const Sdl2Options& options() const { return options_; }
 
     static constexpr float kDefaultDpi = 160.f;
-    static constexpr int kFirstFingerId = 1;   // the mouse is touch 0
-    static constexpr int kMaxFingers = 98;     // fingers get ids 1..98
+    static constexpr int kFirstFingerId = 1;  // the mouse is touch 0
+    static constexpr int kMaxFingers = 98;    // fingers get ids 1..98
     // The made-up pinch touches and the spread ratio per wheel notch (WheelPinch.h).
     static constexpr int kPinchTouchIdA = engine::kPinchTouchIdA;
     static constexpr int kPinchTouchIdB = engine::kPinchTouchIdB;

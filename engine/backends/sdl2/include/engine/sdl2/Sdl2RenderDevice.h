@@ -41,9 +41,8 @@ public:
     int frameHeight() const override;
 
     void beginFrame(Color4B clearColor) override;
-    void drawTriangles(TextureId texture, BlendMode blend, const ClipRect& clip,
-                       const Vertex* vertices, int vertexCount,
-                       const int* indices, int indexCount) override;
+    void drawTriangles(TextureId texture, BlendMode blend, const ClipRect& clip, const Vertex* vertices,
+                       int vertexCount, const int* indices, int indexCount) override;
     void endFrame() override;
 
     // Offscreen: the surface as the last frame left it. Window: the copy kept
@@ -74,9 +73,9 @@ private:
         int width = 0, height = 0;
         PixelFormat format = PixelFormat::RGBA8888;  // of the images it takes
         bool premultiplied = false;
-        bool native = false;                          // stored as `format`, not converted
+        bool native = false;  // stored as `format`, not converted
         size_t bytes = 0;
-        int blend = -1;                               // SDL blend mode last set
+        int blend = -1;  // SDL blend mode last set
     };
     bool upload(Texture& texture, const Image& image);
     void applyClip(const ClipRect& clip);
@@ -99,8 +98,8 @@ private:
     TextureId nextId_ = 1;
     size_t residentBytes_ = 0;
 
-    ClipRect clip_;          // clip rectangle last given to SDL
-    int drawBlend_ = -1;     // SDL draw blend mode last set (untextured triangles)
+    ClipRect clip_;                     // clip rectangle last given to SDL
+    int drawBlend_ = -1;                // SDL draw blend mode last set (untextured triangles)
     std::vector<int> softwareIndices_;  // software renderer: see Sdl2SoftwareQuads.h
     int drawCallsThisFrame_ = 0;
     int drawCallsLastFrame_ = 0;
@@ -108,7 +107,7 @@ private:
 
     bool keepFrameCopy_ = false;
     Image frameCopy_;
-    std::vector<Vertex> softwareScratch_;  // large triangles cut up for the software renderer
+    std::vector<Vertex> softwareScratch_;     // large triangles cut up for the software renderer
     std::unordered_set<std::string> logged_;  // messages already logged
 };
 
