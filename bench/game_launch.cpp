@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "GameBenchMain.h"
 #include "GameRunner.h"
 #include "RawFloor.h"  // median
 #include "engine/Scene.h"
@@ -98,20 +99,4 @@ BENCHMARK(LaunchToHome)->ArgName("profile2048")->Arg(0)->Arg(1)->Iterations(1)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // --resources DIR is ours; the rest goes to the benchmark library.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) {
-            g_resources = argv[++i];
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runGameBenchmarks(argc, argv, g_resources); }

@@ -30,7 +30,9 @@
 
 #include "AppGlobal.h"
 #include "DirectGame.h"
+#include "GameBenchMain.h"
 #include "GameRunner.h"
+#include "PlainDecode.h"
 #include "RawFloor.h"  // median
 #include "engine/FileUtils.h"
 
@@ -44,50 +46,13 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-size_t plainJpeg(const std::vector<uint8_t>& bytes) {
-    jpeg_decompress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&c);
-    jpeg_mem_src(&c, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&c, TRUE);
-    c.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&c);
-    const size_t stride = size_t(c.output_width) * 3;
-    std::unique_ptr<uint8_t[]> pixels(new uint8_t[stride * c.output_height]);
-    while (c.output_scanline < c.output_height) {
-        JSAMPROW row = pixels.get() + size_t(c.output_scanline) * stride;
-        jpeg_read_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_decompress(&c);
-    jpeg_destroy_decompress(&c);
-    benchmark::DoNotOptimize(pixels.get());
-    return stride * c.output_height;
-}
-
-size_t plainInflate(const std::vector<uint8_t>& ccz) {
-    if (ccz.size() < 16) return 0;
-    const size_t size = size_t(ccz[12]) << 24 | size_t(ccz[13]) << 16 | size_t(ccz[14]) << 8 | ccz[15];
-    std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
-    z_stream zs{};
-    inflateInit(&zs);
-    zs.next_in = const_cast<Bytef*>(ccz.data() + 16);
-    zs.avail_in = uInt(ccz.size() - 16);
-    zs.next_out = out.get();
-    zs.avail_out = uInt(size);
-    inflate(&zs, Z_FINISH);
-    inflateEnd(&zs);
-    benchmark::DoNotOptimize(out.get());
-    return size;
-}
-
 // What a program without the engine does with the level's pictures.
 void plainLevel(const std::string& folder, const std::string& id) {
     auto& files = engine::FileUtils::getInstance();
-    plainJpeg(readFile(files.fullPathForFilename(folder + "/" + id + "_bg.jpg")));
+    bench::plainJpeg(readFile(files.fullPathForFilename(folder + "/" + id + "_bg.jpg")));
     for (const char* sheet : {"_anim.pvr.ccz", "_word.pvr.ccz", "_picture.pvr.ccz"}) {
         const std::string path = files.fullPathForFilename(folder + "/" + id + sheet);
-        if (!path.empty()) plainInflate(readFile(path));
+        if (!path.empty()) bench::plainInflate(readFile(path));
     }
 }
 
@@ -147,20 +112,4 @@ BENCHMARK(LevelBuild)->ArgName("profile2048")->Arg(0)->Arg(1)->Iterations(1)->Un
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // --resources DIR is ours; the rest goes to the benchmark library.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) {
-            g_resources = argv[++i];
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runGameBenchmarks(argc, argv, g_resources); }

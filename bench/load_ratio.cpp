@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "PlainDecode.h"
 #include "engine/ImageDecoder.h"
 
 namespace {
@@ -151,43 +152,6 @@ const Inputs& inputs() {
     return in;
 }
 
-// What a program without the engine does: decode into a buffer of its own.
-size_t plainJpeg(const std::vector<uint8_t>& bytes) {
-    jpeg_decompress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&c);
-    jpeg_mem_src(&c, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&c, TRUE);
-    c.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&c);
-    const size_t stride = size_t(c.output_width) * 3;
-    std::unique_ptr<uint8_t[]> pixels(new uint8_t[stride * c.output_height]);
-    while (c.output_scanline < c.output_height) {
-        JSAMPROW row = pixels.get() + size_t(c.output_scanline) * stride;
-        jpeg_read_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_decompress(&c);
-    jpeg_destroy_decompress(&c);
-    benchmark::DoNotOptimize(pixels.get());
-    return stride * c.output_height;
-}
-
-size_t plainInflate(const std::vector<uint8_t>& ccz) {
-    const size_t size = size_t(ccz[12]) << 24 | size_t(ccz[13]) << 16 | size_t(ccz[14]) << 8 | ccz[15];
-    std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
-    z_stream zs{};
-    inflateInit(&zs);
-    zs.next_in = const_cast<Bytef*>(ccz.data() + 16);
-    zs.avail_in = uInt(ccz.size() - 16);
-    zs.next_out = out.get();
-    zs.avail_out = uInt(size);
-    inflate(&zs, Z_FINISH);
-    inflateEnd(&zs);
-    benchmark::DoNotOptimize(out.get());
-    return size;
-}
-
 size_t engineDecode(const std::vector<uint8_t>& bytes, const char* name) {
     auto img = engine::decodeImage(bytes, name);
     if (!img) std::abort();
@@ -230,19 +194,19 @@ void runPair(benchmark::State& state, Engine engineSide, Plain plainSide, size_t
 void BM_Jpeg2048x1536(benchmark::State& state) {
     const auto& in = inputs().jpeg;
     runPair(
-        state, [&] { engineDecode(in, "bench.jpg"); }, [&] { plainJpeg(in); }, in.size());
+        state, [&] { engineDecode(in, "bench.jpg"); }, [&] { bench::plainJpeg(in); }, in.size());
 }
 
 void BM_PvrCcz2048_RGBA8888(benchmark::State& state) {
     const auto& in = inputs().ccz8888;
     runPair(
-        state, [&] { engineDecode(in, "bench-8888.pvr.ccz"); }, [&] { plainInflate(in); }, in.size());
+        state, [&] { engineDecode(in, "bench-8888.pvr.ccz"); }, [&] { bench::plainInflate(in); }, in.size());
 }
 
 void BM_PvrCcz2048_RGBA4444(benchmark::State& state) {
     const auto& in = inputs().ccz4444;
     runPair(
-        state, [&] { engineDecode(in, "bench-4444.pvr.ccz"); }, [&] { plainInflate(in); }, in.size());
+        state, [&] { engineDecode(in, "bench-4444.pvr.ccz"); }, [&] { bench::plainInflate(in); }, in.size());
 }
 
 }  // namespace
