@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -72,6 +74,27 @@ void syncFolder(const std::string& folder) {
     if (dfd < 0) return;
     ::fsync(dfd);  // best effort: the rename is done either way
     ::close(dfd);
+}
+
+// A process killed between creating its temporary file and renaming it
+// leaves ".<name>.tmp-XXXXXX" behind. After a write of <name> has landed,
+// such leftovers are removed, but only ones untouched for a minute: a
+// younger one may belong to a write still under way in another process.
+void removeStaleTemporaries(const std::string& folder, const std::string& base, const std::string& ours) {
+    const std::string prefix = "." + base + ".tmp-";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = folder + name;
+        if (path == ours) continue;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < 60) continue;
+        if (::unlink(path.c_str()) == 0) logLine(kTag, "Removed %s, left by an interrupted write", path.c_str());
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -147,6 +170,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         return false;
     }
     syncFolder(folder);
+    removeStaleTemporaries(folder, base, tmp);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include "../../support/TempDir.h"
 #include "engine/AtomicFile.h"
@@ -57,6 +60,32 @@ TEST(AtomicFile, AnInterruptedWriteKeepsThePreviousFile) {
         EXPECT_TRUE(writeFileAtomically(path, "new"));
         EXPECT_EQ(readAll(path), "new");
     }
+}
+
+// What a killed writer leaves is removed by the next write that lands, once
+// it is old enough that no other writer can still be using it; a young one,
+// another file's and a look-alike name are left alone.
+TEST(AtomicFile, ALandedWriteRemovesOldLeftoversOfItsFile) {
+    TempDir tmp;
+    std::string path = tmp.file("settings.xml");
+    auto leave = [&](const std::string& name, int ageSeconds) {
+        std::string p = tmp.write(name, "half");
+        struct timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= ageSeconds;
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    };
+    leave(".settings.xml.tmp-a1B2c3", 3600);
+    leave(".settings.xml.tmp-young1", 5);
+    leave(".other.xml.tmp-d4E5f6", 3600);
+    leave(".settings.xml.tmp-toolong7", 3600);
+    LogCapture log;
+    ASSERT_TRUE(writeFileAtomically(path, "complete"));
+    EXPECT_TRUE(log.contains("left by an interrupted write"));
+    EXPECT_EQ(testsupport::listFolder(tmp.path()),
+              (std::vector<std::string>{".other.xml.tmp-d4E5f6", ".settings.xml.tmp-toolong7",
+                                        ".settings.xml.tmp-young1", "settings.xml"}));
 }
 
 TEST(AtomicFile, RealFailuresAreReportedAndCleanedUp) {
