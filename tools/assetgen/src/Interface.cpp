@@ -365,8 +365,12 @@ SpriteSheet loadHome(Art& a) {
     return sh;
 }
 
+// The icon is laid on its button at the button's origin, so it has the
+// card's size (240 x 300) and draws inside the card's inner border; the
+// word is kept clear of that border in every language.
 Surface modeIcon(const Art& a, const std::string& mode) {
-    return a.frame(210, 250, [&](cairo_t* cr) {
+    return a.frame(240, 300, [&](cairo_t* cr) {
+        cairo_translate(cr, 15, 50);
         const auto& art = a.ctx.art;
         roundedRect(cr, 25, 22, 160, 140, 18);
         fillVertical(cr, 22, 162, lighter(kParchment, 0.4), kParchmentDark);
@@ -394,7 +398,7 @@ Surface modeIcon(const Art& a, const std::string& mode) {
             t.shadow = 0;
             drawText(cr, "Aa", "en", 105, 92, 140, t);
         }
-        drawText(cr, a.word("mode_" + mode), a.lang, 105, 205, 200, captionStyle(34));
+        drawText(cr, a.word("mode_" + mode), a.lang, 105, 205, 176, captionStyle(34));
     });
 }
 
