@@ -203,6 +203,32 @@ void breakLines(const std::u32string& text, size_t start, size_t end, const std:
     }
 }
 
+// Centred text that wraps reads best with lines of about equal length
+// rather than a full line over a lone word: the narrowest width that still
+// gives the greedy breaking's number of lines.
+void breakLinesBalanced(const std::u32string& text, size_t start, size_t end, const std::vector<float>& advance,
+                        const std::vector<bool>& clusterStart, float maxWidth, std::vector<LineRange>& out) {
+    std::vector<LineRange> greedy;
+    breakLines(text, start, end, advance, clusterStart, maxWidth, greedy);
+    if (greedy.size() < 2) {
+        out.insert(out.end(), greedy.begin(), greedy.end());
+        return;
+    }
+    std::vector<LineRange> trial;
+    float narrow = maxWidth / float(greedy.size() + 1), wide = maxWidth;
+    for (int step = 0; step < 14 && wide - narrow > 0.5f; ++step) {
+        const float middle = (narrow + wide) / 2;
+        trial.clear();
+        breakLines(text, start, end, advance, clusterStart, middle, trial);
+        if (trial.size() <= greedy.size()) wide = middle;
+        else narrow = middle;
+    }
+    trial.clear();
+    breakLines(text, start, end, advance, clusterStart, wide, trial);
+    const std::vector<LineRange>& chosen = trial.size() <= greedy.size() ? trial : greedy;
+    out.insert(out.end(), chosen.begin(), chosen.end());
+}
+
 }  // namespace
 
 TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, const TextStyle& style) {
@@ -298,7 +324,9 @@ TextLayout layoutText(const std::shared_ptr<Font>& font, std::string_view utf8, 
         }
 
         lineRanges.clear();
-        breakLines(text, paragraphStart, paragraphEnd, advance, clusterStart, boxWidth, lineRanges);
+        if (style.hAlign == TextHAlign::Center)
+            breakLinesBalanced(text, paragraphStart, paragraphEnd, advance, clusterStart, boxWidth, lineRanges);
+        else breakLines(text, paragraphStart, paragraphEnd, advance, clusterStart, boxWidth, lineRanges);
 
         for (const LineRange& range : lineRanges) {
             TextLine line;

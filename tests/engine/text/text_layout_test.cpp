@@ -447,6 +447,27 @@ TEST_F(CjkLayoutTest, ClosingPunctuationNeverStartsALine) {
     EXPECT_EQ(lineText(layout, 0), U"日本語");
 }
 
+// A centred text that wraps gets lines of about equal length instead of a
+// full line over a lone character (a dialog's message); left-aligned text
+// keeps breaking greedily. Either way no line is wider than the box and the
+// number of lines stays the greedy one.
+TEST_F(CjkLayoutTest, CentredTextWrapsIntoBalancedLines) {
+    const std::string text = "先に前のレベルをクリアしてください";  // 17 characters, 24 px each
+    const TextStyle left({300, 0}, TextHAlign::Left);
+    const TextStyle centred({300, 0}, TextHAlign::Center);
+    TextLayout greedy = layoutText(font, text, left);
+    TextLayout balanced = layoutText(font, text, centred);
+    ASSERT_EQ(greedy.lines.size(), 2u);
+    EXPECT_EQ(lineText(greedy, 0).size(), 12u);  // 12 x 24 fit in 300, 5 are left over
+    ASSERT_EQ(balanced.lines.size(), 2u);
+    EXPECT_EQ(lineText(balanced, 0).size(), 9u);
+    EXPECT_EQ(lineText(balanced, 1).size(), 8u);
+    EXPECT_EQ(encodeUtf8(lineText(balanced, 0) + lineText(balanced, 1)), text);
+    EXPECT_EQ(balanced.size.width, 300);  // the box keeps its width
+    // One line stays one line.
+    EXPECT_EQ(layoutText(font, "短い", centred).lines.size(), 1u);
+}
+
 TEST_F(CjkLayoutTest, HangulRendersNonEmptyGlyphs) {
     TextLayout layout = layoutText(font, "안녕하세요 친구");
     EXPECT_EQ(layout.glyphs.size(), 8u);
