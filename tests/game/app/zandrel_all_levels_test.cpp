@@ -24,7 +24,6 @@
 #include "LevelScript.h"
 #include "PlayerPath.h"
 #include "engine/FileUtils.h"
-#include "utilities/CSVParse.h"
 #include "utilities/PersistentRecords.h"
 
 namespace {
@@ -37,28 +36,6 @@ using e2etest::kModes;
 using e2etest::Screen;
 
 constexpr unsigned kSlotsPerPage = 9;  // the level selection's 3 x 3 grid
-
-struct CatalogueRow {
-    std::string folderId, resId;
-};
-
-// The catalogue's levels in the order they open, as far as MapsConfig's
-// capacity lets them be played.
-std::vector<CatalogueRow> readCatalogue(const std::string& root, std::string& why) {
-    std::vector<CatalogueRow> rows;
-    const std::string text = testsupport::readAll(root + "/ui-1024X768/maps/Description.csv");
-    auto table = CSVParse::createMemery(text.data(), text.size());
-    const std::string config = testsupport::readAll(root + "/ui-1024X768/maps/MapsConfig.csv");
-    auto capacity = CSVParse::createMemery(config.data(), config.size());
-    if (!table || table->getRows() < 2 || !capacity || capacity->getRows() < 2) {
-        why = "no catalogue or configuration under " + root + "/ui-1024X768/maps";
-        return rows;
-    }
-    const unsigned playable = unsigned(capacity->getDataValues(1, "Capacity"));
-    for (unsigned r = 1; r < table->getRows() && rows.size() < playable; ++r)
-        rows.push_back({table->getDatas(r, "folderid"), table->getDatas(r, "resid")});
-    return rows;
-}
 
 // One start of the game: the level selection (after the tutorial on the
 // first start), then level `index` in each mode, each game's objects found
@@ -143,13 +120,13 @@ TEST_P(ZandrelAllLevels, PlaysEveryLevelInEveryModeOneAfterAnotherAndFindsItAllK
     const bool ipad = GetParam();
     const Screen screen = Screen::of(ipad);
     std::string why;
-    const std::vector<CatalogueRow> catalogue = readCatalogue(resources, why);
+    const std::vector<e2etest::CatalogueRow> catalogue = e2etest::readCatalogue(resources, why);
     ASSERT_FALSE(catalogue.empty()) << why;
     const std::string journal = dir.file("data/analytics.jsonl");
 
     std::map<std::string, int> best;  // per level, from the journal's scores
     for (unsigned index = 0; index < catalogue.size(); ++index) {
-        const CatalogueRow& row = catalogue[index];
+        const e2etest::CatalogueRow& row = catalogue[index];
         SCOPED_TRACE("level " + std::to_string(index + 1) + " (" + row.folderId + ")");
         const e2etest::Level level = e2etest::readLevel(resources, ipad, row.folderId, row.resId);
         ASSERT_TRUE(level.why.empty()) << level.why;
@@ -203,7 +180,7 @@ TEST_P(ZandrelAllLevels, PlaysEveryLevelInEveryModeOneAfterAnotherAndFindsItAllK
     EXPECT_EQ(journalLines(journal, "game_hint").size(), 1u);
 
     readStores();
-    for (const CatalogueRow& row : catalogue) {
+    for (const e2etest::CatalogueRow& row : catalogue) {
         SCOPED_TRACE(row.folderId);
         for (int m = 0; m < 3; ++m) EXPECT_TRUE(PersistentRecords::isLevelModeCompleted(row.folderId, m)) << kModes[m];
         EXPECT_EQ(PersistentRecords::levelStars(row.folderId), 3);
