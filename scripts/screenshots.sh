@@ -53,14 +53,13 @@ done
 shot play-word-ar --lang ar --level 3 --mode word --after 2
 shot play-silhouette-2048 --platform ipad --frame 2048x1536 --level 3 --mode silhouette --after 2
 
-# Every listed object found: the finish panel of a completed game, once the
-# last find has faded out and the panel has come in. The script's first line
-# names the seed whose listed objects are all in reach.
+# Every listed object found: the finish panel of a completed game. The
+# script's first lines name the seed whose listed objects are all in reach
+# and the time the panel is up.
 "$bin/zandrel-findall-script" --resources "$res" --level 3 >"$scratch/find.input"
-seed="$(sed -n '1s/^# --seed //p' "$scratch/find.input")"
-last="$(awk '$1 ~ /^[0-9]/ { t = $1 } END { print t }' "$scratch/find.input")"
-shot finish-complete --level 3 --mode picture --input "$scratch/find.input" \
-  --after "$(awk -v t="$last" 'BEGIN { print t + 3.5 }')"
+seed="$(sed -n 's/^# --seed //p' "$scratch/find.input")"
+after="$(sed -n 's/^# --after //p' "$scratch/find.input")"
+shot finish-complete --level 3 --mode picture --input "$scratch/find.input" --after "$after"
 seed=1
 # The clock runs out: the finish panel of a lost game.
 shot finish-timeout --level 3 --mode picture --after 123

@@ -4,7 +4,8 @@
 // plays it to take the finish panel of a completed game.
 //
 //     zandrel-findall-script --resources build/Resources --level 3 > find.input
-//     zandrel --level 3 --mode picture --seed "$(sed -n 's/^# --seed //p' find.input)" --input find.input ...
+//     seed="$(sed -n 's/^# --seed //p' find.input)"; after="$(sed -n 's/^# --after //p' find.input)"
+//     zandrel --level 3 --mode picture --seed "$seed" --after "$after" --input find.input ...
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,9 @@ const char* const kUsage =
     "Writes to stdout an --input script for `zandrel --level N --seed S` (any --mode) that finds every\n"
     "listed object of level N (the catalogue's row N) in the run's first game, from the level's map.\n"
     "Its first line, \"# --seed S\", is the first seed from S (default 1) whose listed objects are all\n"
-    "in reach. --2048: for --platform ipad --frame 2048x1536. Status 1 when the level can't be read\n"
+    "in reach; the second, \"# --after T\", the seconds of play after which the finish panel is up (the\n"
+    "run would end one frame after the last find). --2048: for --platform ipad --frame 2048x1536. Status 1 when the "
+    "level can't be read\n"
     "or no seed of twenty reaches every object, 2 for a bad command line.\n";
 
 int bad(const std::string& why) {
@@ -78,10 +81,9 @@ int main(int argc, char** argv) {
         why.clear();
         script.wait(1.0);  // the game comes up
         if (!script.findAll(map, e2etest::listedObjects(map, s, 1), why)) continue;
-        script.wait(2.0);
-        script.comment("the last fade-out, then the finish panel");
-        std::printf("# --seed %llu\n# level %ld (%s), every listed object found\n%s", s, level, row.folderId.c_str(),
-                    script.text().c_str());
+        script.wait(3.5);  // the last fade-out, then the finish panel comes in
+        std::printf("# --seed %llu\n# --after %.2f\n# level %ld (%s), every listed object found\n%s", s,
+                    script.seconds(), level, row.folderId.c_str(), script.text().c_str());
         return 0;
     }
     std::fprintf(stderr, "zandrel-findall-script: %s: out of reach for seeds %llu to %llu:%s\n", row.folderId.c_str(),
