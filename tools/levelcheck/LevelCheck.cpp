@@ -221,6 +221,16 @@ private:
         }
         backgroundWidth_ = float(image->width);
         backgroundHeight_ = float(image->height);
+        // The map is drawn from the screen's corner; a smaller scene leaves
+        // the rest of the screen black.
+        if (image->width < kScreenWidth || image->height < kScreenHeight)
+            problem(path.filename().string() + " is " + size(*image) + ", smaller than the " +
+                    std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
+                    " screen: the scene would leave black bands");
+    }
+
+    static std::string size(const engine::Image& image) {
+        return std::to_string(image.width) + "x" + std::to_string(image.height);
     }
 
     void checkAnimations() {
@@ -441,8 +451,19 @@ private:
             problem("its catalogue row's resid is '" + std::string(resid ? resid : "") + "', not " + name_ +
                     ": the game would look for " + (resid ? resid : "") + ".tmx");
         const char* thumbnail = table->getDatas(unsigned(row), "thumbnail");
-        if (thumbnail && *thumbnail && !isFile(dir_ / thumbnail))
+        if (thumbnail && *thumbnail && !isFile(dir_ / thumbnail)) {
             problem("missing " + std::string(thumbnail) + " (the thumbnail its catalogue row names)");
+        } else if (thumbnail && *thumbnail) {
+            // The level selection shows the picture at its own size in a
+            // frame made for the generated thumbnails.
+            engine::LogCapture log;
+            auto image = engine::loadImageFile((dir_ / thumbnail).string());
+            if (!image) problem(std::string(thumbnail) + " doesn't read as a picture" + reasonFrom(log));
+            else if (image->width != kThumbnailWidth || image->height != kThumbnailHeight)
+                problem("the thumbnail " + std::string(thumbnail) + " is " + size(*image) + ", not the " +
+                        std::to_string(kThumbnailWidth) + "x" + std::to_string(kThumbnailHeight) +
+                        " the level selection's frame holds");
+        }
         const fs::path config = profile_ / "maps" / "MapsConfig.csv";
         if (auto configBytes = engine::FileUtils::readFile(config.string())) {
             auto configTable = CSVParse::createMemery(configBytes->data(), configBytes->size());

@@ -9,6 +9,9 @@
 //
 // What it checks, in design units of the 1024 x 768 profile (the level's
 // folder in ui-1024X768/maps/):
+//  - the pictures' sizes: the background covers the kScreenWidth x
+//    kScreenHeight screen, the catalogue's thumbnail is kThumbnailWidth x
+//    kThumbnailHeight;
 //  - the files: the map NAME.tmx (NAME is the folder's name), its groups
 //    "BGObject" and "Objects" (with objects) and, when present, "Animation"
 //    (with objects); the background the map names; the three sheets
@@ -33,6 +36,10 @@
 inline constexpr float kBottomBarHeight = 120;  // design units covered by the bar at the bottom
 inline constexpr float kMinTapSide = 40;        // the shorter side of an object a finger can hit
 inline constexpr double kMinVisible = 0.5;      // the share of an object's picture left uncovered
+inline constexpr int kScreenWidth = 1024;       // the smallest background: the screen of the profile
+inline constexpr int kScreenHeight = 768;
+inline constexpr int kThumbnailWidth = 224;  // the level selection's thumbnail, as its frame holds it
+inline constexpr int kThumbnailHeight = 168;
 
 struct LevelReport {
     std::string name;                   // the level's folder name ("L01")

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "engine/SpriteSheet.h"
 #include "engine/TiledMapInfo.h"
 #include "engine/Types.h"
+#include "utilities/CSVParse.h"
 #include "utilities/STUtility.h"
 
 namespace e2etest {
@@ -59,6 +62,35 @@ inline std::string findResource(const std::string& root, const Screen& screen, c
         if (std::filesystem::exists(path)) return path;
     }
     return "";
+}
+
+struct CatalogueRow {
+    std::string folderId, resId;
+};
+
+// The catalogue's levels in the order they open, as far as MapsConfig's
+// capacity lets them be played; empty, with `why`, when it can't be read.
+inline std::vector<CatalogueRow> readCatalogue(const std::string& root, std::string& why) {
+    const auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::vector<CatalogueRow> rows;
+    const std::string text = readAll(root + "/ui-1024X768/maps/Description.csv");
+    const std::string config = readAll(root + "/ui-1024X768/maps/MapsConfig.csv");
+    auto table = CSVParse::createMemery(text.data(), text.size());
+    auto capacity = CSVParse::createMemery(config.data(), config.size());
+    if (!table || table->getRows() < 2 || !capacity || capacity->getRows() < 2) {
+        why = "no catalogue or configuration under " + root + "/ui-1024X768/maps";
+        return rows;
+    }
+    const unsigned playable = unsigned(capacity->getDataValues(1, "Capacity"));
+    for (unsigned r = 1; r < table->getRows() && rows.size() < playable; ++r) {
+        const char* folder = table->getDatas(r, "folderid");
+        const char* res = table->getDatas(r, "resid");
+        if (folder && res) rows.push_back({folder, res});
+    }
+    return rows;
 }
 
 // Reads level `folderId`/`resId` as the game places it: the map gives each

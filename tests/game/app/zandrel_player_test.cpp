@@ -13,83 +13,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "../../support/TempDir.h"
 #include "../support/Command.h"
 #include "../support/TestResources.h"
 #include "GameState.h"
 #include "LevelScript.h"
+#include "PlayerPath.h"
 #include "engine/FileUtils.h"
 #include "utilities/Base64.h"
 #include "utilities/PersistentRecords.h"
 
 namespace {
 
+using e2etest::Buttons;
+using e2etest::countOf;
+using e2etest::field;
+using e2etest::journalLines;
+using e2etest::kModes;
 using e2etest::Screen;
 using engine::Vec2;
-
-const char* const kModes[] = {"picture", "silhouette", "word"};
-
-// Where the screens put the buttons the player taps (design units, y up; u
-// is the profile's unit). The home screen's play button stands at the
-// middle, 363 / 727 high; the tutorial's skip button hangs from the top
-// right corner, 15 in; the level selection's slots are a 3 x 3 grid over
-// 0.9 x 0.8 of the screen, centred, the first in the top row; the mode
-// buttons stand on 130 / 260 with their bottoms; the finish panel's home
-// button sits in the box's lower left; the hint button at the bar's right.
-struct Buttons {
-    explicit Buttons(const Screen& s) : w(s.width), h(s.height), u(s.unit) {}
-    Vec2 play() const { return {w / 2, 363 * u}; }
-    Vec2 skip() const { return {w - 15 - 60, h - 15 - 25}; }
-    Vec2 levelSlot(int slot) const {
-        return {w * (0.2f + 0.3f * float(slot % 3)), h * (0.7667f - 0.2667f * float(slot / 3))};
-    }
-    Vec2 mode(int m) const { return {(m == 0 ? 245 : m == 1 ? 512 : 776) * u, 280 * u}; }
-    Vec2 finishHome() const { return {w / 2 - 200 * u, h / 2 - 190 * u}; }
-    // The next button mirrors home at the box's right; the last level's
-    // panel spreads home and replay evenly over the box (760 / 1520 wide,
-    // 110 / 220 buttons) and has no next.
-    Vec2 finishNext() const { return {w / 2 + 200 * u, h / 2 - 190 * u}; }
-    Vec2 lastFinishHome() const { return {w / 2 - 145 * u, h / 2 - 190 * u}; }
-    // Inside the next button's place, right of where the last panel's
-    // replay button ends.
-    Vec2 besideLastReplay() const { return {w / 2 + 235 * u, h / 2 - 190 * u}; }
-    Vec2 hint() const { return {w - 60 * u, 48 * u}; }
-    // The home screen's settings button (105 / 210 high); on the settings
-    // panel its delete button, the question's yes and the panel's close
-    // button.
-    Vec2 settings() const { return {w / 2, 105 * u}; }
-    Vec2 deleteData() const { return {w / 2 - 172 * u, h / 2 - 181 * u}; }
-    Vec2 yes() const { return {w / 2 - 134 * u, h / 2 - 101 * u}; }
-    Vec2 closeSettings() const { return {w / 2 + 330 * u, h / 2 + 247 * u}; }
-    float w, h, u;
-};
-
-// The journal's lines of one event, in order.
-std::vector<std::string> journalLines(const std::string& journal, const std::string& name) {
-    std::vector<std::string> lines;
-    std::ifstream in(journal);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("{\"name\":\"" + name + "\"", 0) == 0) lines.push_back(line);
-    return lines;
-}
-
-// The text of `"key":"..."` in a journal line, or "".
-std::string field(const std::string& line, const std::string& key) {
-    const std::string head = "\"" + key + "\":\"";
-    const size_t at = line.find(head);
-    if (at == std::string::npos) return "";
-    const size_t start = at + head.size();
-    return line.substr(start, line.find('"', start) - start);
-}
-
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 // The first run's script: start-up, tutorial, then level 1 in each mode from
 // the level selection, each game's objects found; false when an object of

@@ -194,6 +194,11 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
         {"no objects group",
          [](BrokenLevel& b) { replaceIn(b.file("L01.tmx"), "name=\"Objects\"", "name=\"Things\""); },
          "L01: the map has no \"Objects\" group: the level can't be opened"},
+        {"a thumbnail of another size",
+         [](BrokenLevel& b) {
+             fs::copy_file(b.file("L01_bg.jpg"), b.file("L01_bg_thumb.jpg"), fs::copy_options::overwrite_existing);
+         },
+         ", not the 224x168 the level selection's frame holds"},
         {"not in the catalogue",
          [](BrokenLevel& b) { replaceIn(b.dir.file("ui-1024X768/maps/Description.csv"), ",L01,L01,", ",L99,L01,"); },
          "L01: maps/Description.csv has no row with folderid L01: the level selection won't offer it"},
@@ -212,6 +217,18 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
         EXPECT_NE(got[0].find(c.line), std::string::npos) << got[0];
         EXPECT_EQ(got[1], "L01: 1 problem");
     }
+}
+
+// A scene smaller than the screen: the rest of the screen would stay black
+// (and the objects beyond the picture are off the map, each a line too).
+TEST_F(BrokenLevel, ABackgroundSmallerThanTheScreenIsAProblem) {
+    fs::copy_file(file("L01_bg_thumb.jpg"), file("L01_bg.jpg"), fs::copy_options::overwrite_existing);
+    auto r = check(level);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("L01: L01_bg.jpg is 224x168, smaller than the 1024x768 screen: the scene would leave black "
+                         "bands\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(BrokenLevel, TheLargeProfileMustHoldTheLevelsPicturesToo) {
