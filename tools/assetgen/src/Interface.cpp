@@ -526,20 +526,33 @@ SpriteSheet inGame(Art& a) {
     }));
     sh.add("ui05_game_complete.png", bannerTitle(a, 600, 116, a.word("well_done"), kGreen));
     sh.add("ui05_game_over.png", bannerTitle(a, 600, 116, a.word("times_up"), kRed));
-    sh.add("ui05_high_score.png", a.frame(170, 64, [&](cairo_t* cr) {
-        a.ctx.art.drawFit(cr, "trophy", 4, 6, 52, 52);
+    // The panel centres this frame 18 units above the best score's line (60
+    // units up the 250-unit field) and starts the score 100 units right of
+    // that centre, so the trophy and
+    // the word sit low in the frame and end just left of the score: they
+    // read as one line with it.
+    sh.add("ui05_high_score.png", a.frame(300, 130, [&](cairo_t* cr) {
         TextStyle t = captionStyle(30);
         t.r = kGold.r;
         t.g = kGold.g;
         t.b = kGold.b;
-        drawText(cr, a.word("best"), a.lang, 112, 32, 108, t);
+        const double right = 238, line = 83, widest = 150;
+        double w = 0, h = 0;
+        measureText(a.word("best"), a.lang, t.size, t.bold, w, h);
+        w = std::min(w, widest);
+        drawText(cr, a.word("best"), a.lang, right - w / 2, line, widest, t);
+        a.ctx.art.drawFit(cr, "trophy", right - w - 60, line - 26, 52, 52);
     }));
     sh.add("ui05_score.png", emojiFrame(a, 70, 70, "star"));
     sh.add("ui05_time.png", emojiFrame(a, 70, 70, "stopwatch"));
-    sh.add("ui05_text_bg.png", a.frame(560, 220, [&](cairo_t* cr) {
-        roundedRect(cr, 0, 0, 560, 220, 24);
-        fillVertical(cr, 0, 220, darker(kWood, 0.2), kWood);
-        roundedRect(cr, 4, 4, 552, 212, 20);
+    // Centred on the panel, the field reaches 15 units further down than a
+    // 220-unit frame would (a clear strip on top keeps its centre), so the
+    // best score's line has room below it.
+    sh.add("ui05_text_bg.png", a.frame(560, 250, [&](cairo_t* cr) {
+        cairo_translate(cr, 0, 15);
+        roundedRect(cr, 0, 0, 560, 235, 24);
+        fillVertical(cr, 0, 235, darker(kWood, 0.2), kWood);
+        roundedRect(cr, 4, 4, 552, 227, 20);
         setColor(cr, kGold, 0.5);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
