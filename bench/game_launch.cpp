@@ -9,8 +9,12 @@
 // loading screen waiting (drawing its bar); they are counted apart. The rest
 // (the first frame, the frame that reads the strings, the hand-over that
 // builds the home screen, and the home screen's first frame) are the launch's
-// work. Counters (medians over rounds, each round a fresh process state):
+// work. Against it, in the same round: the plain floor of PlainLaunch.h,
+// reading and decoding the same files with the bare libraries (after the
+// launch, so both find the files in the page cache). Counters (medians over
+// rounds, each round a fresh process state):
 //   launch_ms     launch() + the work frames: what a player waits for
+//   plain_ms      the floor;  ratio = launch_ms / plain_ms
 //   launch_call_ms, work_frames, wait_frames, wait_frame_ms (median of one)
 //
 //   bench_game_launch [--resources DIR] --benchmark_counters_tabular=true
@@ -26,6 +30,7 @@
 #include "AppDelegate.h"
 #include "GameBenchMain.h"
 #include "GameRunner.h"
+#include "PlainLaunch.h"
 #include "RawFloor.h"  // median
 #include "engine/Scene.h"
 #include "scenes/HomeLayer.h"
@@ -39,7 +44,7 @@ constexpr int kMaxFrames = 600;  // 10 s of frames: the home screen never came
 void LaunchToHome(benchmark::State& state) {
     const bool profile2048 = state.range(0) != 0;
     using Clock = std::chrono::steady_clock;
-    std::vector<double> launchMs, callMs, waitFrameMs;
+    std::vector<double> launchMs, callMs, waitFrameMs, plainMs, ratios;
     int workFrames = 0, waitFrames = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -84,12 +89,22 @@ void LaunchToHome(benchmark::State& state) {
                     ++workFrames;
                 }
             }
+            auto p0 = Clock::now();
+            if (bench::plainLaunch() == 0) {
+                state.SkipWithError("a file of the launch is missing for the plain floor");
+                return;
+            }
+            const double plain = std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
+            plainMs.push_back(plain);
+            ratios.push_back((call + work) / plain);
             launchMs.push_back(call + work);
             callMs.push_back(call);
             waitFrameMs.push_back(typical);
         }
     }
     state.counters["launch_ms"] = bench::median(launchMs);
+    state.counters["plain_ms"] = bench::median(plainMs);
+    state.counters["ratio"] = bench::median(ratios);
     state.counters["launch_call_ms"] = bench::median(callMs);
     state.counters["work_frames"] = workFrames;
     state.counters["wait_frames"] = waitFrames;
