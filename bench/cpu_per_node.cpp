@@ -84,6 +84,18 @@ private:
     double time_ = 0;
 };
 
+// The measured frames, apart from the scene's set-up and first frames so
+// that an instruction count can take them alone:
+//   valgrind --tool=callgrind --toggle-collect='*steadyFrames*' bench_cpu_per_node ...
+[[gnu::noinline]] size_t steadyFrames(benchmark::State& state, Director& director) {
+    size_t frames = 0;
+    for (auto _ : state) {
+        director.mainLoopStep();
+        ++frames;
+    }
+    return frames;
+}
+
 // The engine's frame over a scene, per node, with the allocations of the
 // measured frames.
 template <class Build>
@@ -97,12 +109,8 @@ void engineFrames(benchmark::State& state, Build build) {
     director.runScene(scene);
     for (int i = 0; i < 120; ++i) director.mainLoopStep();  // buffers reach their steady size
 
-    size_t frames = 0;
     engine::allocations::start();
-    for (auto _ : state) {
-        director.mainLoopStep();
-        ++frames;
-    }
+    const size_t frames = steadyFrames(state, director);
     const long allocationCount = engine::allocations::stop();
     state.counters["nodes"] = nodes;
     state.counters["ns_per_node"] =

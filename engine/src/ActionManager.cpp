@@ -9,14 +9,15 @@
 
 namespace engine {
 
-ActionManager::ActionManager(const Scheduler& clock) : clock_(clock) { entries_.reserve(32); }
+ActionManager::ActionManager(const Scheduler& clock) : clock_(clock) { slots_.reserve(64); }
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
-    for (auto& e : entries_)
-        if (e->target == target) return e.get();
-    return nullptr;
+size_t ActionManager::endOfTarget(const Node* target) const {
+    // From the back: a node usually gets its actions one after another.
+    for (size_t i = slots_.size(); i > 0; --i)
+        if (slots_[i - 1].target == target) return i;
+    return npos;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -28,22 +29,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         ENGINE_ASSERT_LOG("ActionManager::addAction: the action is already running");
         return;
     }
-    Entry* e = find(target);
-    if (!e) {
-        std::unique_ptr<Entry> fresh;
-        if (!spare_.empty()) {
-            fresh = std::move(spare_.back());
-            spare_.pop_back();
-        } else {
-            fresh = std::make_unique<Entry>();
-        }
-        fresh->target = target;
-        fresh->paused = paused;
-        e = fresh.get();
-        entries_.push_back(std::move(fresh));
+    action->retain();
+    const Slot slot{action, target, clock_.currentFrame(), paused};
+    const size_t end = endOfTarget(target);
+    if (end == npos) {
+        slots_.push_back(slot);
+    } else {
+        // The target's pause state is the one it was last given, for all of
+        // its actions.
+        for (size_t i = end; i > 0 && slots_[i - 1].target == target; --i) slots_[i - 1].paused = paused;
+        slots_.insert(slots_.begin() + std::ptrdiff_t(end), slot);
+        if (updating_ > 0 && end <= cursor_) ++cursor_;  // the running step keeps its slot
     }
-    e->paused = paused;
-    e->actions.push_back({RefPtr<Action>(action), clock_.currentFrame()});
     action->startWithTarget(target);
 }
 
@@ -52,102 +49,107 @@ void ActionManager::stopSlot(Slot& slot) {
     // it may be the action whose step is running (it removed itself, or a
     // callback removed it): that one is kept until the frame's steps are
     // over, so the step never holds a count of its own.
-    RefPtr<Action> hold = std::move(slot.action);
+    Action* hold = slot.action;
     slot.action = nullptr;
     needsCompact_ = true;
-    if (hold && hold->getTarget()) hold->stop();
-    if (hold && updating_ > 0) stoppedDuringUpdate_.push_back(std::move(hold));
+    if (!hold) return;
+    if (hold->getTarget()) hold->stop();
+    if (updating_ > 0) {
+        stoppedDuringUpdate_.push_back(hold);
+    } else {
+        hold->release();
+    }
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& e : entries_)
-        for (auto& s : e->actions)
-            if (s.action.get() == action) {
-                stopSlot(s);
-                compact();
-                return;
-            }
+    for (auto& s : slots_)
+        if (s.action == action) {
+            stopSlot(s);
+            compact();
+            return;
+        }
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    if (Entry* e = find(target)) {
-        for (auto& s : e->actions)
-            if (s.action && s.action->getTag() == tag) {
-                stopSlot(s);
-                break;
-            }
-        compact();
-    }
+    for (auto& s : slots_)
+        if (s.action && s.target == target && s.action->getTag() == tag) {
+            stopSlot(s);
+            break;
+        }
+    compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    if (Entry* e = find(target)) {
-        for (auto& s : e->actions)
-            if (s.action) stopSlot(s);
-        // The node may be on its way out (destroyed during this frame's
-        // steps): the entry must not name it any more.
-        e->target = nullptr;
-        needsCompact_ = true;
-        compact();
-    }
+    // The node may be on its way out (destroyed during this frame's steps):
+    // no slot may name it any more, stopped or not.
+    bool found = false;
+    for (auto& s : slots_)
+        if (s.target == target) {
+            stopSlot(s);
+            s.target = nullptr;
+            found = true;
+        }
+    if (found) compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& e : entries_)
-        for (auto& s : e->actions)
-            if (s.action) stopSlot(s);
+    for (auto& s : slots_)
+        if (s.action) stopSlot(s);
     compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (Entry* e = find(target))
-        for (auto& s : e->actions)
-            if (s.action && s.action->getTag() == tag) return s.action.get();
+    for (const auto& s : slots_)
+        if (s.action && s.target == target && s.action->getTag() == tag) return s.action;
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActions(const Node* target) const {
-    Entry* e = find(target);
-    if (!e) return 0;
-    return size_t(std::count_if(e->actions.begin(), e->actions.end(), [](const Slot& s) { return bool(s.action); }));
+    return size_t(
+        std::count_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.action && s.target == target; }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (Entry* e = find(target)) e->paused = true;
+    for (auto& s : slots_)
+        if (s.target == target) s.paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (Entry* e = find(target)) e->paused = false;
+    for (auto& s : slots_)
+        if (s.target == target) s.paused = false;
 }
 
 void ActionManager::update(double dt) {
     const uint64_t frame = clock_.currentFrame();
+    const float step = float(dt);
+    const size_t outerCursor = cursor_;  // update() is not meant to nest, but may
     ++updating_;
-    const size_t entryCount = entries_.size();
-    for (size_t i = 0; i < entryCount && i < entries_.size(); ++i) {
-        Entry* e = entries_[i].get();
-        if (e->paused || !e->target) continue;
-        RefPtr<Node> holdTarget(e->target);  // a step may remove the node
-        for (size_t j = 0; j < e->actions.size(); ++j) {
-            if (!e->actions[j].action || e->actions[j].addedFrame >= frame) continue;
-            // Not counted here: an action stopped while the steps run is
-            // kept alive by stopSlot() until they are over.
-            Action* action = e->actions[j].action.get();
-            action->step(float(dt));
-            // The step may have stopped it, paused the node or added
-            // actions (the list may have moved): look at the slot again.
-            if (j < e->actions.size() && e->actions[j].action.get() == action && action->isDone()) {
-                stopSlot(e->actions[j]);
-            }
-            if (e->paused || e->target == nullptr) break;
-        }
+    // Slots added during the steps are skipped by their frame; an insertion
+    // before the cursor moves it along, so every slot is looked at once.
+    for (cursor_ = 0; cursor_ < slots_.size(); ++cursor_) {
+        const Slot& slot = slots_[cursor_];
+        if (!slot.action || slot.paused || slot.addedFrame >= frame) continue;
+        // Not counted here: an action stopped while the steps run is kept
+        // alive by stopSlot() until they are over. The target is: a step
+        // may remove the node, which must outlive the step's own code.
+        Action* action = slot.action;
+        Node* target = slot.target;
+        target->retain();
+        action->step(step);
+        // The step may have stopped it or added actions (the array may
+        // have moved): look at the slot again.
+        Slot& after = slots_[cursor_];
+        if (after.action == action && action->isDone()) stopSlot(after);
+        target->release();
     }
+    cursor_ = outerCursor;
     if (--updating_ == 0) {
         // Dropping them may destroy nodes and so remove further actions:
         // take the list out first.
-        std::vector<RefPtr<Action>> stopped;
+        std::vector<Action*> stopped;
         stopped.swap(stoppedDuringUpdate_);
+        for (Action* a : stopped) a->release();
         stopped.clear();
         if (stoppedDuringUpdate_.empty()) stoppedDuringUpdate_.swap(stopped);  // keep the capacity
     }
@@ -157,17 +159,7 @@ void ActionManager::update(double dt) {
 void ActionManager::compact() {
     if (updating_ > 0 || !needsCompact_) return;
     needsCompact_ = false;
-    for (auto& e : entries_) {
-        auto& list = e->actions;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Slot& s) { return !s.action; }), list.end());
-        if (list.empty() || !e->target) {
-            list.clear();
-            e->target = nullptr;
-            spare_.push_back(std::move(e));
-        }
-    }
-    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
-    if (spare_.size() > 64) spare_.resize(64);
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.action; }), slots_.end());
 }
 
 }  // namespace engine

@@ -51,6 +51,11 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    for (Step& step : steps_) {
+        step.duration = step.action->getDuration();
+        step.end = step.start + step.duration;
+        step.endTolerance = timeTolerance(step.end);
+    }
     current_ = -1;
     currentFinished_ = false;
 }
@@ -76,11 +81,11 @@ void Sequence::update(float t) {
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
         const double start = step.start;
-        const double d = a->getDuration();
+        const double d = step.duration;
         const bool last = current_ == n - 1;
         // The last action ends with the sequence; the others when their
         // share of time has passed.
-        const bool ends = last ? t >= 1 : time + timeTolerance(start + d) >= start + d;
+        const bool ends = last ? t >= 1 : time + step.endTolerance >= step.end;
         if (ends) {
             currentFinished_ = true;
             a->update(1);

@@ -21,9 +21,11 @@ void DrawList::begin(float scaleX, float scaleY, float frameHeight) {
     vertexCount_ = 0;
     indexCount_ = 0;
     runs_.clear();
+    openRun_ = false;
     if (!clips_.empty()) {
         ENGINE_ASSERT_LOG("DrawList: a clip was pushed and never popped");
         clips_.clear();
+        clipChanged();
     }
 }
 
@@ -36,6 +38,7 @@ DrawList::Run& DrawList::newRun(TextureId texture, BlendMode blend) {
     run.firstVertex = int(vertexCount_);
     run.firstIndex = int(indexCount_);
     runs_.push_back(run);
+    openRun_ = true;
     return runs_.back();
 }
 
@@ -44,33 +47,6 @@ void DrawList::growVertices(size_t n) {
 }
 
 void DrawList::growIndices(size_t n) { indices_.resize(std::max({indices_.size() * 2, indexCount_ + n, size_t(384)})); }
-
-void DrawList::addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r, const TexRect& t,
-                       Color4B color) {
-    if (clippedAway()) return;
-    Run& run = runFor(texture, blend);
-    const int base = run.vertexCount;
-    const Vec2 p0 = m.apply({r.minX(), r.minY()});
-    const Vec2 p1 = m.apply({r.maxX(), r.minY()});
-    const Vec2 p2 = m.apply({r.maxX(), r.maxY()});
-    const Vec2 p3 = m.apply({r.minX(), r.maxY()});
-    // Written in place into buffers kept from frame to frame: this is the
-    // engine's innermost drawing loop.
-    Vertex* out = appendVertices(4);
-    out[0] = toFrame(p0.x, p0.y, color, t.u0, t.v1);
-    out[1] = toFrame(p1.x, p1.y, color, t.u1, t.v1);
-    out[2] = toFrame(p2.x, p2.y, color, t.u1, t.v0);
-    out[3] = toFrame(p3.x, p3.y, color, t.u0, t.v0);
-    int* index = appendIndices(6);
-    index[0] = base;
-    index[1] = base + 1;
-    index[2] = base + 2;
-    index[3] = base;
-    index[4] = base + 2;
-    index[5] = base + 3;
-    run.vertexCount += 4;
-    run.indexCount += 6;
-}
 
 void DrawList::addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount) {
@@ -116,6 +92,7 @@ void DrawList::pushClip(const Rect& worldRect) {
         c.h = std::max(0, iy1 - iy0);
     }
     clips_.push_back(c);
+    clipChanged();
 }
 
 void DrawList::popClip() {
@@ -124,6 +101,13 @@ void DrawList::popClip() {
         return;
     }
     clips_.pop_back();
+    clipChanged();
+}
+
+void DrawList::clipChanged() {
+    const ClipRect& c = currentClip();
+    clippedAway_ = c.enabled && (c.w <= 0 || c.h <= 0);
+    openRun_ = false;  // runFor() compares the clip again
 }
 
 void DrawList::submit(RenderDevice& device) const {

@@ -78,24 +78,26 @@ void Node::setRotation(float degreesClockwise) {
 void Node::updateNodeToParentTransform() const {
     // T(position [+ anchor when ignored]) * R(clockwise) * S * T(-anchor)
     const Vec2 ap = getAnchorPointInPoints();
-    if (rotation_ != rotationFor_) {
-        const double rad = double(rotation_) * std::numbers::pi / 180.0;
-        rotationCos_ = rotation_ != 0 ? float(std::cos(rad)) : 1.f;
-        rotationSin_ = rotation_ != 0 ? float(std::sin(rad)) : 0.f;
-        rotationFor_ = rotation_;
-    }
-    const float cs = rotationCos_, sn = rotationSin_;
-    AffineTransform t;
-    t.a = cs * scaleX_;
-    t.b = -sn * scaleX_;
-    t.c = sn * scaleY_;
-    t.d = cs * scaleY_;
     Vec2 origin = position_;
     if (ignoreAnchor_) origin += ap;
-    t.tx = origin.x - (t.a * ap.x + t.c * ap.y);
-    t.ty = origin.y - (t.b * ap.x + t.d * ap.y);
-    nodeToParent_ = t;
-    transformDirty_ = false;
+    if (transformDirty_ & kAllDirty) {
+        if (rotation_ != rotationFor_) {
+            const double rad = double(rotation_) * std::numbers::pi / 180.0;
+            rotationCos_ = rotation_ != 0 ? float(std::cos(rad)) : 1.f;
+            rotationSin_ = rotation_ != 0 ? float(std::sin(rad)) : 0.f;
+            rotationFor_ = rotation_;
+        }
+        const float cs = rotationCos_, sn = rotationSin_;
+        AffineTransform& t = nodeToParent_;
+        t.a = cs * scaleX_;
+        t.b = -sn * scaleX_;
+        t.c = sn * scaleY_;
+        t.d = cs * scaleY_;
+        anchorShift_ = {t.a * ap.x + t.c * ap.y, t.b * ap.x + t.d * ap.y};
+    }
+    nodeToParent_.tx = origin.x - anchorShift_.x;
+    nodeToParent_.ty = origin.y - anchorShift_.y;
+    transformDirty_ = 0;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {

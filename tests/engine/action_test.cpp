@@ -2,7 +2,9 @@
 // tags, pausing with the node, and actions that change the tree.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -161,6 +163,53 @@ TEST_F(ActionTest, CallbackMayStopItsOwnSequenceOrStartNewActions) {
                                       })}));
     run.runSeconds(3);
     EXPECT_EQ(out, (std::vector<std::string>{"first@1", "outer@65", "inner@125"}));
+}
+
+namespace {
+// Notes its name at every step, and may run something once on its first.
+struct Recorder : ActionInterval {
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    std::function<void()> onFirst;
+    static Recorder* create(std::vector<std::string>& out, std::string name, std::function<void()> onFirst = {}) {
+        auto* r = new Recorder();
+        r->out = &out;
+        r->name = std::move(name);
+        r->onFirst = std::move(onFirst);
+        return autoreleased(r, r->initWithDuration(10));
+    }
+    void update(float) override {
+        out->push_back(name);
+        if (onFirst) std::exchange(onFirst, {})();
+    }
+};
+}  // namespace
+
+// Each frame steps the nodes in the order their first action came, each
+// node's actions in the order they were added; an action added to a node
+// during the steps waits for the next frame and moves nothing else.
+TEST_F(ActionTest, NodesStepInTheOrderTheirActionsCame) {
+    std::vector<std::string> out;
+    Node* other = Node::create();
+    scene->addChild(other);
+    node->runAction(Recorder::create(out, "a1"));
+    other->runAction(Recorder::create(out, "b1", [&] { node->runAction(Recorder::create(out, "a3")); }));
+    node->runAction(Recorder::create(out, "a2"));
+    other->runAction(Recorder::create(out, "b2"));
+    run.runFrames(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"a1", "a2", "b1", "b2"}));
+    out.clear();
+    run.runFrames(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"a1", "a2", "a3", "b1", "b2"}));
+    out.clear();
+    node->pause();
+    run.runFrames(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"b1", "b2"}));
+    out.clear();
+    node->resume();
+    other->stopAllActions();
+    run.runFrames(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"a1", "a2", "a3"}));
 }
 
 TEST_F(ActionTest, AnActionRunsOnOneNodeAtATime) {

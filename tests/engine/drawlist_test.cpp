@@ -99,6 +99,30 @@ TEST_F(DrawTest, RunsMergeOnlyWhenTextureBlendAndClipAreEqual) {
     EXPECT_EQ(run.renderer().lastFrame()[1].indexCount, 6);
 }
 
+TEST(DrawMapping, AQuadAfterAClipEndsStartsARunOfItsOwn) {
+    DrawList list;
+    list.begin(1, 1, 100);
+    auto quad = [&] { list.addQuad(1, BlendMode::Normal, {}, Rect(0, 0, 10, 10), {}, {}); };
+    quad();
+    list.pushClip(Rect(0, 0, 50, 50));
+    quad();
+    quad();
+    list.popClip();
+    quad();
+    list.pushClip(Rect(500, 500, 10, 10));
+    list.pushClip(Rect(0, 0, 0, 0));
+    quad();  // clipped away
+    list.popClip();
+    list.popClip();
+    quad();  // drawn again, and it joins the unclipped run before the clips
+    ASSERT_EQ(list.runs().size(), 3u);
+    EXPECT_FALSE(list.runs()[0].clip.enabled);
+    EXPECT_EQ(list.runs()[1].vertexCount, 8);
+    EXPECT_TRUE(list.runs()[1].clip.enabled);
+    EXPECT_FALSE(list.runs()[2].clip.enabled);
+    EXPECT_EQ(list.runs()[2].vertexCount, 8);
+}
+
 TEST_F(DrawTest, VisitDrawsNegativeChildrenThenSelfThenTheRest) {
     Quad* parent = Quad::create(10);
     parent->addChild(Quad::create(13), 1);

@@ -58,6 +58,51 @@ TEST(NodeTransform, AnchorScaleAndRotationMapPointsToTheParent) {
     }
 }
 
+// A move after the transform was built shifts it; the numbers are exactly
+// those of a transform built afresh at the new place.
+TEST(NodeTransform, AMovedNodeHasTheTransformOfOneBuiltThere) {
+    HeadlessRunner run;
+    struct Case {
+        const char* name;
+        Vec2 anchor;
+        bool ignoreAnchor;
+        float sx, sy, rotation;
+    };
+    const Case cases[] = {
+        {"plain", {0, 0}, false, 1, 1, 0},
+        {"anchor centre, scaled", {0.5f, 0.5f}, false, 0.4f, 1.7f, 0},
+        {"rotated about a corner anchor", {0.3f, 0.9f}, false, 1, 1, 37},
+        {"ignored anchor, rotated and scaled", {0.5f, 0.5f}, true, 0.75f, 0.75f, 211},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&](Vec2 position) {
+            Node* n = makeNode({128, 77}, position, c.anchor);
+            n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+            n->setScale(c.sx, c.sy);
+            n->setRotation(c.rotation);
+            return n;
+        };
+        Node* moved = build({10, 20});
+        moved->getNodeToParentTransform();
+        moved->setPosition(1013.37f, -45.1f);
+        moved->setPositionX(1013.38f);
+        const AffineTransform got = moved->getNodeToParentTransform();
+        const AffineTransform fresh = build({1013.38f, -45.1f})->getNodeToParentTransform();
+        EXPECT_EQ(got.a, fresh.a);
+        EXPECT_EQ(got.b, fresh.b);
+        EXPECT_EQ(got.c, fresh.c);
+        EXPECT_EQ(got.d, fresh.d);
+        EXPECT_EQ(got.tx, fresh.tx);
+        EXPECT_EQ(got.ty, fresh.ty);
+        // A move and a turn in one frame: everything is built again.
+        moved->setPosition(5, 6);
+        moved->setRotation(c.rotation + 90);
+        expectNear(moved->getNodeToParentTransform().apply(moved->getAnchorPointInPoints()),
+                   c.ignoreAnchor ? Vec2(5, 6) + moved->getAnchorPointInPoints() : Vec2(5, 6));
+    }
+}
+
 TEST(NodeTransform, WorldConversionsGoThroughEveryAncestor) {
     HeadlessRunner run;
     Scene* scene = Scene::create();

@@ -52,10 +52,18 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration < 0 ? 0 : duration; }
+    void setDuration(float duration) {
+        duration_ = duration < 0 ? 0 : duration;
+        durationTolerance_ = timeTolerance(duration_);
+    }
+
+    // Time comparisons of actions use this tolerance (seconds) so that
+    // rounding of float durations never costs a frame.
+    static double timeTolerance(double duration) { return 1e-6 * (1.0 < duration ? duration : 1.0); }
 
 protected:
     float duration_ = 0;
+    double durationTolerance_ = timeTolerance(0);  // timeTolerance(duration_), kept with it
 };
 
 class ActionInterval : public FiniteTimeAction {
@@ -70,12 +78,8 @@ public:
         elapsed_ += dt > 0 ? dt : 0.f;
         update(isDone() ? 1.f : fraction());
     }
-    bool isDone() const final { return elapsed_ + timeTolerance(duration_) >= duration_; }
+    bool isDone() const final { return elapsed_ + durationTolerance_ >= duration_; }
     double getElapsed() const { return elapsed_; }
-
-    // Time comparisons of actions use this tolerance (seconds) so that
-    // rounding of float durations never costs a frame.
-    static double timeTolerance(double duration) { return 1e-6 * (1.0 < duration ? duration : 1.0); }
 
 protected:
     double elapsed_ = 0;

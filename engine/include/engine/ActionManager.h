@@ -8,10 +8,8 @@
 // actions are stopped at once and dropped after the frame.
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <vector>
-
-#include "engine/RefPtr.h"
 
 namespace engine {
 
@@ -43,23 +41,26 @@ public:
     void update(double dt);
 
 private:
+    // One running action. Every action of the manager sits in one dense
+    // array, each target's actions side by side (in the order they were
+    // added) and the targets in the order their first action came: a frame
+    // walks it front to back without a pointer chase per target.
     struct Slot {
-        RefPtr<Action> action;
-        uint64_t addedFrame = 0;
-    };
-    struct Entry {
+        Action* action = nullptr;  // counted; null once stopped (dropped by compact())
         Node* target = nullptr;
-        std::vector<Slot> actions;
+        uint64_t addedFrame = 0;
         bool paused = false;
     };
-    Entry* find(const Node* target) const;
+    // The end of `target`'s run of slots, or npos.
+    size_t endOfTarget(const Node* target) const;
     void stopSlot(Slot& slot);
     void compact();
 
+    static constexpr size_t npos = size_t(-1);
     const Scheduler& clock_;
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<std::unique_ptr<Entry>> spare_;        // emptied entries, reused
-    std::vector<RefPtr<Action>> stoppedDuringUpdate_;  // alive until update() ends
+    std::vector<Slot> slots_;
+    std::vector<Action*> stoppedDuringUpdate_;  // counted, alive until update() ends
+    size_t cursor_ = 0;                         // the slot update() steps
     int updating_ = 0;
     bool needsCompact_ = false;
 };

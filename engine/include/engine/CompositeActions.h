@@ -32,10 +32,13 @@ public:
     void update(float t) override;
 
 private:
-    // Each action with its start time, side by side (a step reads both).
+    // Each action with its start time, and (taken when the sequence
+    // starts) its duration, end and the end's tolerance: a frame reads them
+    // side by side instead of working them out again.
     struct Step {
         RefPtr<FiniteTimeAction> action;
         double start = 0;
+        double duration = 0, end = 0, endTolerance = 0;
     };
     std::vector<Step> steps_;
     int current_ = -1;  // the action started last

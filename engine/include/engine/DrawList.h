@@ -53,8 +53,32 @@ public:
     // A rectangle of the node's own space, through `nodeToWorld`; the colour
     // is applied to all four corners. Corners: lower left, lower right,
     // upper right, upper left.
-    void addQuad(TextureId texture, BlendMode blend, const AffineTransform& nodeToWorld, const Rect& local,
-                 const TexRect& tex, Color4B color);
+    // (Inline: it is the innermost drawing loop of every sprite.)
+    [[gnu::always_inline]] void addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r,
+                                        const TexRect& t, Color4B color) {
+        if (clippedAway_) return;
+        Run& run = runFor(texture, blend);
+        const int base = run.vertexCount;
+        const Vec2 p0 = m.apply({r.minX(), r.minY()});
+        const Vec2 p1 = m.apply({r.maxX(), r.minY()});
+        const Vec2 p2 = m.apply({r.maxX(), r.maxY()});
+        const Vec2 p3 = m.apply({r.minX(), r.maxY()});
+        // Written in place into buffers kept from frame to frame.
+        Vertex* out = appendVertices(4);
+        out[0] = toFrame(p0.x, p0.y, color, t.u0, t.v1);
+        out[1] = toFrame(p1.x, p1.y, color, t.u1, t.v1);
+        out[2] = toFrame(p2.x, p2.y, color, t.u1, t.v0);
+        out[3] = toFrame(p3.x, p3.y, color, t.u0, t.v0);
+        int* index = appendIndices(6);
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base;
+        index[4] = base + 2;
+        index[5] = base + 3;
+        run.vertexCount += 4;
+        run.indexCount += 6;
+    }
     // Triangles with vertices in design space; indices refer to `vertices`.
     void addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount);
@@ -76,13 +100,20 @@ public:
 
 private:
     // The last run when it matches (the usual case), else a new one.
+    // openRun_ says that the last run was made under the current clip (no
+    // clip was pushed or popped since), so only texture and blend mode need
+    // a look.
     Run& runFor(TextureId texture, BlendMode blend) {
         if (!runs_.empty()) {
             Run& last = runs_.back();
-            if (last.texture == texture && last.blend == blend && last.clip == currentClip()) return last;
+            if (last.texture == texture && last.blend == blend && (openRun_ || last.clip == currentClip())) {
+                openRun_ = true;
+                return last;
+            }
         }
         return newRun(texture, blend);
     }
+    void clipChanged();
     Run& newRun(TextureId texture, BlendMode blend);
     // Room for `n` more vertices (indices) at the end of the frame's list.
     // The buffers only grow (to the largest frame seen); within them the
@@ -101,10 +132,7 @@ private:
     }
     void growVertices(size_t n);
     void growIndices(size_t n);
-    bool clippedAway() const {
-        const ClipRect& c = currentClip();
-        return c.enabled && (c.w <= 0 || c.h <= 0);
-    }
+    bool clippedAway() const { return clippedAway_; }
     Vertex toFrame(float x, float y, Color4B color, float u, float v) const {
         return {x * scaleX_, frameHeight_ - y * scaleY_, color, u, v};
     }
@@ -117,6 +145,8 @@ private:
     std::vector<Run> runs_;
     std::vector<ClipRect> clips_;
     ClipRect noClip_;
+    bool openRun_ = false;
+    bool clippedAway_ = false;  // the current clip is empty: nothing is added
 };
 
 }  // namespace engine

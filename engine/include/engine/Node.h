@@ -42,7 +42,7 @@ public:
     // ---- transform ----
     void setPosition(const Vec2& position) {  // inline: moving actions call it every frame
         position_ = position;
-        markTransformDirty();
+        transformDirty_ |= kPositionDirty;
     }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
@@ -232,12 +232,16 @@ private:
     Color3B cascadedColor() const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
-    void markTransformDirty() { transformDirty_ = true; }
+    // What changed since the transform was last built: only the position
+    // (the cached matrix is moved, which gives the same numbers as building
+    // it again), or anything else (built again).
+    static constexpr uint8_t kPositionDirty = 1, kAllDirty = 2;
+    void markTransformDirty() { transformDirty_ |= kAllDirty; }
     static bool drawsBefore(const Node* a, const Node* b);
 
     // What a frame's visit reads comes first, together (a still node costs
     // little more than the cache lines it is read from).
-    mutable bool transformDirty_ = true;
+    mutable uint8_t transformDirty_ = kAllDirty;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::white();
@@ -245,6 +249,9 @@ private:
     bool cascadeColor_ = false;
     mutable bool childrenDirty_ = false;
     mutable AffineTransform nodeToParent_;
+    // Rotation and scale applied to the anchor point: the part of the
+    // translation that a move keeps.
+    mutable Vec2 anchorShift_;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;  // each retained
     int localZ_ = 0;

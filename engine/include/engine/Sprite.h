@@ -56,6 +56,7 @@ struct SpriteQuad {
     AffineTransform toNode;
     Rect local;
     TexRect tex;
+    bool translationOnly = false;  // toNode only moves (an upright frame): drawing skips the product
 
     bool empty() const { return local.size.width <= 0 || local.size.height <= 0; }
     // The quad as an axis-aligned rectangle of node space.
@@ -135,6 +136,10 @@ public:
     SpriteBatchNode* getBatchNode() const;
 
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
+    // A sprite without children that is a plain Sprite (no subclass that
+    // may draw otherwise) draws its quad straight from here, without the
+    // virtual draw() call: most of a frame's nodes are such sprites.
+    void visit(DrawList& list, const AffineTransform& parentToWorld) override;
 
 protected:
     // The texture, area (points), rotation, offset (points, y up) and
@@ -147,6 +152,7 @@ private:
     // Tells a batch parent that the texture is about to change.
     void textureChanging();
     void rebuildQuad() const;
+    void drawQuad(DrawList& list, const AffineTransform& nodeToWorld);
     float textureScale() const;
 
     // What drawing reads first, together.

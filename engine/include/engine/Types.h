@@ -93,6 +93,11 @@ struct AffineTransform {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
+    // (this * translation by (x, y)), without the multiplications by one
+    // and zero.
+    constexpr AffineTransform translated(float x, float y) const {
+        return {a, b, c, d, a * x + c * y + tx, b * x + d * y + ty};
+    }
     AffineTransform inverse() const {
         float det = a * d - b * c;
         if (det == 0) return {};

@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "engine/Log.h"
@@ -267,6 +268,7 @@ void Sprite::rebuildQuad() const {
     if (!rotated_) {
         quad_.local = Rect(0, 0, trimmed.width, trimmed.height);
         quad_.toNode = AffineTransform{1, 0, 0, 1, x, y};
+        quad_.translationOnly = true;
         if (flipX_) std::swap(tex.u0, tex.u1);
         if (flipY_) std::swap(tex.v0, tex.v1);
     } else {
@@ -284,7 +286,7 @@ void Sprite::rebuildQuad() const {
     quad_.tex = tex;
 }
 
-void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
+inline void Sprite::drawQuad(DrawList& list, const AffineTransform& nodeToWorld) {
     const uint8_t alpha = getDisplayedOpacity();
     if (alpha == 0 || !hasRect_) return;
     TextureId id = 0;
@@ -295,7 +297,22 @@ void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     const SpriteQuad& quad = getQuad();
     if (quad.empty()) return;
     const Color3B c = getDisplayedColor();
-    list.addQuad(id, blend_, nodeToWorld * quad.toNode, quad.local, quad.tex, Color4B{c.r, c.g, c.b, alpha});
+    const AffineTransform m =
+        quad.translationOnly ? nodeToWorld.translated(quad.toNode.tx, quad.toNode.ty) : nodeToWorld * quad.toNode;
+    list.addQuad(id, blend_, m, quad.local, quad.tex, Color4B{c.r, c.g, c.b, alpha});
+}
+
+void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) { drawQuad(list, nodeToWorld); }
+
+void Sprite::visit(DrawList& list, const AffineTransform& parentToWorld) {
+    // (Comparing the type records themselves can only miss a plain sprite,
+    // never take a subclass for one.)
+    if (getChildrenCount() != 0 || &typeid(*this) != &typeid(Sprite)) {
+        Node::visit(list, parentToWorld);
+        return;
+    }
+    if (!isVisible()) return;
+    drawQuad(list, parentToWorld * getNodeToParentTransform());
 }
 
 }  // namespace engine

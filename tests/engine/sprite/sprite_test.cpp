@@ -282,6 +282,45 @@ TEST_F(SpriteTest, SubclassesBuildThroughTheVirtualInitSteps) {
     EXPECT_EQ(Derived::createWithSpriteFrameName("none.png"), nullptr);
 }
 
+// Plain sprites draw straight from their visit; a subclass that draws
+// otherwise, an invisible sprite and a sprite with children keep the
+// ordinary path.
+struct Outlined : Sprite {
+    int draws = 0;
+    static Outlined* createWithTexture(Texture* texture) {
+        auto* o = new Outlined();
+        return autoreleased(o, o->initWithTexture(texture));
+    }
+    void draw(DrawList& list, const AffineTransform& world) override {
+        ++draws;
+        Sprite::draw(list, world);
+        list.addQuad(0, BlendMode::Normal, world, Rect(0, 0, 1, 1), {}, {255, 0, 0, 255});
+    }
+};
+
+TEST_F(SpriteTest, EverySpriteDrawsThroughItsOwnDrawStep) {
+    Outlined* outlined = Outlined::createWithTexture(texture);
+    scene->addChild(outlined);
+    Sprite* hidden = Sprite::createWithTexture(texture);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    Sprite* parent = Sprite::createWithTexture(texture);
+    parent->setPosition(300, 300);
+    Sprite* behind = Sprite::createWithTexture(texture);
+    parent->addChild(behind, -1);
+    scene->addChild(parent);
+    run.runFrames(1);
+    EXPECT_EQ(outlined->draws, 1);
+    // The outlined sprite and its mark, then the child behind its parent,
+    // then the parent; nothing of the hidden one.
+    const DrawList& list = run.director().drawList();
+    ASSERT_EQ(quadCount(list), 4u);
+    ASSERT_EQ(list.runs().size(), 3u);  // texture, the untextured mark, texture
+    EXPECT_EQ(list.runs()[1].texture, 0u);
+    EXPECT_FLOAT_EQ(quadAt(list, 2).minX(), 300 - 32 - 32);  // the child, about the parent's lower left
+    EXPECT_FLOAT_EQ(quadAt(list, 3).minX(), 300 - 32);
+}
+
 }  // namespace
 
 namespace {
