@@ -1138,13 +1138,63 @@ void outdoor(cairo_t* cr, const Theme& t, Random& rng, double W, double H, SetLa
     outdoorPatches(cr, t, rng, W, H, horizon, g, out);
 }
 
+// Fills the typed view (supports, areas, light, scale) from the coarse one
+// for sets that only describe shelves, perches, calm places and the sea.
+void describeFromShelves(const Theme& t, double W, SetLayout& out) {
+    const bool indoor = t.setting == Setting::Indoor;
+    // A straight-on back wall about four and a half metres across.
+    const double wallScale = W / 4.5;
+    out.eyeHeight = 1.6;
+    out.horizonY = indoor ? out.floorY - out.eyeHeight * wallScale : out.floorY;
+    const double backScale = indoor ? wallScale : out.groundScale(out.floorY + 60);
+    if (out.supports.empty()) {
+        for (const Shelf& s : out.shelves) {
+            const bool onFloor = s.y > out.floorY + 20;
+            const Spot kind = onFloor ? (indoor ? Spot::Floor : Spot::Ground) : Spot::Shelf;
+            out.supports.push_back({s.x0, s.x1, s.y, kind, onFloor ? out.groundScale(s.y) : backScale});
+        }
+        for (const Shelf& p : out.perches)
+            out.supports.push_back({p.x0, p.x1, p.y, indoor ? Spot::Shelf : Spot::Branch, backScale});
+    }
+    if (out.areas.empty()) {
+        const int top = static_cast<int>(out.floorY);
+        if (indoor) out.areas.push_back({{0, 0, static_cast<int>(W), top - 40}, Spot::Wall, wallScale});
+        else out.areas.push_back({{0, 0, static_cast<int>(W), top - 60}, Spot::Sky, backScale});
+        if (out.seaY1 > out.seaY0)
+            out.areas.push_back(
+                {{0, static_cast<int>(out.seaY0), static_cast<int>(W), static_cast<int>(out.seaY1 - out.seaY0)},
+                 Spot::Water,
+                 out.groundScale((out.seaY0 + out.seaY1) / 2)});
+    }
+    if (out.light.x == 0 && out.light.y == 0) {
+        // Indoors the light comes through the first window; outdoors from a high sun or moon.
+        double lx = W * 0.25, ly = indoor ? out.floorY * 0.4 : out.floorY * 0.3;
+        if (indoor && !out.calm.empty()) {
+            lx = out.calm.front().x + out.calm.front().w / 2.0;
+            ly = out.calm.front().y + out.calm.front().h / 2.0;
+        }
+        double dx = W / 2 - lx, dy = out.floorY + 200 - ly;
+        const double len = std::hypot(dx, dy);
+        out.light = {dx / len, dy / len, lx, ly, t.light, t.time == Time::Night ? 0.35 : 0.55};
+    }
+}
+
 }  // namespace
 
 SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant) {
     SetLayout out;
     if (theme.setting == Setting::Indoor) indoor(cr, theme, rng, width, height, variant, out);
     else outdoor(cr, theme, rng, width, height, out);
+    describeFromShelves(theme, width, out);
     return out;
+}
+
+void paintFronts(cairo_t* cr, const Theme&, const SetLayout& layout) {
+    for (const auto& paint : layout.frontPainters) {
+        cairo_save(cr);
+        paint(cr);
+        cairo_restore(cr);
+    }
 }
 
 void paintFinish(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int pixelW, int pixelH) {
