@@ -270,6 +270,9 @@ void dustyAttic(Stage& s) {
     cairo_set_source_rgba(s.cr, 1, 0.93, 0.7, 0.12);
     cairo_fill(s.cr);
     atticRoof(s, ridgeX, floorY);
+    // Boards nailed across the rafters.
+    wallShelf(s, 240, 460, 330, darker(s.t.second, 0.1));
+    wallShelf(s, 1076, 1296, 330, darker(s.t.second, 0.1));
     trunk(s, 200, floorY + 120, 300, 170, hex(0x6a3a2a));
     trunk(s, 1080, floorY + 60, 250, 140, hex(0x3a4a5a));
     cupboard(s, 1180, 420, 220, floorY + 20, hex(0x7a5a3a), 2);
@@ -386,8 +389,11 @@ void workbench(Stage& s, double x0, double x1, double top, double floorY) {
     cairo_rectangle(cr, x0, top - 30, x1 - x0, 40);
     fillVertical(cr, top - 30, top + 10, lighter(wood, 0.2), darker(wood, 0.2));
     s.on(x0 + 20, x1 - 20, top - 30, Spot::Table);
-    // The pegboard.
+    // The pegboard, a board along its top.
     const double py0 = top - 420, py1 = top - 60;
+    cairo_rectangle(cr, x0 + 20, py0 - 14, x1 - x0 - 40, 14);
+    fillVertical(cr, py0 - 14, py0, lighter(wood, 0.2), darker(wood, 0.3));
+    s.on(x0 + 30, x1 - 30, py0 - 14, Spot::Shelf);
     cairo_rectangle(cr, x0 + 30, py0, x1 - x0 - 60, py1 - py0);
     setColor(cr, hex(0xc8a880));
     cairo_fill(cr);
@@ -435,7 +441,7 @@ void clockmakersWorkshop(Stage& s) {
     grandfatherClock(s, 60, floorY + 10);
     // A wall of clocks above the pegboard.
     for (int k = 0; k < 6; ++k)
-        wallClock(s, 360 + k * 150 + s.rng.range(-20, 20), s.rng.range(80, 150), s.rng.range(40, 60),
+        wallClock(s, 360 + k * 150 + s.rng.range(-20, 20), s.rng.range(70, 100), s.rng.range(36, 46),
                   k % 2 ? hex(0x8a5a2a) : hex(0xc8a040));
     window(s, 1270, 160, 220, 300);
     s.lightAt(1380, 300, 700, 900, 0.6);
@@ -538,6 +544,7 @@ void musicRoom(Stage& s) {
         s.keepClear(cx - 40 * sc, cy - 110 * sc, 80 * sc, 180 * sc);
     }
     wallShelf(s, 480, 1060, 500, hex(0x6a4424));
+    wallShelf(s, 470, 1070, 96, hex(0x6a4424));
     grandPiano(s, 500, floorY + 230, 620);
     musicStand(s, 1250, floorY + 200);
     chairBack(s, 380, floorY + 260, 120, hex(0x4a2a1a));
@@ -734,7 +741,7 @@ void antiqueShop(Stage& s) {
     fillVertical(s.cr, floorY - 270, floorY - 186, hex(0xe0c070), hex(0x9a7a30));
     woodTable(s, 420, floorY + 170, 360, 120, hex(0x6a4a2a));
     barrel(s, 1340, floorY + 220, 80, false);
-    chairBack(s, 800, floorY + 260, 120, hex(0x5a3a22));
+    chairBack(s, 800, floorY + 200, 120, hex(0x5a3a22));
 }
 
 void blackboard(Stage& s, double x, double y, double w, double h) {
@@ -849,7 +856,20 @@ void bedroom(Stage& s) {
     fillVertical(s.cr, 354, 486, hex(0xc0d4dc), hex(0x6a7e88));
     s.keepClear(50, 340, 160, 160);
     wallShelf(s, 560, 860, 460, hex(0x9a6a4a));
+    wallShelf(s, 890, 1190, 300, hex(0x9a6a4a));
     rug(s, 760, floorY + 290, 500, 80, hex(0xb04a6a));
+    // A bench at the bed's foot, in front of whatever lies on the floor behind it.
+    const double by = s.H - 130;
+    s.front(470, by - 80, 500, 80, [=](cairo_t* cr) {
+        roundedRect(cr, 470, by - 80, 500, 50, 14);
+        fillVertical(cr, by - 80, by - 30, lighter(s.t.accent, 0.3), darker(s.t.accent, 0.1));
+        for (double lx : {490.0, 930.0}) {
+            cairo_rectangle(cr, lx, by - 30, 20, 30);
+            setColor(cr, hex(0x6a4a30));
+            cairo_fill(cr);
+        }
+    });
+    s.on(490, 950, by - 80, Spot::Table);
 }
 
 // A brick vault: arches over the back, each opening dark.
@@ -1224,6 +1244,8 @@ void museumHall(Stage& s) {
     cairo_rectangle(s.cr, 0, 70, s.W, 24);
     setColor(s.cr, hex(0xd8d0c0));
     cairo_fill(s.cr);
+    s.on(20, s.W - 20, 70, Spot::Shelf);
+    for (double x : {250.0, 1126.0}) wallShelf(s, x, x + 160, 126, hex(0x8a7a6a));
     s.lightAt(s.W / 2, 40, s.W / 2 + 100, 1000, 0.4);
     for (double cx : {90.0, 560.0, 976.0, 1446.0}) column(s, cx, 110, floorY, 80);
     // Big paintings between the columns, small ones above the plinths.

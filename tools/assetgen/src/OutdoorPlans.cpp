@@ -29,6 +29,7 @@ void openWaterOnly(Stage& s, double farWaterEnd, double shore) {
 }
 
 void groundSupports(Stage& s, double y0) {
+    s.on(80, s.W - 80, y0 + (s.H - y0) * 0.15, Spot::Ground);
     s.on(60, s.W - 60, y0 + (s.H - y0) * 0.45, Spot::Ground);
     s.on(60, s.W - 60, s.H - 150, Spot::Ground);
 }
@@ -138,6 +139,36 @@ void umbrella(Stage& s, double x, double baseY, double r, Rgb c) {
     s.on(x - r * 0.5, x + r * 0.5, baseY - r * 1.7, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
 }
 
+// A lifeguard's lookout on stilts: its deck and roof carry things high up.
+void lifeguardTower(Stage& s, double cx, double baseY) {
+    cairo_t* cr = s.cr;
+    const double deck = baseY - 420;
+    for (double dx : {-70.0, 70.0}) {
+        cairo_move_to(cr, cx + dx * 1.4, baseY);
+        cairo_line_to(cr, cx + dx, deck);
+        setColor(cr, hex(0xf4f0e8));
+        cairo_set_line_width(cr, 12);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, cx - 100, deck - 110, 200, 110);
+    setColor(cr, hex(0xe8503a));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - 70, deck - 90, 140, 60);
+    setColor(cr, hex(0x9ad4f0));
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - 130, deck - 110);
+    cairo_line_to(cr, cx, deck - 180);
+    cairo_line_to(cr, cx + 130, deck - 110);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xf4f0e8));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - 120, deck, 240, 16);
+    setColor(cr, hex(0xb08a5a));
+    cairo_fill(cr);
+    s.on(cx - 110, cx + 110, deck, Spot::Table);
+    s.on(cx - 40, cx + 40, deck - 172, Spot::Roof);
+}
+
 void seasideBeach(Stage& s) {
     const double hz = 400;
     landscape(s, hz, 1.6);
@@ -176,6 +207,7 @@ void seasideBeach(Stage& s) {
     palmTree(s.cr, s.rng, 1420, shore + 330, 520);
     s.on(1300, 1520, shore + 330 - 520 * 0.88, Spot::Branch);
     umbrella(s, 760, shore + 380, 200, hex(0xe85a5a));
+    lifeguardTower(s, 500, shore + 200);
     // Towels on the sand, dune grass in front.
     for (int i = 0; i < 2; ++i) {
         const double tx = 560 + i * 560, ty = shore + 300 + i * 40;
@@ -278,6 +310,8 @@ void villageMarket(Stage& s) {
         x += w + 4;
     }
     fountain(s, s.W / 2, hz + 140, 130);
+    crate(s, 560, s.H - 110, 190, 130, true);
+    crate(s, 800, s.H - 110, 160, 110, true);
     // Stalls nearer, at both sides of the fountain.
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 60, s.H - 120, 420, boards);
@@ -704,7 +738,8 @@ void nightFair(Stage& s) {
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, std::max(40.0, s.out.groundScale(s.H - 120)));
     for (double x : {80.0, 580.0, 1080.0}) s.on(x, x + 380, s.H - 120 - 330, Spot::Roof);
     for (double x : {40.0, 760.0}) lampPost(s, x, hz + 200, 260, true);
-    s.on(60, s.W - 60, hz + 150, Spot::Ground);
+    fenceFront(s, 0, s.W, s.H - 96, 80, hex(0x4a3a48));
+    groundSupports(s, hz);
 }
 
 void pond(Stage& s, double cx, double cy, double rx, double ry) {
@@ -1073,6 +1108,12 @@ void moonlitGarden(Stage& s) {
     groundPlane(s, hz, hex(0x1e3a2a), hex(0x16302a), 500, true);
     // Hedges along the back, the pavilion, a pond with the moon in it.
     for (double x = 0; x < s.W; x += 180) bush(s, x + 90, hz + 40, 120, 110, hex(0x1a3a2a), false);
+    for (int side = 0; side < 2; ++side) {
+        const double x = side ? s.W - 90 : 90, gy = hz + 120, size = 640;
+        pineTree(s.cr, s.t, s.rng, x, gy, size, false);
+        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch);
+        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch);
+    }
     gazebo(s, 760, hz + 260, 420);
     pond(s, 760, hz + 420, 380, 80);
     cairo_save(s.cr);

@@ -553,7 +553,10 @@ void Stage::front(double x, double y, double w, double h, std::function<void(cai
     cairo_save(cr);
     paint(cr);
     cairo_restore(cr);
-    out.fronts.push_back({{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)}});
+    // The box is the part inside the picture.
+    const double x0 = std::max(0.0, x), y0 = std::max(0.0, y), x1 = std::min(W, x + w), y1 = std::min(H, y + h);
+    out.fronts.push_back(
+        {{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)}});
     out.frontPainters.push_back(std::move(paint));
 }
 
@@ -1056,6 +1059,7 @@ void water(Stage& s, double y0, double y1, Rgb far, Rgb near) {
 void leafyTree(Stage& s, double x, double groundY, double size) {
     tree(s.cr, s.t, s.rng, x, groundY, size);
     const double scale = std::max(40.0, s.out.groundScale(groundY));
+    s.on(x - size * 0.15, x + size * 0.15, groundY - size * 0.7, Spot::Branch, scale);
     s.on(x - size * 0.3, x + size * 0.3, groundY - size * 0.92, Spot::Branch, scale);
     s.on(x - size * 0.2, x + size * 0.2, groundY - size * 1.12, Spot::Branch, scale);
     s.area(x - size * 0.4, groundY - size * 1.4, size * 0.8, size * 0.5, Spot::Branch, scale);
