@@ -452,32 +452,58 @@ void clockmakersWorkshop(Stage& s) {
     crate(s, 1260, floorY + 120, 200, 130, true);
 }
 
-void grandPiano(Stage& s, double x, double floorY, double w) {
+// An upright piano against the wall: lid, music desk, keyboard, candle arms.
+void uprightPiano(Stage& s, double x, double floorY, double w) {
     cairo_t* cr = s.cr;
-    const double top = floorY - w * 0.42;
-    cairo_move_to(cr, x, top);
-    cairo_line_to(cr, x + w * 0.55, top);
-    cairo_curve_to(cr, x + w * 0.75, top - w * 0.02, x + w * 0.85, top + w * 0.02, x + w, top + w * 0.08);
-    cairo_line_to(cr, x + w, top + w * 0.2);
-    cairo_line_to(cr, x, top + w * 0.2);
-    cairo_close_path(cr);
-    fillVertical(cr, top, top + w * 0.2, hex(0x3a3038), hex(0x121014));
-    // The open lid.
-    cairo_move_to(cr, x + w * 0.2, top);
-    cairo_line_to(cr, x + w * 0.5, top - w * 0.42);
-    cairo_line_to(cr, x + w * 0.98, top + w * 0.06);
-    cairo_close_path(cr);
-    fillVertical(cr, top - w * 0.42, top, hex(0x2a242a), hex(0x0e0c10));
-    for (double lx : {x + w * 0.05, x + w * 0.88}) {
-        cairo_rectangle(cr, lx, top + w * 0.2, w * 0.05, floorY - top - w * 0.2);
-        setColor(cr, hex(0x141216));
-        cairo_fill(cr);
+    const Rgb body = hex(0x3a2418);
+    const double top = floorY - w * 0.62, keys = floorY - w * 0.3;
+    cairo_rectangle(cr, x, top, w, floorY - top);
+    fillVertical(cr, top, floorY, lighter(body, 0.2), darker(body, 0.4));
+    // Carved panels above the keys.
+    for (int k = 0; k < 3; ++k) {
+        roundedRect(cr, x + 30 + k * (w - 60) / 3, top + 30, (w - 60) / 3 - 20, keys - top - 80, 12);
+        setColor(cr, darker(body, 0.3), 0.8);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
     }
-    // Keys along the front.
-    cairo_rectangle(cr, x - 10, top + w * 0.05, w * 0.25, w * 0.04);
-    setColor(cr, hex(0xf4f0e8));
+    // The keyboard shelf with white and black keys.
+    cairo_rectangle(cr, x - 20, keys - 40, w + 40, 60);
+    fillVertical(cr, keys - 40, keys + 20, lighter(body, 0.15), darker(body, 0.3));
+    cairo_rectangle(cr, x + 10, keys - 36, w - 20, 28);
+    setColor(cr, hex(0xf6f2ea));
     cairo_fill(cr);
-    s.on(x + w * 0.55, x + w * 0.95, top - 2, Spot::Table);
+    for (double kx = x + 10; kx < x + w - 20; kx += 18) {
+        cairo_move_to(cr, kx, keys - 36);
+        cairo_line_to(cr, kx, keys - 8);
+        setColor(cr, hex(0x8a8478));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        if (static_cast<int>((kx - x) / 18) % 7 != 2 && static_cast<int>((kx - x) / 18) % 7 != 6) {
+            cairo_rectangle(cr, kx + 12, keys - 36, 10, 16);
+            setColor(cr, hex(0x141010));
+            cairo_fill(cr);
+        }
+    }
+    // Sheet music on the desk.
+    cairo_rectangle(cr, x + w / 2 - 90, keys - 150, 180, 100);
+    setColor(cr, hex(0xf4ecd8));
+    cairo_fill(cr);
+    for (int k = 0; k < 5; ++k) {
+        cairo_move_to(cr, x + w / 2 - 80, keys - 136 + k * 18);
+        cairo_line_to(cr, x + w / 2 + 80, keys - 136 + k * 18);
+        setColor(cr, hex(0x5a5040));
+        cairo_stroke(cr);
+    }
+    // The lid and the candle arms.
+    cairo_rectangle(cr, x - 14, top - 18, w + 28, 22);
+    fillVertical(cr, top - 18, top + 4, lighter(body, 0.35), body);
+    for (double cx : {x + 20, x + w - 20}) {
+        cairo_rectangle(cr, cx - 5, top + 120, 10, 40);
+        setColor(cr, hex(0xf4ecd8));
+        cairo_fill(cr);
+        paintGlow(cr, cx, top + 110, 40, hex(0xffd070), 0.6);
+    }
+    s.on(x, x + w, top - 18, Spot::Mantel);
 }
 
 void musicStand(Stage& s, double x, double floorY) {
@@ -543,9 +569,9 @@ void musicRoom(Stage& s) {
         cairo_restore(s.cr);
         s.keepClear(cx - 40 * sc, cy - 110 * sc, 80 * sc, 180 * sc);
     }
-    wallShelf(s, 480, 1060, 500, hex(0x6a4424));
     wallShelf(s, 470, 1070, 96, hex(0x6a4424));
-    grandPiano(s, 500, floorY + 230, 620);
+    uprightPiano(s, 470, floorY + 20, 600);
+    chairBack(s, 770, floorY + 200, 130, hex(0x4a2a1a));
     musicStand(s, 1250, floorY + 200);
     chairBack(s, 380, floorY + 260, 120, hex(0x4a2a1a));
     bookcase(s, 1340, 610, 170, floorY + 6);

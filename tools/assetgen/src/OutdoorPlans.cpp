@@ -9,10 +9,12 @@ namespace assetgen {
 namespace {
 
 // Sky down to the horizon, seen from an eye eyeHeight metres above the ground.
-Rgb landscape(Stage& s, double horizon, double eyeHeight) {
+Rgb landscape(Stage& s, double horizon, double eyeHeight, bool showDisc = true) {
     s.out.floorY = horizon;
     s.eye(horizon, eyeHeight);
-    const Rgb bottom = outdoorSky(s.cr, s.t, s.rng, s.W, horizon);
+    double discX = 0, discY = 0;
+    const Rgb bottom = outdoorSky(s.cr, s.t, s.rng, s.W, horizon, &discX, &discY, showDisc);
+    s.lightAt(discX, discY, s.W - discX, s.H, 0.5);
     s.area(0, 0, s.W, horizon - 60, Spot::Sky, std::max(40.0, s.out.groundScale(horizon + 80)));
     return bottom;
 }
@@ -34,8 +36,8 @@ void groundSupports(Stage& s, double y0) {
     s.on(60, s.W - 60, s.H - 150, Spot::Ground);
 }
 
-// The sun's or moon's place for the light: sky high on one side.
-void skyLight(Stage& s, double x, double y, double strength) { s.lightAt(x, y, s.W - x, s.H, strength); }
+// The light comes from the sun or moon the sky was painted with, falling across the scene.
+void skyLight(Stage& s, double strength) { s.out.light.strength = strength; }
 
 void path(Stage& s, double vpX, double nearHalf, double farHalf, Rgb c) {
     cairo_t* cr = s.cr;
@@ -75,7 +77,7 @@ void sunnyGarden(Stage& s) {
     const Rgb far = landscape(s, hz, 1.6);
     outdoorHills(s.cr, s.t, s.rng, s.W, s.H, hz, far);
     groundPlane(s, hz - 20, hex(0x5a9a3a), hex(0x8ab85a), 900, true);
-    skyLight(s, 1200, 120, 0.6);
+    skyLight(s, 0.6);
     // The house's side at the left with a window box, the path to a gate in the hedge.
     house(s, -60, hz + 260, 420, 520, hex(0xf0dcc0), hex(0xb8503a), false);
     path(s, 900, 200, 26, hex(0xd8c098));
@@ -172,7 +174,7 @@ void lifeguardTower(Stage& s, double cx, double baseY) {
 void seasideBeach(Stage& s) {
     const double hz = 400;
     landscape(s, hz, 1.6);
-    skyLight(s, 300, 140, 0.7);
+    skyLight(s, 0.7);
     const double shore = 660;
     water(s, hz, shore, hex(0x2a7ab8), hex(0x6ac8e0));
     groundPlane(s, shore, hex(0xeed39a), hex(0xf4e0b0), 500, false);
@@ -285,7 +287,7 @@ void fountain(Stage& s, double cx, double baseY, double r) {
 void villageMarket(Stage& s) {
     const double hz = 560;
     landscape(s, hz, 1.7);
-    skyLight(s, 400, 100, 0.55);
+    skyLight(s, 0.55);
     perspectiveFloor(s, hz, FloorKind::Cobbles, hex(0xb0a090), hex(0x8a7a6a), s.W * 0.5);
     // The square's houses across the back, a church tower among them.
     const Rgb walls[] = {hex(0xf0d8b0), hex(0xe8b8a0), hex(0xd8e0c8), hex(0xf4e8d0), hex(0xc8d0e0)};
@@ -340,7 +342,7 @@ void winterVillage(Stage& s) {
     cairo_fill(s.cr);
     s.on(s.W * 0.55 - 40, s.W * 0.55 + 40, hz - 260, Spot::Roof);
     groundPlane(s, hz - 10, hex(0xf4f8ff), hex(0xdce6f0), 300, false);
-    skyLight(s, 1200, 130, 0.4);
+    skyLight(s, 0.4);
     // The street: a trodden path narrowing to the vanishing point.
     const double vpX = s.W * 0.55;
     cairo_move_to(s.cr, vpX - 20, hz);
@@ -551,7 +553,7 @@ void lighthouse(Stage& s, double cx, double baseY, double h) {
 void harbour(Stage& s) {
     const double hz = 440;
     landscape(s, hz, 2.4);
-    skyLight(s, 300, 150, 0.5);
+    skyLight(s, 0.5);
     // The far shore with warehouses, the water, a headland with the lighthouse.
     const double quay = 760;
     water(s, hz, quay, hex(0x2a5a88), hex(0x3a7ab0));
@@ -642,7 +644,7 @@ void farmyard(Stage& s) {
     const Rgb far = landscape(s, hz, 1.7);
     outdoorHills(s.cr, s.t, s.rng, s.W, s.H, hz, far);
     groundPlane(s, hz, hex(0x8a7a4a), hex(0x7aa04a), 700, true);
-    skyLight(s, 1300, 140, 0.6);
+    skyLight(s, 0.6);
     // A big barn at the left with its hay loft, a silo beside it.
     barn(s.cr, 80, hz + 200, 520);
     s.on(200, 480, hz + 200 - 520 * 0.7, Spot::Sill);
@@ -769,7 +771,7 @@ void park(Stage& s) {
     const Rgb far = landscape(s, hz, 1.6);
     outdoorHills(s.cr, s.t, s.rng, s.W, s.H, hz, far);
     groundPlane(s, hz - 10, hex(0x5aa03a), hex(0x88b858), 800, true);
-    skyLight(s, 250, 120, 0.6);
+    skyLight(s, 0.6);
     path(s, 500, 240, 30, hex(0xd8c8a8));
     pond(s, 1060, hz + 220, 300, 90);
     for (double x : {120.0, 720.0, 1380.0}) leafyTree(s, x, hz + s.rng.range(60, 120), s.rng.range(340, 420));
@@ -830,7 +832,7 @@ void reeds(Stage& s, double x0, double x1, double baseY, double h) {
 void mountainLake(Stage& s) {
     const double hz = 470;
     landscape(s, hz, 1.6);
-    skyLight(s, 1100, 120, 0.55);
+    skyLight(s, 0.55);
     peaks(s, hz + 10, 420, hex(0x6a7488), true);
     for (int i = 0; i < 14; ++i)
         pineTree(s.cr, s.t, s.rng, i * 115 + s.rng.range(-20, 20), hz + 20, s.rng.range(110, 170), false);
@@ -867,7 +869,7 @@ void mountainLake(Stage& s) {
 void railwayStation(Stage& s) {
     const double hz = 500;
     landscape(s, hz, 1.7);
-    skyLight(s, 200, 100, 0.45);
+    skyLight(s, 0.45);
     const double vpX = s.W * 0.72;
     // The platform: a floor in perspective on the right.
     perspectiveFloor(s, hz, FloorKind::Flags, hex(0xb8a890), hex(0xa09078), vpX);
@@ -958,7 +960,7 @@ void orchard(Stage& s) {
     const Rgb far = landscape(s, hz, 1.6);
     outdoorHills(s.cr, s.t, s.rng, s.W, s.H, hz, far);
     groundPlane(s, hz - 10, hex(0x6a9a3a), hex(0x9ab85a), 900, true);
-    skyLight(s, 300, 130, 0.55);
+    skyLight(s, 0.55);
     // Rows of fruit trees running to the vanishing point.
     const double vpX = s.W * 0.5;
     for (int row = 5; row >= 0; --row) {
@@ -1023,7 +1025,7 @@ void swingTree(Stage& s, double x, double groundY, double size) {
 void picnicMeadow(Stage& s) {
     const double hz = 480;
     landscape(s, hz, 1.6);
-    skyLight(s, 1250, 110, 0.6);
+    skyLight(s, 0.6);
     peaks(s, hz, 220, hex(0x8a9ab0), false);
     // Rolling meadow with a stream winding through.
     groundPlane(s, hz - 10, hex(0x7ab84a), hex(0xa8c868), 700, true);
@@ -1098,7 +1100,7 @@ void topiary(Stage& s, double cx, double baseY, double r) {
 
 void moonlitGarden(Stage& s) {
     const double hz = 540;
-    landscape(s, hz, 1.6);
+    landscape(s, hz, 1.6, false);
     // A big low moon behind the pavilion.
     paintGlow(s.cr, 760, 220, 420, hex(0xc8d8ff), 0.4);
     cairo_arc(s.cr, 760, 220, 130, 0, 2 * M_PI);

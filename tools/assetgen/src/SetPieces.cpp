@@ -476,7 +476,8 @@ void stringLights(cairo_t* cr, Random& rng, double W, double y) {
 
 // The sky from the horizon up, with the sun or the moon and clouds; gives the
 // colour at the horizon.
-Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon) {
+Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon, double* discX, double* discY,
+               bool showDisc) {
     Rgb top = t.base, bottom;
     if (t.time == Time::Night) bottom = hex(0x4a4a80);
     else if (t.time == Time::Dusk) bottom = hex(0xf6c890);
@@ -485,20 +486,24 @@ Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizo
     fillVertical(cr, 0, horizon + 40, top, bottom);
     // Sun or moon.
     double sx = W * rng.range(0.15, 0.85), sy = horizon * rng.range(0.25, 0.5);
+    if (discX) *discX = sx;
+    if (discY) *discY = sy;
+    // Without its disc (a plan that paints its own moon) the sky still draws the same numbers.
+    const double discAlpha = showDisc ? 1.0 : 0.0;
     if (t.time == Time::Night) {
         for (int i = 0; i < 90; ++i) {
             cairo_arc(cr, rng.range(0, W), rng.range(0, horizon), rng.range(0.6, 2.2), 0, 2 * M_PI);
             cairo_set_source_rgba(cr, 1, 1, 0.92, rng.range(0.5, 1));
             cairo_fill(cr);
         }
-        paintGlow(cr, sx, sy, 160, hex(0xd0d8ff), 0.35);
+        paintGlow(cr, sx, sy, 160, hex(0xd0d8ff), 0.35 * discAlpha);
         cairo_arc(cr, sx, sy, 44, 0, 2 * M_PI);
-        setColor(cr, hex(0xfff6d8));
+        setColor(cr, hex(0xfff6d8), discAlpha);
         cairo_fill(cr);
     } else {
-        paintGlow(cr, sx, sy, 240, t.time == Time::Dusk ? hex(0xffb060) : hex(0xfff0c0), 0.6);
+        paintGlow(cr, sx, sy, 240, t.time == Time::Dusk ? hex(0xffb060) : hex(0xfff0c0), 0.6 * discAlpha);
         cairo_arc(cr, sx, sy, 52, 0, 2 * M_PI);
-        setColor(cr, t.time == Time::Dusk ? hex(0xffd27a) : hex(0xfff4c8));
+        setColor(cr, t.time == Time::Dusk ? hex(0xffd27a) : hex(0xfff4c8), discAlpha);
         cairo_fill(cr);
         for (int i = 0; i < 6; ++i) {
             double cx = rng.range(0, W), cy = rng.range(40, horizon * 0.7);

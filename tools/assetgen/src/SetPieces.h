@@ -73,7 +73,10 @@ void plinth(Stage& s, double cx, double baseY, double w, double h, Rgb stone);
 void bush(Stage& s, double cx, double baseY, double rx, double ry, Rgb leaf, bool isFront);
 
 // Outdoors.
-Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon);
+// The sky down to the horizon with clouds or stars and the sun or moon, whose
+// place is given back; gives the colour at the horizon.
+Rgb outdoorSky(cairo_t* cr, const Theme& t, Random& rng, double W, double horizon, double* discX = nullptr,
+               double* discY = nullptr, bool showDisc = true);
 void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, double horizon, Rgb bottom);
 void groundPlane(Stage& s, double y0, Rgb near, Rgb far, int strokes, bool grass);
 void peaks(Stage& s, double baseY, double height, Rgb rock, bool snowCaps);
