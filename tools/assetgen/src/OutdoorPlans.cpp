@@ -566,9 +566,12 @@ void harbour(Stage& s) {
     setColor(s.cr, hex(0x6a7a5a));
     cairo_fill(s.cr);
     lighthouse(s, 1320, hz - 60, 300);
+    // The far quay under the warehouses.
+    cairo_rectangle(s.cr, 0, hz - 14, 860, 34);
+    fillVertical(s.cr, hz - 14, hz + 20, hex(0xb0a490), hex(0x7a6e60));
     for (int k = 0; k < 4; ++k) {
         const double x = 40 + k * 200;
-        cairo_rectangle(s.cr, x, hz - 110, 180, 120);
+        cairo_rectangle(s.cr, x, hz - 110, 180, 100);
         setColor(s.cr, k % 2 ? hex(0xb86a4a) : hex(0xc8a070));
         cairo_fill(s.cr);
         cairo_move_to(s.cr, x, hz - 110);
@@ -589,11 +592,25 @@ void harbour(Stage& s) {
     // The quay: stone edge, planks, bollards, crates and barrels.
     cairo_rectangle(s.cr, 0, quay, s.W, s.H - quay);
     fillVertical(s.cr, quay, s.H, hex(0x9a8a78), hex(0x7a6a5a));
+    for (double y = quay + 26; y < s.H; y += 60)
+        for (double x = (static_cast<int>((y - quay) / 60) % 2) * 70; x < s.W; x += 140) {
+            cairo_rectangle(s.cr, x + 2, y + 2, 136, 56);
+            setColor(s.cr, darker(hex(0x9a8a78), 0.25), 0.35);
+            cairo_set_line_width(s.cr, 2);
+            cairo_stroke(s.cr);
+        }
     cairo_rectangle(s.cr, 0, quay, s.W, 26);
     setColor(s.cr, hex(0xc8bca8));
     cairo_fill(s.cr);
-    for (double x : {200.0, 760.0, 1340.0}) {
-        roundedRect(s.cr, x - 22, quay - 30, 44, 60, 12);
+    // Bollards with the boats' ropes.
+    const double moored[][2] = {{200, 600}, {760, 1100}, {1340, 1280}};
+    for (const auto& m : moored) {
+        cairo_move_to(s.cr, m[0], quay - 20);
+        cairo_curve_to(s.cr, (m[0] + m[1]) / 2, quay - 10, (m[0] + m[1]) / 2, quay - 40, m[1], quay - 120);
+        setColor(s.cr, hex(0xd8c8a0));
+        cairo_set_line_width(s.cr, 3);
+        cairo_stroke(s.cr);
+        roundedRect(s.cr, m[0] - 22, quay - 30, 44, 60, 12);
         setColor(s.cr, hex(0x2a2a2e));
         cairo_fill(s.cr);
     }
@@ -896,6 +913,16 @@ void railwayStation(Stage& s) {
         cairo_line_to(s.cr, xa, ya - ha);
         cairo_close_path(s.cr);
         fillVertical(s.cr, ya - ha, ya, car == 0 ? hex(0x2a5a3a) : hex(0x8a2a2a), hex(0x3a1a1a));
+        // The roof and the dark band of wheels.
+        for (const double band : {0.0, 0.86}) {
+            cairo_move_to(s.cr, xa, ya - ha * (1 - band));
+            cairo_line_to(s.cr, xb, yb - hb * (1 - band));
+            cairo_line_to(s.cr, xb, yb - hb * (1 - band) + hb * 0.1);
+            cairo_line_to(s.cr, xa, ya - ha * (1 - band) + ha * 0.1);
+            cairo_close_path(s.cr);
+            setColor(s.cr, hex(0x1e1a1a));
+            cairo_fill(s.cr);
+        }
         for (double k = 0.15; k < 0.9; k += 0.25) {
             const double x = xa + (xb - xa) * k, y = ya + (yb - ya) * k, h = ha + (hb - ha) * k;
             cairo_rectangle(s.cr, x, y - h * 0.8, (xb - xa) * 0.15, h * 0.3);
@@ -905,6 +932,14 @@ void railwayStation(Stage& s) {
         s.on(std::min(xa, xb), std::max(xa, xb), std::min(ya - ha, yb - hb) + 4, Spot::Roof,
              std::max(40.0, s.out.groundScale((ya + yb) / 2)));
     }
+    // The yellow line along the platform's edge.
+    cairo_move_to(s.cr, vpX - 16, hz);
+    cairo_line_to(s.cr, -40, s.H);
+    cairo_line_to(s.cr, 20, s.H);
+    cairo_line_to(s.cr, vpX - 12, hz);
+    cairo_close_path(s.cr);
+    setColor(s.cr, hex(0xf0c830));
+    cairo_fill(s.cr);
     // The canopy over the platform on iron columns.
     cairo_move_to(s.cr, 300, 60);
     cairo_line_to(s.cr, s.W, 0);
