@@ -82,6 +82,14 @@ TEST(SetPlans, ThingsCanStandInEveryThirdOfThePicture) {
         for (const Area& a : l.areas) {
             EXPECT_FALSE(a.box.empty());
             EXPECT_GT(a.pxPerMetre, 0);
+            // A wall to hang things on is bare wall, not a window or a picture.
+            if (a.kind == Spot::Wall) {
+                for (const IntRect& c : l.calm) {
+                    const bool apart = a.box.x >= c.x + c.w || c.x >= a.box.x + a.box.w || a.box.y >= c.y + c.h ||
+                                       c.y >= a.box.y + a.box.h;
+                    EXPECT_TRUE(apart) << "a wall area runs over a window or picture at " << c.x << "," << c.y;
+                }
+            }
             for (int k = 0; k < 3; ++k) areas[k] += a.box.y < third * (k + 1) && a.box.y + a.box.h > third * k;
         }
         for (int k = 0; k < 3; ++k) {

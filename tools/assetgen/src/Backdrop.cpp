@@ -18,6 +18,40 @@ void keepCoarseView(SetLayout& out) {
     }
 }
 
+// The plan's whole-wall area split into the parts of the wall left bare
+// between windows, pictures and tall furniture, so that what hangs on a wall
+// hangs on the wall itself and not across a bookcase.
+void bareWall(const Stage& stage, SetLayout& out) {
+    constexpr int kCell = 64;
+    auto hits = [&](const IntRect& a, const IntRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    std::vector<Area> split;
+    for (const Area& a : out.areas) {
+        if (a.kind != Spot::Wall || a.box.w < stage.W * 0.9) {
+            split.push_back(a);
+            continue;
+        }
+        // Runs of free cells along each row of the wall.
+        for (int y = a.box.y; y + kCell <= a.box.y + a.box.h; y += kCell) {
+            int runStart = -1;
+            for (int x = a.box.x; x <= a.box.x + a.box.w; x += kCell) {
+                const IntRect cell{x, y, kCell, kCell};
+                bool free = x + kCell <= a.box.x + a.box.w;
+                for (const IntRect& r : stage.solids) free = free && !hits(cell, r);
+                for (const IntRect& r : out.calm) free = free && !hits(cell, r);
+                if (free && runStart < 0) runStart = x;
+                if (!free && runStart >= 0) {
+                    if (x - runStart >= 2 * kCell)
+                        split.push_back({{runStart, y, x - runStart, kCell}, Spot::Wall, a.pxPerMetre});
+                    runStart = -1;
+                }
+            }
+        }
+    }
+    out.areas = std::move(split);
+}
+
 }  // namespace
 
 SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int /*level*/) {
@@ -25,10 +59,11 @@ SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double wid
     if (!plan) throw std::runtime_error(std::string("no set plan for ") + theme.location);
     SetLayout out;
     out.plan = plan->id;
-    Stage stage{cr, theme, rng, width, height, out};
     // A back wall about four and a half metres across; outdoors the plans set their own scale.
-    stage.wallScale = theme.setting == Setting::Indoor ? width / 4.5 : 300;
+    const double wallScale = theme.setting == Setting::Indoor ? width / 4.5 : 300;
+    Stage stage{cr, theme, rng, width, height, out, wallScale, {}};
     plan->paint(stage);
+    bareWall(stage, out);
     keepCoarseView(out);
     return out;
 }

@@ -43,6 +43,7 @@ void leftWall(Stage& s, double cornerX, double ceilY, double floorY, double shad
 void stove(Stage& s, double x, double top, double floorY) {
     cairo_t* cr = s.cr;
     const double w = 230;
+    s.solid(x - 20, top - 490, w + 40, floorY - top + 490);
     cairo_rectangle(cr, x, top, w, floorY - top);
     fillVertical(cr, top, floorY, hex(0x4a4a50), hex(0x26262a));
     roundedRect(cr, x + 26, top + 60, w - 52, 110, 8);
@@ -80,6 +81,7 @@ void stove(Stage& s, double x, double top, double floorY) {
 void fridge(Stage& s, double x, double floorY) {
     cairo_t* cr = s.cr;
     const double w = 210, h = 560, top = floorY - h;
+    s.solid(x, top, w, h);
     roundedRect(cr, x, top, w, h, 18);
     cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
     addStop(p, 0, hex(0xdfe6ea));
@@ -232,7 +234,9 @@ void atticRoof(Stage& s, double ridgeX, double floorY) {
     cairo_rectangle(cr, 180, by, s.W - 360, 30);
     fillVertical(cr, by, by + 30, lighter(beam, 0.2), darker(beam, 0.3));
     s.on(200, s.W - 200, by, Spot::Shelf);
-    s.area(200, by + 30, s.W - 400, 90, Spot::Wall);
+    // Under the beam, things hang from it at both sides of the round window.
+    s.area(200, by + 30, ridgeX - 330, 90, Spot::Wall);
+    s.area(ridgeX + 130, by + 30, s.W - 330 - ridgeX, 90, Spot::Wall);
 }
 
 void trunk(Stage& s, double x, double floorY, double w, double h, Rgb c) {
@@ -294,6 +298,7 @@ void bunkBed(Stage& s, double x, double floorY, double w) {
     cairo_t* cr = s.cr;
     const Rgb wood = hex(0xd8a870), sheet = lighter(s.t.accent, 0.4);
     const double h = 560;
+    s.solid(x, floorY - h, w, h);
     for (double px : {x, x + w - 24}) {
         cairo_rectangle(cr, px, floorY - h, 24, h);
         fillVertical(cr, floorY - h, floorY, lighter(wood, 0.1), darker(wood, 0.3));
@@ -318,6 +323,7 @@ void bunkBed(Stage& s, double x, double floorY, double w) {
 void cubbies(Stage& s, double x, double top, double cols, double rows, double cell) {
     cairo_t* cr = s.cr;
     const Rgb colours[] = {hex(0xf06a5a), hex(0x5ab0e8), hex(0xf8c840), hex(0x6ac86a), hex(0xb07ad8)};
+    s.solid(x, top, cols * cell, rows * cell);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const double cx = x + c * cell, cy = top + r * cell;
@@ -419,6 +425,7 @@ void workbench(Stage& s, double x0, double x1, double top, double floorY) {
 void grandfatherClock(Stage& s, double x, double floorY) {
     cairo_t* cr = s.cr;
     const Rgb wood = hex(0x6a3a1e);
+    s.solid(x, floorY - 675, 150, 675);
     cairo_rectangle(cr, x, floorY - 600, 150, 600);
     fillVertical(cr, floorY - 600, floorY, lighter(wood, 0.2), darker(wood, 0.3));
     cairo_arc(cr, x + 75, floorY - 600, 75, M_PI, 2 * M_PI);
@@ -457,6 +464,7 @@ void uprightPiano(Stage& s, double x, double floorY, double w) {
     cairo_t* cr = s.cr;
     const Rgb body = hex(0x3a2418);
     const double top = floorY - w * 0.62, keys = floorY - w * 0.3;
+    s.solid(x - 20, top - 18, w + 40, floorY - top + 18);
     cairo_rectangle(cr, x, top, w, floorY - top);
     fillVertical(cr, top, floorY, lighter(body, 0.2), darker(body, 0.4));
     // Carved panels above the keys.
@@ -582,6 +590,7 @@ void musicRoom(Stage& s) {
 void oven(Stage& s, double x, double w, double floorY) {
     cairo_t* cr = s.cr;
     const double top = floorY - 560;
+    s.solid(x - 20, top, w + 40, floorY - top);
     cairo_rectangle(cr, x, top, w, floorY - top);
     setColor(cr, hex(0xa8583a));
     cairo_fill(cr);
@@ -610,6 +619,7 @@ void oven(Stage& s, double x, double w, double floorY) {
 void breadRack(Stage& s, double x0, double x1, double top, double bottom) {
     cairo_t* cr = s.cr;
     const Rgb wood = hex(0x8a5a32);
+    s.solid(x0, top, x1 - x0, bottom - top);
     cairo_rectangle(cr, x0, top, x1 - x0, bottom - top);
     setColor(cr, darker(wood, 0.45));
     cairo_fill(cr);
@@ -834,6 +844,7 @@ void classroom(Stage& s) {
 void bed(Stage& s, double x, double floorY, double w) {
     cairo_t* cr = s.cr;
     const Rgb wood = hex(0x8a5a3a), quilt = s.t.accent;
+    s.solid(x - 40, floorY - 420, w + 80, 420);
     roundedRect(cr, x, floorY - 420, w, 300, 40);
     fillVertical(cr, floorY - 420, floorY - 120, lighter(wood, 0.2), darker(wood, 0.2));
     roundedRect(cr, x + 30, floorY - 230, w - 60, 60, 20);
@@ -934,6 +945,7 @@ void vault(Stage& s, double floorY) {
 // A rack of bottles seen end on.
 void wineRack(Stage& s, double x, double top, double w, double bottom) {
     cairo_t* cr = s.cr;
+    s.solid(x, top, w, bottom - top);
     cairo_rectangle(cr, x, top, w, bottom - top);
     setColor(cr, hex(0x4a3020));
     cairo_fill(cr);
@@ -1181,6 +1193,7 @@ void sofa(Stage& s, double x, double floorY, double w, Rgb cloth) {
 void fireplace(Stage& s, double cx, double w, double floorY) {
     cairo_t* cr = s.cr;
     const double h = 330, x = cx - w / 2, top = floorY - h;
+    s.solid(x - 40, top - 24, w + 80, h + 24);
     cairo_rectangle(cr, x, top, w, h);
     fillVertical(cr, top, floorY, hex(0xd8ccbc), hex(0x9a8a7a));
     cairo_move_to(cr, x + 70, floorY);
@@ -1225,6 +1238,7 @@ void livingRoom(Stage& s) {
 
 void column(Stage& s, double cx, double top, double floorY, double w) {
     cairo_t* cr = s.cr;
+    s.solid(cx - w / 2 - 16, top - 10, w + 32, floorY - top + 10);
     cairo_rectangle(cr, cx - w / 2, top, w, floorY - top);
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
     addStop(p, 0, hex(0xb8b0a0));
@@ -1249,6 +1263,7 @@ void column(Stage& s, double cx, double top, double floorY, double w) {
 void showcase(Stage& s, double x, double floorY, double w) {
     cairo_t* cr = s.cr;
     const double top = floorY - 300;
+    s.solid(x, top, w, 300);
     cairo_rectangle(cr, x, floorY - 120, w, 120);
     fillVertical(cr, floorY - 120, floorY, hex(0x6a4424), hex(0x3a2414));
     cairo_rectangle(cr, x + 6, top, w - 12, 180);

@@ -554,6 +554,10 @@ void Stage::keepClear(double x, double y, double w, double h) {
     out.calm.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
 }
 
+void Stage::solid(double x, double y, double w, double h) {
+    solids.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
+}
+
 void Stage::front(double x, double y, double w, double h, std::function<void(cairo_t*)> paint) {
     cairo_save(cr);
     paint(cr);
@@ -763,12 +767,14 @@ void wallClock(Stage& s, double cx, double cy, double r, Rgb rim) {
 void bookcase(Stage& s, double x, double top, double w, double bottom) {
     std::vector<Shelf> boards;
     shelving(s.cr, s.t, s.rng, x, top, w, bottom, boards);
+    s.solid(x - 10, top - 16, w + 20, bottom - top + 16);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Shelf);
     s.on(x - 4, x + w + 4, top - 16, Spot::Shelf);
 }
 
 void cupboard(Stage& s, double x, double top, double w, double bottom, Rgb wood, int doors) {
     cairo_t* cr = s.cr;
+    s.solid(x - 8, top - 12, w + 16, bottom - top + 12);
     cairo_rectangle(cr, x, top, w, bottom - top);
     fillVertical(cr, top, bottom, lighter(wood, 0.12), darker(wood, 0.25));
     const double dw = (w - 16) / doors;
@@ -819,6 +825,7 @@ void chairBack(Stage& s, double cx, double seatY, double w, Rgb wood) {
 
 void counter(Stage& s, double x0, double x1, double top, double bottom, Rgb body, Rgb worktop) {
     cairo_t* cr = s.cr;
+    s.solid(x0 - 10, top - 18, x1 - x0 + 20, bottom - top + 18);
     cairo_rectangle(cr, x0, top, x1 - x0, bottom - top);
     fillVertical(cr, top, bottom, lighter(body, 0.05), darker(body, 0.3));
     for (double dx = x0 + 16; dx + 120 <= x1 - 10; dx += 136) {

@@ -26,6 +26,9 @@ struct Stage {
     void on(double x0, double x1, double y, Spot kind, double scale = 0);
     void area(double x, double y, double w, double h, Spot kind, double scale = 0);
     void keepClear(double x, double y, double w, double h);
+    // Tall furniture standing against the wall: the wall's areas leave it out.
+    void solid(double x, double y, double w, double h);
+    std::vector<IntRect> solids;
     // Paints a piece now and again over the objects later; box is what it covers.
     void front(double x, double y, double w, double h, std::function<void(cairo_t*)> paint);
     // The main light is at (x, y) and falls towards (towardX, towardY).
