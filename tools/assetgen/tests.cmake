@@ -11,3 +11,17 @@ if(assetgen_test_sources)
   add_test(NAME assetgen_tests COMMAND assetgen_tests)
   set_tests_properties(assetgen_tests PROPERTIES TIMEOUT 300)
 endif()
+
+# The sets (walls, furniture, ground) painted straight from the generator's
+# sources, without running it: plans, layouts, fronts, light and scale.
+file(GLOB assetgen_set_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/assetgen/sets/*.cpp)
+if(assetgen_set_test_sources)
+  set(assetgen_set_sources Backdrop SetPieces IndoorPlans OutdoorPlans Themes Paint Surface)
+  list(TRANSFORM assetgen_set_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/src/)
+  list(TRANSFORM assetgen_set_sources APPEND .cpp)
+  add_executable(assetgen_set_tests ${assetgen_set_test_sources} ${assetgen_set_sources})
+  target_include_directories(assetgen_set_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(assetgen_set_tests PRIVATE GTest::gtest_main PkgConfig::CAIRO PNG::PNG JPEG::JPEG)
+  target_compile_options(assetgen_set_tests PRIVATE -O2)
+  add_test(NAME assetgen_set_tests COMMAND assetgen_set_tests)
+endif()

@@ -85,7 +85,8 @@ struct SetLayout {
     std::vector<std::function<void(cairo_t*)>> frontPainters;
 };
 
-// `variant` (the level number) picks among the room plans, so that rooms of one kind differ.
+// Paints the theme's own plan (each of the thirty themes has one; levels past
+// thirty repeat the themes and so their plans). The level number is not needed.
 SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int variant);
 // Paints the layout's fronts (counter lips, rails, bushes) over the composed
 // scene, in the same units as paintBackdrop.
