@@ -182,7 +182,7 @@ void armchair(Stage& s, double cx, double floorY, double w, Rgb cloth, bool isFr
         paint(s.cr);
         cairo_restore(s.cr);
     }
-    s.on(cx - w * 0.4, cx + w * 0.4, floorY - w * 0.42, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(cx - w * 0.4, cx + w * 0.4, floorY - w * 0.42, Spot::Table, s.scaleAt(floorY));
 }
 
 void oldLibrary(Stage& s) {
@@ -256,7 +256,7 @@ void trunk(Stage& s, double x, double floorY, double w, double h, Rgb c) {
     cairo_rectangle(cr, x + w / 2 - 14, floorY - h * 0.76, 28, 26);
     setColor(cr, hex(0xd8b060));
     cairo_fill(cr);
-    s.on(x + 8, x + w - 8, floorY - h, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x + 8, x + w - 8, floorY - h, Spot::Table, s.scaleAt(floorY));
 }
 
 void dustyAttic(Stage& s) {
@@ -532,7 +532,7 @@ void musicStand(Stage& s, double x, double floorY) {
     cairo_rectangle(cr, x + 4, floorY - 320, 44, 60);
     setColor(cr, hex(0xf4ecd8));
     cairo_fill(cr);
-    s.on(x - 66, x + 66, floorY - 250, Spot::Shelf, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x - 66, x + 66, floorY - 250, Spot::Shelf, s.scaleAt(floorY));
 }
 
 void chandelier(Stage& s, double x, double y) {
@@ -696,7 +696,7 @@ void desk(Stage& s, double x0, double x1, double top, double floorY, Rgb wood) {
     }
     cairo_rectangle(cr, x0 - 14, top - 22, x1 - x0 + 28, 26);
     fillVertical(cr, top - 22, top + 4, lighter(wood, 0.25), darker(wood, 0.2));
-    s.on(x0, x1, top - 22, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x0, x1, top - 22, Spot::Table, s.scaleAt(floorY));
 }
 
 void deskLamp(Stage& s, double x, double y) {
@@ -814,7 +814,7 @@ void pupilDesk(Stage& s, double cx, double baseY, double w, bool carries) {
     }
     cairo_rectangle(cr, cx - w / 2, top - 10, w, 16);
     fillVertical(cr, top - 10, top + 6, lighter(wood, 0.2), darker(wood, 0.2));
-    const double scale = std::max(40.0, s.out.groundScale(baseY));
+    const double scale = s.scaleAt(baseY);
     if (carries) s.on(cx - w / 2 + 8, cx + w / 2 - 8, top - 10, Spot::Table, scale);
     s.front(cx - w * 0.35, top + w * 0.1, w * 0.7, w * 0.28, [=](cairo_t* c) {
         roundedRect(c, cx - w * 0.35, top + w * 0.1, w * 0.7, w * 0.2, 6);
@@ -1018,7 +1018,7 @@ void easel(Stage& s, double cx, double floorY, double h, Rgb canvas) {
     setColor(cr, wood);
     cairo_fill(cr);
     s.keepClear(cx - cw / 2, ty, cw, ch);
-    s.on(cx - cw / 2, cx + cw / 2, ty + ch, Spot::Sill, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(cx - cw / 2, cx + cw / 2, ty + ch, Spot::Sill, s.scaleAt(floorY));
 }
 
 // A big studio window slanting into the roof.
@@ -1187,7 +1187,7 @@ void sofa(Stage& s, double x, double floorY, double w, Rgb cloth) {
         roundedRect(cr, x + 50, floorY - 100, w - 100, 90, 16);
         fillVertical(cr, floorY - 100, floorY, cloth, darker(cloth, 0.35));
     });
-    s.on(x + 40, x + w - 40, floorY - 200, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x + 40, x + w - 40, floorY - 200, Spot::Table, s.scaleAt(floorY));
 }
 
 void fireplace(Stage& s, double cx, double w, double floorY) {
@@ -1272,8 +1272,8 @@ void showcase(Stage& s, double x, double floorY, double w) {
     setColor(cr, hex(0xc8a050));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    s.on(x + 14, x + w - 14, floorY - 120, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
-    s.on(x, x + w, top - 2, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x + 14, x + w - 14, floorY - 120, Spot::Table, s.scaleAt(floorY));
+    s.on(x, x + w, top - 2, Spot::Table, s.scaleAt(floorY));
 }
 
 void museumHall(Stage& s) {
