@@ -897,9 +897,10 @@ void bedroom(Stage& s) {
     rug(s, 760, floorY + 290, 500, 80, hex(0xb04a6a));
     // A bench at the bed's foot, in front of whatever lies on the floor behind it.
     const double by = s.H - 130;
+    const Rgb cushion = s.t.accent;
     s.front(470, by - 80, 500, 80, [=](cairo_t* cr) {
         roundedRect(cr, 470, by - 80, 500, 50, 14);
-        fillVertical(cr, by - 80, by - 30, lighter(s.t.accent, 0.3), darker(s.t.accent, 0.1));
+        fillVertical(cr, by - 80, by - 30, lighter(cushion, 0.3), darker(cushion, 0.1));
         for (double lx : {490.0, 930.0}) {
             cairo_rectangle(cr, lx, by - 30, 20, 30);
             setColor(cr, hex(0x6a4a30));

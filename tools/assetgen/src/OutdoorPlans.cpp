@@ -479,6 +479,7 @@ void forestCamp(Stage& s) {
     tent(s, 560, hz + 300, 420, hex(0xe0803a));
     campfire(s, 900, hz + 360);
     s.lightAt(900, hz + 320, 700, s.H, 0.7);
+    s.out.light.colour = hex(0xffc890);  // firelight
     logSeat(s, 720, s.H - 200, 360);
     logSeat(s, 1020, hz + 260, 300);
     // Two great trunks framing the camp, their branches reaching in.
@@ -1143,6 +1144,7 @@ void moonlitGarden(Stage& s) {
     setColor(s.cr, hex(0xfff6dc));
     cairo_fill(s.cr);
     s.lightAt(760, 220, 760, s.H, 0.35);
+    s.out.light.colour = hex(0xc8d4ff);  // moonlight
     groundPlane(s, hz, hex(0x1e3a2a), hex(0x16302a), 500, true);
     // Hedges along the back, the pavilion, a pond with the moon in it.
     for (double x = 0; x < s.W; x += 180) bush(s, x + 90, hz + 40, 120, 110, hex(0x1a3a2a), false);
@@ -1170,17 +1172,18 @@ void moonlitGarden(Stage& s) {
         paintGlow(s.cr, x, y, 10, hex(0xe0ff80), 0.8);
     }
     // A rose arch in front.
-    s.front(1300, s.H - 420, 236, 300, [=](cairo_t* cr) {
-        cairo_arc(cr, 1418, s.H - 300, 118, M_PI, 2 * M_PI);
-        cairo_line_to(cr, 1536, s.H - 120);
-        cairo_move_to(cr, 1300, s.H - 300);
-        cairo_line_to(cr, 1300, s.H - 120);
+    const double H = s.H;
+    s.front(1300, H - 420, 236, 300, [=](cairo_t* cr) {
+        cairo_arc(cr, 1418, H - 300, 118, M_PI, 2 * M_PI);
+        cairo_line_to(cr, 1536, H - 120);
+        cairo_move_to(cr, 1300, H - 300);
+        cairo_line_to(cr, 1300, H - 120);
         setColor(cr, hex(0x2a4a2a));
         cairo_set_line_width(cr, 22);
         cairo_stroke(cr);
         for (int k = 0; k < 9; ++k) {
             const double a = M_PI + k * M_PI / 8;
-            cairo_arc(cr, 1418 + std::cos(a) * 118, s.H - 300 + std::sin(a) * 118, 12, 0, 2 * M_PI);
+            cairo_arc(cr, 1418 + std::cos(a) * 118, H - 300 + std::sin(a) * 118, 12, 0, 2 * M_PI);
             setColor(cr, hex(0xc84a6a));
             cairo_fill(cr);
         }
