@@ -201,7 +201,7 @@ void seasideBeach(Stage& s) {
         cairo_set_line_width(s.cr, 2 + 3 * k);
         cairo_stroke(s.cr);
     }
-    s.on(230, 330, hz + 200, Spot::Ground);
+    s.on(210, 320, hz + 200, Spot::Floor, s.scaleAt(hz + 200));  // the pier's planks
     // A row of beach huts along the back of the sand.
     const Rgb colours[] = {hex(0x3a8ad0), hex(0xe85a5a), hex(0xf8c040), hex(0x5ab07a), hex(0xb070d0)};
     for (int k = 0; k < 5; ++k) beachHut(s, 640 + k * 170, shore + 150, 130, colours[k]);
@@ -781,9 +781,10 @@ void pond(Stage& s, double cx, double cy, double rx, double ry) {
     setColor(cr, hex(0x8a8070));
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    s.area(cx - rx * 0.7, cy - ry * 0.5, rx * 1.4, ry, Spot::Water);
-    s.out.seaY0 = cy - ry * 0.5;
-    s.out.seaY1 = cy + ry * 0.5;
+    // The water's box, a little inside the ellipse's: ground lines crossing it are cut.
+    s.area(cx - rx * 0.9, cy - ry * 0.8, rx * 1.8, ry * 1.6, Spot::Water);
+    s.out.seaY0 = cy - ry * 0.8;
+    s.out.seaY1 = cy + ry * 0.8;
 }
 
 void park(Stage& s) {
@@ -824,8 +825,11 @@ void jetty(Stage& s, double x0, double x1, double farY, double nearY) {
         cairo_rectangle(cr, x + w / 2 - 6 * (0.5 + k), y, 6 * (0.5 + k), 30 * (0.5 + k));
         cairo_fill(cr);
     }
-    s.on(x0 + (x1 - x0) * 0.3 - 40, x0 + (x1 - x0) * 0.3 + 40, farY + (nearY - farY) * 0.3, Spot::Ground);
-    s.on(x0 + (x1 - x0) * 0.7 - 80, x0 + (x1 - x0) * 0.7 + 80, farY + (nearY - farY) * 0.7, Spot::Ground);
+    // The jetty's planks are a floor out on the water.
+    for (double k : {0.3, 0.7}) {
+        const double y = farY + (nearY - farY) * k, half = (w0 + (w1 - w0) * k) / 2 - 10;
+        s.on(x0 + (x1 - x0) * k - half, x0 + (x1 - x0) * k + half, y, Spot::Floor, s.scaleAt(y));
+    }
 }
 
 void reeds(Stage& s, double x0, double x1, double baseY, double h) {
@@ -965,6 +969,24 @@ void railwayStation(Stage& s) {
     cairo_set_line_width(s.cr, 5);
     cairo_stroke(s.cr);
     wallClock(s, 980, 240, 72, hex(0x2a2a2a));
+    // The departures board hanging from the canopy.
+    cairo_move_to(s.cr, 1300, 160);
+    cairo_line_to(s.cr, 1300, 250);
+    cairo_move_to(s.cr, 1460, 150);
+    cairo_line_to(s.cr, 1460, 250);
+    setColor(s.cr, hex(0x2a2a2a));
+    cairo_set_line_width(s.cr, 5);
+    cairo_stroke(s.cr);
+    cairo_rectangle(s.cr, 1240, 250, 280, 120);
+    setColor(s.cr, hex(0x1a1e24));
+    cairo_fill(s.cr);
+    for (int k = 0; k < 4; ++k) {
+        cairo_rectangle(s.cr, 1260, 266 + k * 26, s.rng.range(120, 240), 8);
+        setColor(s.cr, hex(0xf0c040));
+        cairo_fill(s.cr);
+    }
+    s.keepClear(1240, 250, 280, 120);
+    s.on(1240, 1520, 246, Spot::Shelf, s.scaleAt(hz + 200));
     bench(s, 1200, hz + 300, 300, hex(0x8a5a32));
     crate(s, 1330, s.H - 130, 170, 140, true);
     crate(s, 1340, s.H - 270, 140, 110, false);
@@ -1074,6 +1096,7 @@ void picnicMeadow(Stage& s) {
     setColor(s.cr, hex(0x6ab0d8));
     cairo_fill(s.cr);
     swingTree(s, 200, hz + 460, 620);
+    birdhouse(s, 1000, hz + 60, 320);
     // The blanket with its basket, a hamper lid open.
     const double bx = 760, by = hz + 420;
     cairo_save(s.cr);
