@@ -133,12 +133,12 @@ void cosyKitchen(Stage& s) {
     const double counterTop = floorY - 230;
     window(s, 140, 220, 300, 250);
     s.lightAt(290, 340, 900, 900, 0.6);
-    cupboard(s, 560, 70, 300, 250, wood, 3);
+    cupboard(s, 890, 70, 330, 250, wood, 3);
     fridge(s, s.W - 280, floorY);
     counter(s, 40, s.W - 300, counterTop, floorY, wood, top);
     stove(s, 620, counterTop, floorY);
-    panRail(s, 900, s.W - 320, 110);
-    wallShelf(s, 920, s.W - 330, 360, wood);
+    panRail(s, 900, 1210, 290);
+    wallShelf(s, 900, 1220, 450, wood);
     wallShelf(s, 80, 480, 110, wood);
     // The kitchen table in front, its chair backs hiding what stands behind.
     woodTable(s, 760, floorY + 140, 560, 150, darker(wood, 0.05));
