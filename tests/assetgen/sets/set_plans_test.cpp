@@ -92,6 +92,15 @@ TEST(SetPlans, ThingsCanStandInEveryThirdOfThePicture) {
             }
             for (int k = 0; k < 3; ++k) areas[k] += a.box.y < third * (k + 1) && a.box.y + a.box.h > third * k;
         }
+        // Nothing stands on open water: no ground line runs across a pond, a lake or the sea.
+        for (const Support& s : l.supports) {
+            if (s.kind != Spot::Ground) continue;
+            for (const Area& w : l.areas) {
+                const bool crosses = w.kind == Spot::Water && s.y > w.box.y && s.y < w.box.y + w.box.h &&
+                                     s.x0 < w.box.x + w.box.w && s.x1 > w.box.x;
+                EXPECT_FALSE(crosses) << "ground at " << s.y << " runs over water";
+            }
+        }
         for (int k = 0; k < 3; ++k) {
             EXPECT_GE(lines[k], 1) << "third " << k;
             EXPECT_GE(lines[k] + areas[k], 2) << "third " << k;

@@ -52,6 +52,34 @@ void bareWall(const Stage& stage, SetLayout& out) {
     out.areas = std::move(split);
 }
 
+// Ground lines run across the whole picture; where one crosses a pond, a lake
+// or the sea it is cut, so that nothing stands on the water (jetties, piers
+// and boats are supports of their own kinds).
+void keepGroundOffWater(SetLayout& out) {
+    std::vector<Support> kept;
+    for (const Support& s : out.supports) {
+        std::vector<std::pair<double, double>> spans{{s.x0, s.x1}};
+        if (s.kind == Spot::Ground) {
+            for (const Area& w : out.areas) {
+                if (w.kind != Spot::Water || s.y < w.box.y - 10 || s.y > w.box.y + w.box.h + 10) continue;
+                std::vector<std::pair<double, double>> cut;
+                for (const auto& [a, b] : spans) {
+                    if (a < w.box.x) cut.push_back({a, std::min<double>(b, w.box.x)});
+                    if (b > w.box.x + w.box.w) cut.push_back({std::max<double>(a, w.box.x + w.box.w), b});
+                }
+                spans = cut;
+            }
+        }
+        if (s.kind != Spot::Ground) {
+            kept.push_back(s);
+            continue;
+        }
+        for (const auto& [a, b] : spans)
+            if (b - a >= 60) kept.push_back({a, b, s.y, s.kind, s.pxPerMetre});
+    }
+    out.supports = std::move(kept);
+}
+
 }  // namespace
 
 SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double width, double height, int /*level*/) {
@@ -64,6 +92,7 @@ SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double wid
     Stage stage{cr, theme, rng, width, height, out, wallScale, {}};
     plan->paint(stage);
     bareWall(stage, out);
+    keepGroundOffWater(out);
     keepCoarseView(out);
     return out;
 }

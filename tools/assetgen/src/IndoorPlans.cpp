@@ -133,12 +133,12 @@ void cosyKitchen(Stage& s) {
     const double counterTop = floorY - 230;
     window(s, 140, 220, 300, 250);
     s.lightAt(290, 340, 900, 900, 0.6);
-    cupboard(s, 560, 70, 300, 250, wood, 3);
+    cupboard(s, 890, 70, 330, 250, wood, 3);
     fridge(s, s.W - 280, floorY);
     counter(s, 40, s.W - 300, counterTop, floorY, wood, top);
     stove(s, 620, counterTop, floorY);
-    panRail(s, 900, s.W - 320, 110);
-    wallShelf(s, 920, s.W - 330, 360, wood);
+    panRail(s, 900, 1210, 290);
+    wallShelf(s, 900, 1220, 450, wood);
     wallShelf(s, 80, 480, 110, wood);
     // The kitchen table in front, its chair backs hiding what stands behind.
     woodTable(s, 760, floorY + 140, 560, 150, darker(wood, 0.05));
@@ -182,7 +182,7 @@ void armchair(Stage& s, double cx, double floorY, double w, Rgb cloth, bool isFr
         paint(s.cr);
         cairo_restore(s.cr);
     }
-    s.on(cx - w * 0.4, cx + w * 0.4, floorY - w * 0.42, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(cx - w * 0.4, cx + w * 0.4, floorY - w * 0.42, Spot::Table, s.scaleAt(floorY));
 }
 
 void oldLibrary(Stage& s) {
@@ -256,7 +256,7 @@ void trunk(Stage& s, double x, double floorY, double w, double h, Rgb c) {
     cairo_rectangle(cr, x + w / 2 - 14, floorY - h * 0.76, 28, 26);
     setColor(cr, hex(0xd8b060));
     cairo_fill(cr);
-    s.on(x + 8, x + w - 8, floorY - h, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x + 8, x + w - 8, floorY - h, Spot::Table, s.scaleAt(floorY));
 }
 
 void dustyAttic(Stage& s) {
@@ -277,6 +277,7 @@ void dustyAttic(Stage& s) {
     // Boards nailed across the rafters.
     wallShelf(s, 240, 460, 330, darker(s.t.second, 0.1));
     wallShelf(s, 1076, 1296, 330, darker(s.t.second, 0.1));
+    wallShelf(s, 260, 620, 560, darker(s.t.second, 0.1));
     trunk(s, 200, floorY + 120, 300, 170, hex(0x6a3a2a));
     trunk(s, 1080, floorY + 60, 250, 140, hex(0x3a4a5a));
     cupboard(s, 1180, 420, 220, floorY + 20, hex(0x7a5a3a), 2);
@@ -532,7 +533,7 @@ void musicStand(Stage& s, double x, double floorY) {
     cairo_rectangle(cr, x + 4, floorY - 320, 44, 60);
     setColor(cr, hex(0xf4ecd8));
     cairo_fill(cr);
-    s.on(x - 66, x + 66, floorY - 250, Spot::Shelf, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x - 66, x + 66, floorY - 250, Spot::Shelf, s.scaleAt(floorY));
 }
 
 void chandelier(Stage& s, double x, double y) {
@@ -578,6 +579,10 @@ void musicRoom(Stage& s) {
         s.keepClear(cx - 40 * sc, cy - 110 * sc, 80 * sc, 180 * sc);
     }
     wallShelf(s, 470, 1070, 96, hex(0x6a4424));
+    for (double x : {336.0, 1084.0}) {
+        wallShelf(s, x, x + 120, 300, hex(0x6a4424));
+        wallShelf(s, x, x + 120, 470, hex(0x6a4424));
+    }
     uprightPiano(s, 470, floorY + 20, 600);
     chairBack(s, 770, floorY + 200, 130, hex(0x4a2a1a));
     musicStand(s, 1250, floorY + 200);
@@ -696,7 +701,7 @@ void desk(Stage& s, double x0, double x1, double top, double floorY, Rgb wood) {
     }
     cairo_rectangle(cr, x0 - 14, top - 22, x1 - x0 + 28, 26);
     fillVertical(cr, top - 22, top + 4, lighter(wood, 0.25), darker(wood, 0.2));
-    s.on(x0, x1, top - 22, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x0, x1, top - 22, Spot::Table, s.scaleAt(floorY));
 }
 
 void deskLamp(Stage& s, double x, double y) {
@@ -742,15 +747,17 @@ void study(Stage& s) {
     s.lightAt(620, floorY - 250, 900, floorY + 100, 0.7);
     bookcase(s, 1160, 60, 330, floorY + 8);
     // A wall map over the fireplace-less side.
-    cairo_rectangle(s.cr, 90, 130, 360, 240);
+    wallShelf(s, 80, 460, 96, hex(0x5a3a22));
+    for (double y : {220.0, 400.0}) wallShelf(s, 960, 1150, y, hex(0x5a3a22));
+    cairo_rectangle(s.cr, 90, 150, 360, 230);
     setColor(s.cr, hex(0xe8d8b0));
     cairo_fill(s.cr);
     for (int k = 0; k < 5; ++k) {
-        blobPath(s.cr, s.rng, 130 + s.rng.range(0, 280), 170 + s.rng.range(0, 160), 50, 30, 0.35);
+        blobPath(s.cr, s.rng, 130 + s.rng.range(0, 280), 190 + s.rng.range(0, 150), 50, 30, 0.35);
         setColor(s.cr, hex(0x9ab080), 0.8);
         cairo_fill(s.cr);
     }
-    s.keepClear(90, 130, 360, 240);
+    s.keepClear(90, 150, 360, 230);
     wallShelf(s, 80, 460, 470, hex(0x5a3a22));
     globe(s, 240, floorY + 160);
     chairBack(s, 770, floorY + 150, 150, hex(0x4a2a18));
@@ -769,6 +776,8 @@ void antiqueShop(Stage& s) {
     grandfatherClock(s, 1180, floorY + 10);
     cupboard(s, 1360, 560, 160, floorY + 10, hex(0x6a4a2a), 1);
     wallShelf(s, 1340, 1520, 320, hex(0x6a4a2a));
+    wallShelf(s, 1340, 1520, 470, hex(0x6a4a2a));
+    wallShelf(s, 640, 1160, 420, hex(0x6a4a2a));
     for (double x : {700.0, 900.0, 1090.0}) hangingLamp(s, x, 0, s.rng.range(60, 140), hex(0x9a5a3a));
     s.lightAt(900, 160, 700, 1000, 0.45);
     // The shop counter with a brass till.
@@ -814,7 +823,7 @@ void pupilDesk(Stage& s, double cx, double baseY, double w, bool carries) {
     }
     cairo_rectangle(cr, cx - w / 2, top - 10, w, 16);
     fillVertical(cr, top - 10, top + 6, lighter(wood, 0.2), darker(wood, 0.2));
-    const double scale = std::max(40.0, s.out.groundScale(baseY));
+    const double scale = s.scaleAt(baseY);
     if (carries) s.on(cx - w / 2 + 8, cx + w / 2 - 8, top - 10, Spot::Table, scale);
     s.front(cx - w * 0.35, top + w * 0.1, w * 0.7, w * 0.28, [=](cairo_t* c) {
         roundedRect(c, cx - w * 0.35, top + w * 0.1, w * 0.7, w * 0.2, 6);
@@ -827,7 +836,10 @@ void classroom(Stage& s) {
     room(s, floorY, 2.2, FloorKind::Planks, hex(0xb08a5a), hex(0x8a6a40), s.W * 0.5);
     blackboard(s, 420, 150, 700, 320);
     wallClock(s, 770, 75, 45, hex(0x3a3a3a));
-    for (double x : {60.0, 1290.0}) window(s, x, 130, 190, 360);
+    for (double x : {60.0, 1290.0}) {
+        window(s, x, 130, 190, 360);
+        cupboard(s, x - 20, 560, 230, floorY + 10, hex(0xb08a5a), 2);
+    }
     s.lightAt(150, 300, 900, 1000, 0.5);
     bookcase(s, 1140, 200, 130, floorY + 6);
     wallShelf(s, 300, 700, 110, hex(0x8a6a40));
@@ -894,12 +906,15 @@ void bedroom(Stage& s) {
     s.keepClear(50, 340, 160, 160);
     wallShelf(s, 560, 860, 460, hex(0x9a6a4a));
     wallShelf(s, 890, 1190, 300, hex(0x9a6a4a));
+    wallShelf(s, 890, 1190, 130, hex(0x9a6a4a));
+    wallShelf(s, 40, 420, 110, hex(0x9a6a4a));
     rug(s, 760, floorY + 290, 500, 80, hex(0xb04a6a));
     // A bench at the bed's foot, in front of whatever lies on the floor behind it.
     const double by = s.H - 130;
+    const Rgb cushion = s.t.accent;
     s.front(470, by - 80, 500, 80, [=](cairo_t* cr) {
         roundedRect(cr, 470, by - 80, 500, 50, 14);
-        fillVertical(cr, by - 80, by - 30, lighter(s.t.accent, 0.3), darker(s.t.accent, 0.1));
+        fillVertical(cr, by - 80, by - 30, lighter(cushion, 0.3), darker(cushion, 0.1));
         for (double lx : {490.0, 930.0}) {
             cairo_rectangle(cr, lx, by - 30, 20, 30);
             setColor(cr, hex(0x6a4a30));
@@ -958,6 +973,13 @@ void wineRack(Stage& s, double x, double top, double w, double bottom) {
             cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
             cairo_fill(cr);
         }
+    // Boards across the rack, for the bottles laid out to taste.
+    for (double k : {0.33, 0.62}) {
+        const double by = top + (bottom - top) * k;
+        cairo_rectangle(cr, x - 6, by, w + 12, 14);
+        fillVertical(cr, by, by + 14, hex(0x8a5a32), hex(0x4a3020));
+        s.on(x, x + w, by, Spot::Shelf);
+    }
     s.on(x, x + w, top, Spot::Shelf);
 }
 
@@ -983,6 +1005,8 @@ void wineCellar(Stage& s) {
     vault(s, floorY);
     wineRack(s, 80, 360, 330, floorY - 20);
     wineRack(s, 1126, 360, 330, floorY - 20);
+    wallShelf(s, 70, 420, 250, hex(0x4a3020));
+    wallShelf(s, 1116, 1466, 250, hex(0x4a3020));
     // Barrels stacked in the middle arch.
     for (int k = 0; k < 3; ++k) barrel(s, 620 + k * 150, floorY + 40, 74, true);
     for (int k = 0; k < 2; ++k) barrel(s, 695 + k * 150, floorY + 40 - 140, 74, true);
@@ -1018,7 +1042,7 @@ void easel(Stage& s, double cx, double floorY, double h, Rgb canvas) {
     setColor(cr, wood);
     cairo_fill(cr);
     s.keepClear(cx - cw / 2, ty, cw, ch);
-    s.on(cx - cw / 2, cx + cw / 2, ty + ch, Spot::Sill, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(cx - cw / 2, cx + cw / 2, ty + ch, Spot::Sill, s.scaleAt(floorY));
 }
 
 // A big studio window slanting into the roof.
@@ -1062,8 +1086,10 @@ void artStudio(Stage& s) {
         cairo_set_line_width(s.cr, 6);
         cairo_stroke(s.cr);
     }
-    wallShelf(s, 980, 1480, 300, hex(0x8a6a40));
-    wallShelf(s, 980, 1480, 140, hex(0x8a6a40));
+    for (double y : {140.0, 280.0, 420.0}) wallShelf(s, 980, 1480, y, hex(0x8a6a40));
+    // Jars of brushes on shelves under the skylight.
+    wallShelf(s, 210, 560, 530, hex(0x8a6a40));
+    wallShelf(s, 600, 900, 480, hex(0x8a6a40));
     plinth(s, 120, floorY + 120, 140, 300, hex(0xd8d4cc));
     easel(s, 700, floorY + 240, 520, hex(0x3a7ac0));
     easel(s, 330, floorY + 180, 400, hex(0xd86a3a));
@@ -1187,7 +1213,7 @@ void sofa(Stage& s, double x, double floorY, double w, Rgb cloth) {
         roundedRect(cr, x + 50, floorY - 100, w - 100, 90, 16);
         fillVertical(cr, floorY - 100, floorY, cloth, darker(cloth, 0.35));
     });
-    s.on(x + 40, x + w - 40, floorY - 200, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x + 40, x + w - 40, floorY - 200, Spot::Table, s.scaleAt(floorY));
 }
 
 void fireplace(Stage& s, double cx, double w, double floorY) {
@@ -1272,8 +1298,8 @@ void showcase(Stage& s, double x, double floorY, double w) {
     setColor(cr, hex(0xc8a050));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    s.on(x + 14, x + w - 14, floorY - 120, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
-    s.on(x, x + w, top - 2, Spot::Table, std::max(40.0, s.out.groundScale(floorY)));
+    s.on(x + 14, x + w - 14, floorY - 120, Spot::Table, s.scaleAt(floorY));
+    s.on(x, x + w, top - 2, Spot::Table, s.scaleAt(floorY));
 }
 
 void museumHall(Stage& s) {

@@ -15,7 +15,7 @@ Rgb landscape(Stage& s, double horizon, double eyeHeight, bool showDisc = true) 
     double discX = 0, discY = 0;
     const Rgb bottom = outdoorSky(s.cr, s.t, s.rng, s.W, horizon, &discX, &discY, showDisc);
     s.lightAt(discX, discY, s.W - discX, s.H, 0.5);
-    s.area(0, 0, s.W, horizon - 60, Spot::Sky, std::max(40.0, s.out.groundScale(horizon + 80)));
+    s.area(0, 0, s.W, horizon - 60, Spot::Sky, s.scaleAt(horizon + 80));
     return bottom;
 }
 
@@ -69,7 +69,7 @@ void birdhouse(Stage& s, double x, double baseY, double h) {
     cairo_arc(cr, x, baseY - h - 40, 12, 0, 2 * M_PI);
     setColor(cr, hex(0x2a1a10));
     cairo_fill(cr);
-    s.on(x - 30, x + 30, baseY - h - 110, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(x - 30, x + 30, baseY - h - 110, Spot::Roof, s.scaleAt(baseY));
 }
 
 void sunnyGarden(Stage& s) {
@@ -119,7 +119,7 @@ void beachHut(Stage& s, double x, double baseY, double w, Rgb c) {
     cairo_rectangle(cr, x + w * 0.3, baseY - h * 0.6, w * 0.4, h * 0.6);
     setColor(cr, darker(c, 0.35));
     cairo_fill(cr);
-    s.on(x + w * 0.35, x + w * 0.65, baseY - h - w * 0.4, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(x + w * 0.35, x + w * 0.65, baseY - h - w * 0.4, Spot::Roof, s.scaleAt(baseY));
 }
 
 void umbrella(Stage& s, double x, double baseY, double r, Rgb c) {
@@ -138,7 +138,7 @@ void umbrella(Stage& s, double x, double baseY, double r, Rgb c) {
         setColor(cr, k % 2 ? hex(0xfaf6ee) : c);
         cairo_fill(cr);
     }
-    s.on(x - r * 0.5, x + r * 0.5, baseY - r * 1.7, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(x - r * 0.5, x + r * 0.5, baseY - r * 1.7, Spot::Roof, s.scaleAt(baseY));
 }
 
 // A lifeguard's lookout on stilts: its deck and roof carry things high up.
@@ -167,8 +167,8 @@ void lifeguardTower(Stage& s, double cx, double baseY) {
     cairo_rectangle(cr, cx - 120, deck, 240, 16);
     setColor(cr, hex(0xb08a5a));
     cairo_fill(cr);
-    s.on(cx - 110, cx + 110, deck, Spot::Table);
-    s.on(cx - 40, cx + 40, deck - 172, Spot::Roof);
+    s.on(cx - 110, cx + 110, deck, Spot::Table, s.scaleAt(baseY));
+    s.on(cx - 40, cx + 40, deck - 172, Spot::Roof, s.scaleAt(baseY));
 }
 
 void seasideBeach(Stage& s) {
@@ -201,13 +201,13 @@ void seasideBeach(Stage& s) {
         cairo_set_line_width(s.cr, 2 + 3 * k);
         cairo_stroke(s.cr);
     }
-    s.on(230, 330, hz + 200, Spot::Ground);
+    s.on(210, 320, hz + 200, Spot::Floor, s.scaleAt(hz + 200));  // the pier's planks
     // A row of beach huts along the back of the sand.
     const Rgb colours[] = {hex(0x3a8ad0), hex(0xe85a5a), hex(0xf8c040), hex(0x5ab07a), hex(0xb070d0)};
     for (int k = 0; k < 5; ++k) beachHut(s, 640 + k * 170, shore + 150, 130, colours[k]);
     s.on(640, 1480, shore + 150, Spot::Ground);
     palmTree(s.cr, s.rng, 1420, shore + 330, 520);
-    s.on(1300, 1520, shore + 330 - 520 * 0.88, Spot::Branch);
+    s.on(1300, 1520, shore + 330 - 520 * 0.88, Spot::Branch, s.scaleAt(shore + 330));
     umbrella(s, 760, shore + 380, 200, hex(0xe85a5a));
     lifeguardTower(s, 500, shore + 200);
     // Towels on the sand, dune grass in front.
@@ -248,8 +248,10 @@ void townHouse(Stage& s, double x, double baseY, double w, double h, Rgb wall, R
             setColor(cr, darker(wall, 0.3));
             cairo_fill(cr);
         }
-    for (double y = baseY - h + 40 + 76; y < baseY - 150 + 76; y += 130) s.on(x + 20, x + w - 20, y, Spot::Sill);
-    s.on(x + w * 0.4, x + w * 0.6, baseY - h - w * 0.45, Spot::Roof);
+    // A town house is about eight metres across.
+    const double scale = w / 8;
+    for (double y = baseY - h + 40 + 76; y < baseY - 150 + 76; y += 130) s.on(x + 20, x + w - 20, y, Spot::Sill, scale);
+    s.on(x + w * 0.4, x + w * 0.6, baseY - h - w * 0.45, Spot::Roof, scale);
 }
 
 void fountain(Stage& s, double cx, double baseY, double r) {
@@ -281,7 +283,7 @@ void fountain(Stage& s, double cx, double baseY, double r) {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    s.on(cx - r, cx + r, baseY - r * 0.2, Spot::Table, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - r, cx + r, baseY - r * 0.2, Spot::Table, s.scaleAt(baseY));
 }
 
 void villageMarket(Stage& s) {
@@ -304,7 +306,7 @@ void villageMarket(Stage& s) {
             cairo_close_path(s.cr);
             setColor(s.cr, hex(0x5a6a7a));
             cairo_fill(s.cr);
-            s.on(x + 60, x + 160, hz - 560, Spot::Roof);
+            s.on(x + 60, x + 160, hz - 560, Spot::Roof, 25);
             x += 220;
             continue;
         }
@@ -318,9 +320,9 @@ void villageMarket(Stage& s) {
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 60, s.H - 120, 420, boards);
     stall(s.cr, s.t, s.rng, 1060, s.H - 120, 420, boards);
-    for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, std::max(40.0, s.out.groundScale(s.H - 120)));
-    s.on(60, 480, s.H - 120 - 330, Spot::Roof);
-    s.on(1060, 1480, s.H - 120 - 330, Spot::Roof);
+    for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
+    s.on(60, 480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
+    s.on(1060, 1480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     groundSupports(s, hz);
 }
 
@@ -340,7 +342,7 @@ void winterVillage(Stage& s) {
     cairo_close_path(s.cr);
     setColor(s.cr, hex(0xf2f6fc));
     cairo_fill(s.cr);
-    s.on(s.W * 0.55 - 40, s.W * 0.55 + 40, hz - 260, Spot::Roof);
+    s.on(s.W * 0.55 - 40, s.W * 0.55 + 40, hz - 260, Spot::Roof, 12);
     groundPlane(s, hz - 10, hex(0xf4f8ff), hex(0xdce6f0), 300, false);
     skyLight(s, 0.4);
     // The street: a trodden path narrowing to the vanishing point.
@@ -364,8 +366,8 @@ void winterVillage(Stage& s) {
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 70 : 70, gy = s.H - 40, size = 700;
         pineTree(s.cr, s.t, s.rng, x, gy, size, true);
-        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch);
-        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch);
+        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
+        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
     // A snowman in front.
     const double sx = 1320, sy = s.H - 150;
@@ -379,7 +381,7 @@ void winterVillage(Stage& s) {
     cairo_line_to(s.cr, sx, sy - 244);
     setColor(s.cr, hex(0xf08a30));
     cairo_fill(s.cr);
-    s.on(sx - 40, sx + 40, sy - 320, Spot::Roof);
+    s.on(sx - 40, sx + 40, sy - 320, Spot::Roof, s.scaleAt(sy));
     fenceFront(s, 0, 400, s.H - 100, 110, hex(0x8a6a50));
     groundSupports(s, hz);
 }
@@ -418,7 +420,7 @@ void branch(Stage& s, double x0, double y0, double x1, double y1, Rgb bark) {
     cairo_close_path(cr);
     setColor(cr, bark);
     cairo_fill(cr);
-    s.on(std::min(x0, x1) + 20, std::max(x0, x1) - 20, std::min(y0, y1), Spot::Branch);
+    s.on(std::min(x0, x1) + 20, std::max(x0, x1) - 20, std::min(y0, y1), Spot::Branch, s.scaleAt(s.H - 60));
 }
 
 void tent(Stage& s, double cx, double baseY, double w, Rgb c) {
@@ -434,7 +436,7 @@ void tent(Stage& s, double cx, double baseY, double w, Rgb c) {
     cairo_close_path(cr);
     setColor(cr, darker(c, 0.6));
     cairo_fill(cr);
-    s.on(cx - 20, cx + 20, baseY - w * 0.7, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - 20, cx + 20, baseY - w * 0.7, Spot::Roof, s.scaleAt(baseY));
 }
 
 void campfire(Stage& s, double cx, double baseY) {
@@ -463,7 +465,7 @@ void logSeat(Stage& s, double x, double baseY, double w) {
     cairo_arc(s.cr, x + w - 25, baseY - 25, 21, 0, 2 * M_PI);
     setColor(s.cr, hex(0xd8b080));
     cairo_fill(s.cr);
-    s.on(x + 20, x + w - 40, baseY - 48, Spot::Table, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(x + 20, x + w - 40, baseY - 48, Spot::Table, s.scaleAt(baseY));
 }
 
 void forestCamp(Stage& s) {
@@ -477,6 +479,7 @@ void forestCamp(Stage& s) {
     tent(s, 560, hz + 300, 420, hex(0xe0803a));
     campfire(s, 900, hz + 360);
     s.lightAt(900, hz + 320, 700, s.H, 0.7);
+    s.out.light.colour = hex(0xffc890);  // firelight
     logSeat(s, 720, s.H - 200, 360);
     logSeat(s, 1020, hz + 260, 300);
     // Two great trunks framing the camp, their branches reaching in.
@@ -516,7 +519,7 @@ void boat(Stage& s, double cx, double waterY, double w, Rgb hull) {
     setColor(cr, hex(0x5a4030));
     cairo_set_line_width(cr, std::max(2.0, w * 0.02));
     cairo_stroke(cr);
-    const double sc = std::max(40.0, s.out.groundScale(waterY));
+    const double sc = s.scaleAt(waterY);
     s.on(cx - w * 0.45, cx + w * 0.45, waterY - w * 0.2, Spot::Table, sc);
     s.on(cx - w * 0.14, cx + w * 0.14, waterY - w * 0.36, Spot::Roof, sc);
 }
@@ -547,7 +550,7 @@ void lighthouse(Stage& s, double cx, double baseY, double h) {
     cairo_fill(cr);
     cairo_rectangle(cr, cx - w1 * 0.7, baseY - h, w1 * 1.4, 12);
     cairo_fill(cr);
-    s.on(cx - w1 * 0.6, cx + w1 * 0.6, baseY - h, Spot::Roof);
+    s.on(cx - w1 * 0.6, cx + w1 * 0.6, baseY - h, Spot::Roof, h / 25);  // a lighthouse some 25 metres tall
 }
 
 void harbour(Stage& s) {
@@ -580,7 +583,7 @@ void harbour(Stage& s) {
         cairo_close_path(s.cr);
         setColor(s.cr, hex(0x5a4a4a));
         cairo_fill(s.cr);
-        s.on(x + 70, x + 110, hz - 156, Spot::Roof);
+        s.on(x + 70, x + 110, hz - 156, Spot::Roof, 12);
     }
     // Boats moored along the quay, the nearer ones bigger.
     const Rgb hulls[] = {hex(0x2a5a9a), hex(0xc84a3a), hex(0x3a8a5a), hex(0xe8b040)};
@@ -636,7 +639,7 @@ void silo(Stage& s, double x, double baseY, double w, double h) {
     cairo_arc(cr, x + w / 2, baseY - h, w / 2, M_PI, 2 * M_PI);
     setColor(cr, hex(0xa8acb4));
     cairo_fill(cr);
-    s.on(x + w * 0.3, x + w * 0.7, baseY - h - w / 2, Spot::Roof);
+    s.on(x + w * 0.3, x + w * 0.7, baseY - h - w / 2, Spot::Roof, s.scaleAt(baseY));
 }
 
 void haystack(Stage& s, double cx, double baseY, double r) {
@@ -653,7 +656,7 @@ void haystack(Stage& s, double cx, double baseY, double r) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    s.on(cx - r * 0.3, cx + r * 0.3, baseY - r * 1.05, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - r * 0.3, cx + r * 0.3, baseY - r * 1.05, Spot::Roof, s.scaleAt(baseY));
 }
 
 void farmyard(Stage& s) {
@@ -664,8 +667,8 @@ void farmyard(Stage& s) {
     skyLight(s, 0.6);
     // A big barn at the left with its hay loft, a silo beside it.
     barn(s.cr, 80, hz + 200, 520);
-    s.on(200, 480, hz + 200 - 520 * 0.7, Spot::Sill);
-    s.on(210, 470, hz + 200 - 520 * 1.0, Spot::Roof);
+    s.on(200, 480, hz + 200 - 520 * 0.7, Spot::Sill, s.scaleAt(hz + 200));
+    s.on(210, 470, hz + 200 - 520 * 1.0, Spot::Roof, s.scaleAt(hz + 200));
     silo(s, 620, hz + 180, 140, 440);
     haystack(s, 1000, hz + 160, 120);
     haystack(s, 1240, hz + 120, 90);
@@ -676,10 +679,10 @@ void farmyard(Stage& s) {
     cairo_rectangle(s.cr, 830, hz + 334, 240, 16);
     setColor(s.cr, hex(0x6ab0d8));
     cairo_fill(s.cr);
-    s.on(820, 1080, hz + 330, Spot::Table);
+    s.on(820, 1080, hz + 330, Spot::Table, s.scaleAt(hz + 400));
     house(s, 1150, hz + 360, 220, 140, hex(0xe8d8b0), hex(0x8a3a2a), false);
     fenceFront(s, 0, s.W, s.H - 110, 130, hex(0xc8a078));
-    s.on(0, s.W, s.H - 110 - 130 * 0.7 - 6, Spot::Table);
+    s.on(0, s.W, s.H - 110 - 130 * 0.7 - 6, Spot::Table, s.scaleAt(s.H - 110));
     groundSupports(s, hz);
 }
 
@@ -706,7 +709,7 @@ void ferrisWheel(Stage& s, double cx, double cy, double r) {
         roundedRect(cr, x - 26, y + 6, 52, 40, 8);
         setColor(cr, cars[k % 4]);
         cairo_fill(cr);
-        s.on(x - 22, x + 22, y + 6, Spot::Roof);
+        s.on(x - 22, x + 22, y + 6, Spot::Roof, r / 20);  // a wheel some 40 metres across
     }
 }
 
@@ -738,8 +741,8 @@ void carousel(Stage& s, double cx, double baseY, double w) {
         cairo_fill(cr);
         paintGlow(cr, x, baseY - h, 24, hex(0xffd060), 0.6);
     }
-    s.on(cx - 30, cx + 30, baseY - h - w * 0.38, Spot::Roof);
-    s.on(cx - w / 2, cx + w / 2, baseY - h, Spot::Roof);
+    s.on(cx - 30, cx + 30, baseY - h - w * 0.38, Spot::Roof, s.scaleAt(baseY));
+    s.on(cx - w / 2, cx + w / 2, baseY - h, Spot::Roof, s.scaleAt(baseY));
 }
 
 void nightFair(Stage& s) {
@@ -754,8 +757,8 @@ void nightFair(Stage& s) {
     stall(s.cr, s.t, s.rng, 80, s.H - 120, 380, boards);
     stall(s.cr, s.t, s.rng, 580, s.H - 120, 380, boards);
     stall(s.cr, s.t, s.rng, 1080, s.H - 120, 380, boards);
-    for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, std::max(40.0, s.out.groundScale(s.H - 120)));
-    for (double x : {80.0, 580.0, 1080.0}) s.on(x, x + 380, s.H - 120 - 330, Spot::Roof);
+    for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
+    for (double x : {80.0, 580.0, 1080.0}) s.on(x, x + 380, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     for (double x : {40.0, 760.0}) lampPost(s, x, hz + 200, 260, true);
     fenceFront(s, 0, s.W, s.H - 96, 80, hex(0x4a3a48));
     groundSupports(s, hz);
@@ -778,9 +781,10 @@ void pond(Stage& s, double cx, double cy, double rx, double ry) {
     setColor(cr, hex(0x8a8070));
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    s.area(cx - rx * 0.7, cy - ry * 0.5, rx * 1.4, ry, Spot::Water);
-    s.out.seaY0 = cy - ry * 0.5;
-    s.out.seaY1 = cy + ry * 0.5;
+    // The water's box, a little inside the ellipse's: ground lines crossing it are cut.
+    s.area(cx - rx * 0.9, cy - ry * 0.8, rx * 1.8, ry * 1.6, Spot::Water);
+    s.out.seaY0 = cy - ry * 0.8;
+    s.out.seaY1 = cy + ry * 0.8;
 }
 
 void park(Stage& s) {
@@ -821,8 +825,11 @@ void jetty(Stage& s, double x0, double x1, double farY, double nearY) {
         cairo_rectangle(cr, x + w / 2 - 6 * (0.5 + k), y, 6 * (0.5 + k), 30 * (0.5 + k));
         cairo_fill(cr);
     }
-    s.on(x0 + (x1 - x0) * 0.3 - 40, x0 + (x1 - x0) * 0.3 + 40, farY + (nearY - farY) * 0.3, Spot::Ground);
-    s.on(x0 + (x1 - x0) * 0.7 - 80, x0 + (x1 - x0) * 0.7 + 80, farY + (nearY - farY) * 0.7, Spot::Ground);
+    // The jetty's planks are a floor out on the water.
+    for (double k : {0.3, 0.7}) {
+        const double y = farY + (nearY - farY) * k, half = (w0 + (w1 - w0) * k) / 2 - 10;
+        s.on(x0 + (x1 - x0) * k - half, x0 + (x1 - x0) * k + half, y, Spot::Floor, s.scaleAt(y));
+    }
 }
 
 void reeds(Stage& s, double x0, double x1, double baseY, double h) {
@@ -873,8 +880,8 @@ void mountainLake(Stage& s) {
     for (int k = 0; k < 2; ++k) {
         const double x = 1300 + k * 150, gy = shore + 60 + k * 30, size = 500 + k * 80;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
-        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch);
-        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch);
+        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
+        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
     boat(s, 520, hz + 220, 200, hex(0xc86a3a));
     boat(s, 700, hz + 120, 120, hex(0x3a6ac8));
@@ -929,8 +936,7 @@ void railwayStation(Stage& s) {
             setColor(s.cr, hex(0xf0e0a0));
             cairo_fill(s.cr);
         }
-        s.on(std::min(xa, xb), std::max(xa, xb), std::min(ya - ha, yb - hb) + 4, Spot::Roof,
-             std::max(40.0, s.out.groundScale((ya + yb) / 2)));
+        s.on(std::min(xa, xb), std::max(xa, xb), std::min(ya - ha, yb - hb) + 4, Spot::Roof, s.scaleAt((ya + yb) / 2));
     }
     // The yellow line along the platform's edge.
     cairo_move_to(s.cr, vpX - 16, hz);
@@ -963,6 +969,24 @@ void railwayStation(Stage& s) {
     cairo_set_line_width(s.cr, 5);
     cairo_stroke(s.cr);
     wallClock(s, 980, 240, 72, hex(0x2a2a2a));
+    // The departures board hanging from the canopy.
+    cairo_move_to(s.cr, 1300, 160);
+    cairo_line_to(s.cr, 1300, 250);
+    cairo_move_to(s.cr, 1460, 150);
+    cairo_line_to(s.cr, 1460, 250);
+    setColor(s.cr, hex(0x2a2a2a));
+    cairo_set_line_width(s.cr, 5);
+    cairo_stroke(s.cr);
+    cairo_rectangle(s.cr, 1240, 250, 280, 120);
+    setColor(s.cr, hex(0x1a1e24));
+    cairo_fill(s.cr);
+    for (int k = 0; k < 4; ++k) {
+        cairo_rectangle(s.cr, 1260, 266 + k * 26, s.rng.range(120, 240), 8);
+        setColor(s.cr, hex(0xf0c040));
+        cairo_fill(s.cr);
+    }
+    s.keepClear(1240, 250, 280, 120);
+    s.on(1240, 1520, 246, Spot::Shelf, s.scaleAt(hz + 200));
     bench(s, 1200, hz + 300, 300, hex(0x8a5a32));
     crate(s, 1330, s.H - 130, 170, 140, true);
     crate(s, 1340, s.H - 270, 140, 110, false);
@@ -1012,7 +1036,7 @@ void orchard(Stage& s) {
                 cairo_fill(s.cr);
             }
             if (row >= 2 && x > 0 && x < s.W) {
-                const double scale = std::max(40.0, s.out.groundScale(baseY));
+                const double scale = s.scaleAt(baseY);
                 s.on(x - size * 0.3, x + size * 0.3, baseY - size * 0.92, Spot::Branch, scale);
                 s.on(x - size * 0.2, x + size * 0.2, baseY - size * 1.12, Spot::Branch, scale);
             }
@@ -1028,7 +1052,7 @@ void orchard(Stage& s) {
         cairo_set_line_width(s.cr, 10);
         cairo_stroke(s.cr);
     }
-    s.on(650, 930, hz + 260, Spot::Table);
+    s.on(650, 930, hz + 260, Spot::Table, s.scaleAt(hz + 360));
     crate(s, 1000, s.H - 120, 200, 130, true);
     crate(s, 1210, s.H - 120, 180, 120, true);
     crate(s, 1030, s.H - 250, 160, 100, false);
@@ -1053,8 +1077,8 @@ void swingTree(Stage& s, double x, double groundY, double size) {
     cairo_rectangle(s.cr, x + size * 0.23, groundY - 124, size * 0.19, 14);
     setColor(s.cr, hex(0x8a5a32));
     cairo_fill(s.cr);
-    s.on(x + size * 0.24, x + size * 0.41, groundY - 124, Spot::Table);
-    s.on(x + 40, x + size * 0.44, by - 11, Spot::Branch);
+    s.on(x + size * 0.24, x + size * 0.41, groundY - 124, Spot::Table, s.scaleAt(groundY));
+    s.on(x + 40, x + size * 0.44, by - 11, Spot::Branch, s.scaleAt(groundY));
 }
 
 void picnicMeadow(Stage& s) {
@@ -1072,6 +1096,7 @@ void picnicMeadow(Stage& s) {
     setColor(s.cr, hex(0x6ab0d8));
     cairo_fill(s.cr);
     swingTree(s, 200, hz + 460, 620);
+    birdhouse(s, 1000, hz + 60, 320);
     // The blanket with its basket, a hamper lid open.
     const double bx = 760, by = hz + 420;
     cairo_save(s.cr);
@@ -1116,8 +1141,8 @@ void gazebo(Stage& s, double cx, double baseY, double w) {
     cairo_rectangle(cr, cx - w / 2 - 20, baseY - h * 0.4, w + 40, 10);
     cairo_fill(cr);
     hangingLamp(s, cx, baseY - h, baseY - h + 60, hex(0xd8a040));
-    s.on(cx - w / 2, cx + w / 2, baseY - h * 0.4, Spot::Shelf, std::max(40.0, s.out.groundScale(baseY)));
-    s.on(cx - w / 2 - 30, cx + w / 2 + 30, baseY - h, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - w / 2, cx + w / 2, baseY - h * 0.4, Spot::Shelf, s.scaleAt(baseY));
+    s.on(cx - w / 2 - 30, cx + w / 2 + 30, baseY - h, Spot::Roof, s.scaleAt(baseY));
 }
 
 void topiary(Stage& s, double cx, double baseY, double r) {
@@ -1130,7 +1155,7 @@ void topiary(Stage& s, double cx, double baseY, double r) {
     cairo_fill(cr);
     cairo_arc(cr, cx, baseY - 60 - r * 1.3, r, 0, 2 * M_PI);
     fillVertical(cr, baseY - 60 - r * 2.3, baseY - 60 - r * 0.3, hex(0x2a5a3a), hex(0x12301e));
-    s.on(cx - r * 0.4, cx + r * 0.4, baseY - 60 - r * 2.25, Spot::Roof, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - r * 0.4, cx + r * 0.4, baseY - 60 - r * 2.25, Spot::Roof, s.scaleAt(baseY));
 }
 
 void moonlitGarden(Stage& s) {
@@ -1142,14 +1167,15 @@ void moonlitGarden(Stage& s) {
     setColor(s.cr, hex(0xfff6dc));
     cairo_fill(s.cr);
     s.lightAt(760, 220, 760, s.H, 0.35);
+    s.out.light.colour = hex(0xc8d4ff);  // moonlight
     groundPlane(s, hz, hex(0x1e3a2a), hex(0x16302a), 500, true);
     // Hedges along the back, the pavilion, a pond with the moon in it.
     for (double x = 0; x < s.W; x += 180) bush(s, x + 90, hz + 40, 120, 110, hex(0x1a3a2a), false);
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 90 : 90, gy = hz + 120, size = 640;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
-        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch);
-        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch);
+        s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
+        s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
     gazebo(s, 760, hz + 260, 420);
     pond(s, 760, hz + 420, 380, 80);
@@ -1169,17 +1195,18 @@ void moonlitGarden(Stage& s) {
         paintGlow(s.cr, x, y, 10, hex(0xe0ff80), 0.8);
     }
     // A rose arch in front.
-    s.front(1300, s.H - 420, 236, 300, [=](cairo_t* cr) {
-        cairo_arc(cr, 1418, s.H - 300, 118, M_PI, 2 * M_PI);
-        cairo_line_to(cr, 1536, s.H - 120);
-        cairo_move_to(cr, 1300, s.H - 300);
-        cairo_line_to(cr, 1300, s.H - 120);
+    const double H = s.H;
+    s.front(1300, H - 420, 236, 300, [=](cairo_t* cr) {
+        cairo_arc(cr, 1418, H - 300, 118, M_PI, 2 * M_PI);
+        cairo_line_to(cr, 1536, H - 120);
+        cairo_move_to(cr, 1300, H - 300);
+        cairo_line_to(cr, 1300, H - 120);
         setColor(cr, hex(0x2a4a2a));
         cairo_set_line_width(cr, 22);
         cairo_stroke(cr);
         for (int k = 0; k < 9; ++k) {
             const double a = M_PI + k * M_PI / 8;
-            cairo_arc(cr, 1418 + std::cos(a) * 118, s.H - 300 + std::sin(a) * 118, 12, 0, 2 * M_PI);
+            cairo_arc(cr, 1418 + std::cos(a) * 118, H - 300 + std::sin(a) * 118, 12, 0, 2 * M_PI);
             setColor(cr, hex(0xc84a6a));
             cairo_fill(cr);
         }

@@ -539,13 +539,12 @@ void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
 // ---- The stage ----
 
 void Stage::on(double x0, double x1, double y, Spot kind, double scale) {
-    if (scale <= 0)
-        scale = (kind == Spot::Floor || kind == Spot::Ground) ? std::max(40.0, out.groundScale(y)) : wallScale;
+    if (scale <= 0) scale = (kind == Spot::Floor || kind == Spot::Ground) ? scaleAt(y) : wallScale;
     out.supports.push_back({x0, x1, y, kind, scale});
 }
 
 void Stage::area(double x, double y, double w, double h, Spot kind, double scale) {
-    if (scale <= 0) scale = kind == Spot::Water ? std::max(40.0, out.groundScale(y + h / 2)) : wallScale;
+    if (scale <= 0) scale = kind == Spot::Water ? scaleAt(y + h / 2) : wallScale;
     out.areas.push_back(
         {{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)}, kind, scale});
 }
@@ -795,7 +794,7 @@ void cupboard(Stage& s, double x, double top, double w, double bottom, Rgb wood,
 void clothTable(Stage& s, double cx, double topY, double w) {
     std::vector<Shelf> top;
     table(s.cr, s.t, s.rng, cx, topY, w, top);
-    for (const Shelf& b : top) s.on(b.x0, b.x1, b.y, Spot::Table, std::max(40.0, s.out.groundScale(topY + 170)));
+    for (const Shelf& b : top) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(topY + 170));
 }
 
 void woodTable(Stage& s, double cx, double topY, double w, double legH, Rgb wood) {
@@ -806,7 +805,7 @@ void woodTable(Stage& s, double cx, double topY, double w, double legH, Rgb wood
     }
     cairo_rectangle(cr, cx - w / 2, topY - 8, w, 22);
     fillVertical(cr, topY - 8, topY + 14, lighter(wood, 0.25), darker(wood, 0.25));
-    s.on(cx - w / 2 + 12, cx + w / 2 - 12, topY - 8, Spot::Table, std::max(40.0, s.out.groundScale(topY + legH)));
+    s.on(cx - w / 2 + 12, cx + w / 2 - 12, topY - 8, Spot::Table, s.scaleAt(topY + legH));
 }
 
 void chairBack(Stage& s, double cx, double seatY, double w, Rgb wood) {
@@ -945,7 +944,7 @@ void crate(Stage& s, double x, double baseY, double w, double h, bool isFront) {
         paint(s.cr);
         cairo_restore(s.cr);
     }
-    s.on(x + 6, x + w - 6, baseY - h, Spot::Table, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(x + 6, x + w - 6, baseY - h, Spot::Table, s.scaleAt(baseY));
 }
 
 void plinth(Stage& s, double cx, double baseY, double w, double h, Rgb stone) {
@@ -962,7 +961,7 @@ void plinth(Stage& s, double cx, double baseY, double w, double h, Rgb stone) {
         cairo_rectangle(cr, cx - w / 2 - 10, y - 6, w + 20, 16);
         fillVertical(cr, y - 6, y + 10, lighter(stone, 0.3), darker(stone, 0.15));
     }
-    s.on(cx - w / 2, cx + w / 2, baseY - h - 6, Spot::Table, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - w / 2, cx + w / 2, baseY - h - 6, Spot::Table, s.scaleAt(baseY));
 }
 
 void bush(Stage& s, double cx, double baseY, double rx, double ry, Rgb leaf, bool isFront) {
@@ -1043,8 +1042,7 @@ void peaks(Stage& s, double baseY, double height, Rgb rock, bool snowCaps) {
                 setColor(cr, hex(0xf6f9ff));
                 cairo_fill(cr);
             }
-            if (layer == 1)
-                s.on(px - 30, px + 30, baseY - h + 40, Spot::Roof, std::max(40.0, s.out.groundScale(baseY) * 0.5));
+            if (layer == 1) s.on(px - 30, px + 30, baseY - h + 40, Spot::Roof, s.scaleAt(baseY) * 0.5);
             x += w * s.rng.range(0.5, 0.8);
         }
     }
@@ -1070,7 +1068,7 @@ void water(Stage& s, double y0, double y1, Rgb far, Rgb near) {
 
 void leafyTree(Stage& s, double x, double groundY, double size) {
     tree(s.cr, s.t, s.rng, x, groundY, size);
-    const double scale = std::max(40.0, s.out.groundScale(groundY));
+    const double scale = s.scaleAt(groundY);
     s.on(x - size * 0.15, x + size * 0.15, groundY - size * 0.7, Spot::Branch, scale);
     s.on(x - size * 0.3, x + size * 0.3, groundY - size * 0.92, Spot::Branch, scale);
     s.on(x - size * 0.2, x + size * 0.2, groundY - size * 1.12, Spot::Branch, scale);
@@ -1111,7 +1109,7 @@ void house(Stage& s, double x, double groundY, double w, double h, Rgb wall, Rgb
     cairo_rectangle(cr, x + w * 0.42, groundY - h * 0.34, w * 0.16, h * 0.34);
     setColor(cr, hex(0x6a4028));
     cairo_fill(cr);
-    const double scale = std::max(40.0, s.out.groundScale(groundY));
+    const double scale = s.scaleAt(groundY);
     s.on(x + w * 0.4, x + w * 0.6, groundY - h - rh + 8, Spot::Roof, scale);
     s.on(x - w * 0.05, x + w * 1.05, groundY - h, Spot::Roof, scale);
 }
@@ -1164,7 +1162,7 @@ void bench(Stage& s, double cx, double baseY, double w, Rgb wood) {
     }
     cairo_rectangle(cr, cx - w / 2, seat - 8, w, 12);
     fillVertical(cr, seat - 8, seat + 4, lighter(wood, 0.2), darker(wood, 0.2));
-    s.on(cx - w / 2 + 10, cx + w / 2 - 10, seat - 8, Spot::Table, std::max(40.0, s.out.groundScale(baseY)));
+    s.on(cx - w / 2 + 10, cx + w / 2 - 10, seat - 8, Spot::Table, s.scaleAt(baseY));
 }
 
 }  // namespace assetgen

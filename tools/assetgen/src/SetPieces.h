@@ -5,6 +5,7 @@
 
 #include "Backdrop.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct Stage {
     void lightAt(double x, double y, double towardX, double towardY, double strength);
     // The floor or ground: horizon line and eye height (metres) of the camera.
     void eye(double horizonY, double eyeHeight);
+    // The scale of a thing standing on the ground at height y; things at the
+    // horizon itself are far but not infinitely so.
+    double scaleAt(double y) const { return std::max(10.0, out.groundScale(y)); }
 };
 
 // Walls and floors.
