@@ -228,7 +228,7 @@ constexpr int S = 2;  // the set is painted at 2x
 
 // Drawn size limits: hidden objects stay findable and do not fill the
 // scene; clutter may be smaller (it is not searched for) and somewhat bigger.
-constexpr SizeRule kHiddenSize{46, 190, 1.35};
+constexpr SizeRule kHiddenSize{46, 190, 1.6};
 constexpr SizeRule kClutterSize{30, 160, 1.6};
 
 // Which objects hide in the level and which clutter its scene.
@@ -324,10 +324,10 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
     // The top third first: fewest things can be up there, and its boards
     // are soon full, so things for its walls and sky come first.
     for (const std::string& icon : themedFit) tryTake(icon, 0, true);
-    for (int band = 0; band < 3; ++band) {
+    for (int band = 0; band < 3; ++band)
         for (const std::string& icon : themedFit) tryTake(icon, band, false);
+    for (int band = 0; band < 3; ++band)
         for (const std::string& icon : others) tryTake(icon, band, false);
-    }
     for (const std::string& icon : themedFit) tryTake(icon, -1, false);
     for (const std::string& icon : others) tryTake(icon, -1, false);
     for (const std::string& icon : themedFit)
