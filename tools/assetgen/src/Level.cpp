@@ -443,8 +443,9 @@ IntRect boxOf(const Placed& p) {
 std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
     const Setting setting = theme.setting;
     static const std::vector<std::string> indoor{
-        "framed-picture",    "spiral-calendar", "calendar", "world-map", "wind-chime", "red-paper-lantern",
-        "mantelpiece-clock", "potted-plant",    "books",    "candle",    "basket",     "package"};
+        "framed-picture",    "spiral-calendar",   "calendar",        "world-map", "wind-chime",
+        "red-paper-lantern", "mantelpiece-clock", "potted-plant",    "candle",    "basket",
+        "package",           "wastebasket",       "closed-umbrella", "broom"};
     static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus",        "rock",
                                                   "seedling", "herb", "goose", "duck",       "spiral-shell", "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
@@ -563,7 +564,8 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
         // Pieces per place, by its size (a fraction left over is a chance of one more).
         double share = 0;
         if (place.line) share = width / 90;
-        else if (place.kind == Spot::Floor || place.kind == Spot::Ground) share = width * height / 24000;
+        else if (place.kind == Spot::Ground) share = width * height / 24000;
+        else if (place.kind == Spot::Floor) share = width * height / 45000;  // a room's floor is kept clearer
         else if (place.kind == Spot::Sky || place.kind == Spot::Wall) share = width * height / 100000;
         else share = width * height / 36000;
         const int count = static_cast<int>(share + rng.uniform());
