@@ -446,8 +446,8 @@ std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
         "framed-picture",    "spiral-calendar",   "calendar",        "world-map", "wind-chime",
         "red-paper-lantern", "mantelpiece-clock", "potted-plant",    "candle",    "basket",
         "package",           "wastebasket",       "closed-umbrella", "broom"};
-    static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus",        "rock",
-                                                  "seedling", "herb", "goose", "duck",       "spiral-shell", "wood"};
+    static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus", "rock",
+                                                  "seedling", "herb", "goose", "duck",       "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
                                                 "lotus", "rock", "seedling", "herb", "wood"};
     std::vector<std::string> out;
