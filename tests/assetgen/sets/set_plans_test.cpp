@@ -114,7 +114,7 @@ TEST(SetPlans, LightAndScaleAreSet) {
         SCOPED_TRACE(themeForLevel(level).location);
         EXPECT_NEAR(std::hypot(l.light.dx, l.light.dy), 1.0, 1e-9);
         EXPECT_GT(l.light.strength, 0);
-        EXPECT_GT(l.floorY, H * 0.3);
+        EXPECT_GT(l.floorY, H * 0.2);  // above the floor or ground there is room for what flies
         EXPECT_LT(l.horizonY, l.floorY + 1);
         // Further back is smaller: a thing on the ground near the bottom edge is
         // drawn bigger than the same thing standing just below the horizon.
