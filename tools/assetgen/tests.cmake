@@ -6,7 +6,8 @@ if(assetgen_test_sources)
   target_link_libraries(assetgen_tests PRIVATE GTest::gtest_main ZLIB::ZLIB JPEG::JPEG PkgConfig::TINYXML2)
   add_dependencies(assetgen_tests zandrel-assetgen)
   target_compile_definitions(assetgen_tests PRIVATE
-    ASSETGEN_EXE="$<TARGET_FILE:zandrel-assetgen>")
+    ASSETGEN_EXE="$<TARGET_FILE:zandrel-assetgen>"
+    ASSETGEN_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   # One process generates the tree once for all its cases.
   add_test(NAME assetgen_tests COMMAND assetgen_tests)
   set_tests_properties(assetgen_tests PROPERTIES TIMEOUT 300)

@@ -228,7 +228,7 @@ constexpr int S = 2;  // the set is painted at 2x
 
 // Drawn size limits: hidden objects stay findable and do not fill the
 // scene; clutter may be smaller (it is not searched for) and somewhat bigger.
-constexpr SizeRule kHiddenSize{46, 170, 1.35};
+constexpr SizeRule kHiddenSize{46, 190, 1.35};
 constexpr SizeRule kClutterSize{30, 160, 1.6};
 
 // Which objects hide in the level and which clutter its scene.
@@ -300,8 +300,8 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
     // those that fill a short third are taken first, the theme's own before
     // others. An object whose silhouette is too like one already taken is left
     // for the clutter. A few spares go last, for objects that find no free spot.
-    const std::size_t wanted = kObjectsPerLevel + 12;
-    constexpr std::size_t kPerThird = 14;
+    const std::size_t wanted = kObjectsPerLevel + 24;
+    constexpr std::size_t kPerThird = 9;
     std::size_t inReach[3] = {0, 0, 0};
     std::map<std::string, unsigned> reachOf;
     std::vector<std::vector<float>> shapes;
@@ -440,14 +440,17 @@ IntRect boxOf(const Placed& p) {
 
 // What fills a wall, the sky or the water when the theme brings nothing that
 // can be there.
-std::vector<std::string> fillers(const EmojiArt& art, Setting setting) {
+std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
+    const Setting setting = theme.setting;
     static const std::vector<std::string> indoor{
         "framed-picture",    "spiral-calendar", "calendar", "world-map", "wind-chime", "red-paper-lantern",
         "mantelpiece-clock", "potted-plant",    "books",    "candle",    "basket",     "package"};
     static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus",        "rock",
                                                   "seedling", "herb", "goose", "duck",       "spiral-shell", "wood"};
+    static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
+                                                "lotus", "rock", "seedling", "herb", "wood"};
     std::vector<std::string> out;
-    for (const std::string& icon : setting == Setting::Indoor ? indoor : outdoor)
+    for (const std::string& icon : setting == Setting::Indoor ? indoor : theme.time == Time::Night ? night : outdoor)
         if (art.has(icon)) out.push_back(icon);
     return out;
 }
@@ -471,8 +474,8 @@ struct ClutterDealer {
         if (!strays.empty() && rng.chance(0.08)) icon = strays.deal(test, kMaxUses);
         if (icon.empty()) icon = own.deal(test, kMaxUses);
         if (icon.empty()) icon = filler.deal(test, kMaxUses);
-        if (icon.empty() && maxUses > kMaxUses) icon = own.deal(test, maxUses);
         if (icon.empty() && maxUses > kMaxUses) icon = filler.deal(test, maxUses);
+        if (icon.empty() && maxUses > kMaxUses) icon = own.deal(test, maxUses);
         return icon;
     }
 };
@@ -481,7 +484,7 @@ ClutterDealer clutterDealer(const EmojiArt& art, const Theme& theme, const Natur
                             const ObjectChoice& choice, const std::vector<Hidden>& hidden) {
     ClutterDealer d{Deck(choice.clutter, rng),
                     Deck(choice.strays, rng),
-                    Deck(fillers(art, theme.setting), rng),
+                    Deck(fillers(art, theme), rng),
                     rng,
                     nature,
                     theme.setting,
@@ -557,12 +560,13 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
     };
     for (const Place& place : places.all()) {
         const double width = place.x1 - place.x0, height = place.y1 - place.y0;
-        int count = 0;
-        if (place.line) count = static_cast<int>(width / 90);
-        else if (place.kind == Spot::Floor || place.kind == Spot::Ground)
-            count = static_cast<int>(width * height / 24000);
-        else if (place.kind == Spot::Sky || place.kind == Spot::Wall) count = static_cast<int>(width * height / 100000);
-        else count = static_cast<int>(width * height / 36000);
+        // Pieces per place, by its size (a fraction left over is a chance of one more).
+        double share = 0;
+        if (place.line) share = width / 90;
+        else if (place.kind == Spot::Floor || place.kind == Spot::Ground) share = width * height / 24000;
+        else if (place.kind == Spot::Sky || place.kind == Spot::Wall) share = width * height / 100000;
+        else share = width * height / 36000;
+        const int count = static_cast<int>(share + rng.uniform());
         const double turn = place.kind == Spot::Sky ? 0.4 : place.line ? 0.08 : 0.2;
         for (int i = 0; i < std::min(count, 40); ++i) tryPlace(place, turn);
     }
@@ -685,12 +689,16 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
         Put put;
         std::size_t place;
     };
-    // Free spots for an object, up to eight in each third (only in `onlyBand` when it is given).
-    auto candidates = [&](const std::string& icon, const Nature& n, int onlyBand, std::size_t skip) {
+    // Free spots for an object, up to eight in each third (only in `onlyBand`
+    // when it is given); `lap`: how much of its frame may lie over another's.
+    auto candidates = [&](const std::string& icon, const Nature& n, int onlyBand, std::size_t skip, double lap = 0.06) {
         std::vector<Candidate> good;
         std::vector<std::size_t> fitting;
+        const double third = (H - kBarReserve) / 3.0;
         for (std::size_t k = 0; k < all.size(); ++k)
-            if (n.can(all[k].kind)) fitting.push_back(k);
+            if (n.can(all[k].kind) &&
+                (onlyBand < 0 || (all[k].y1 + 100 > onlyBand * third && all[k].y0 - 200 < (onlyBand + 1) * third)))
+                fitting.push_back(k);
         if (fitting.empty()) return good;
         int perBand[3] = {0, 0, 0};
         for (int attempt = 0; attempt < 900 && good.size() < 24; ++attempt) {
@@ -717,7 +725,7 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
             bool clash = false;
             for (std::size_t j = 0; j < hidden.size() && !clash; ++j)
                 clash = j != skip && overlapArea(box, hidden[j].box) >
-                                         0.06 * std::min(box.w * box.h, hidden[j].box.w * hidden[j].box.h);
+                                         lap * std::min(box.w * box.h, hidden[j].box.w * hidden[j].box.h);
             for (const IntRect& c : layout.calm)
                 if (overlapArea(box, c) > 0.3 * box.w * box.h) clash = true;
             if (!clash && perBand[band] < 8) good.push_back({p, box, put, k}), ++perBand[band];
@@ -758,6 +766,15 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
         ++inBand[bandOf(h.box.y + h.box.h / 2.0)];
         hidden.push_back(std::move(h));
     }
+    // A crowded set: the spares that found no spot may lap a little more over the others.
+    for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
+        const std::string& icon = hiddenIcons[i];
+        if (std::any_of(hidden.begin(), hidden.end(), [&](const Hidden& h) { return h.art.icon == icon; })) continue;
+        Hidden h;
+        if (!settle(candidates(icon, nature.of(icon, theme.setting), -1, hidden.size(), 0.2), icon, h)) continue;
+        ++inBand[bandOf(h.box.y + h.box.h / 2.0)];
+        hidden.push_back(std::move(h));
+    }
     // A third still short of its fifth takes objects from the fullest third
     // that can be there as well.
     const int fifth = (static_cast<int>(hidden.size()) + 4) / 5;
@@ -770,6 +787,22 @@ std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const N
             if (!settle(candidates(icon, nature.of(icon, theme.setting), band, i), icon, h)) continue;
             hidden[i] = std::move(h);
             --inBand[from];
+            ++inBand[band];
+        }
+        // Or a spare that can be there takes the place of the fullest third's last object.
+        for (std::size_t s = 0; s < hiddenIcons.size() && inBand[band] < fifth; ++s) {
+            const std::string& icon = hiddenIcons[s];
+            if (std::any_of(hidden.begin(), hidden.end(), [&](const Hidden& h) { return h.art.icon == icon; }))
+                continue;
+            const int fullest = static_cast<int>(std::max_element(inBand, inBand + 3) - inBand);
+            std::size_t out = hidden.size();
+            for (std::size_t i = hidden.size(); i-- > 0 && out == hidden.size();)
+                if (bandOf(hidden[i].box.y + hidden[i].box.h / 2.0) == fullest) out = i;
+            if (out == hidden.size() || inBand[fullest] <= fifth + 1) break;
+            Hidden h;
+            if (!settle(candidates(icon, nature.of(icon, theme.setting), band, out), icon, h)) continue;
+            hidden[out] = std::move(h);
+            --inBand[fullest];
             ++inBand[band];
         }
     }

@@ -37,6 +37,16 @@ Places::Places(const SetLayout& layout, Setting setting, double width, double pl
             add(top, bottom);
         }
     }
+    cols_ = static_cast<int>(std::ceil(width / kCell));
+    rows_ = static_cast<int>(std::ceil(playBottom / kCell));
+    for (const Place& p : places_) {
+        if (p.line || followsGround(p.kind)) continue;
+        std::vector<bool>& grid = cover_[p.kind];
+        grid.resize(static_cast<std::size_t>(cols_ * rows_), false);
+        for (int r = static_cast<int>(std::ceil(p.y0 / kCell)); r < rows_ && (r + 1) * kCell <= p.y1; ++r)
+            for (int c = static_cast<int>(std::ceil(p.x0 / kCell)); c < cols_ && (c + 1) * kCell <= p.x1; ++c)
+                grid[static_cast<std::size_t>(r * cols_ + c)] = true;
+    }
     places_.erase(std::remove_if(places_.begin(), places_.end(),
                                  [&](const Place& p) { return p.x1 - p.x0 < 24 || p.y0 >= playBottom; }),
                   places_.end());
@@ -55,6 +65,21 @@ Places::Places(const SetLayout& layout, Setting setting, double width, double pl
         typical_ = std::max(1.0, scales[scales.size() / 2]);
         boost_ = std::clamp(46.0 / (0.2 * typical_), 1.0, 2.0);
     }
+}
+
+bool Places::inside(Spot kind, double x0, double y0, double x1, double y1) const {
+    auto it = cover_.find(kind);
+    if (it == cover_.end()) return false;
+    // The box's own edge may overhang a cell's width.
+    const int c0 = static_cast<int>(std::floor((x0 + kCell * 0.5) / kCell)),
+              c1 = static_cast<int>((x1 - kCell * 0.5) / kCell);
+    const int r0 = static_cast<int>(std::floor((y0 + kCell * 0.5) / kCell)),
+              r1 = static_cast<int>((y1 - kCell * 0.5) / kCell);
+    if (c0 < 0 || r0 < 0 || c1 >= cols_ || r1 >= rows_) return false;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (!it->second[static_cast<std::size_t>(r * cols_ + c)]) return false;
+    return true;
 }
 
 double Places::scaleAt(const Place& p, double footY) const {
@@ -105,7 +130,7 @@ bool Places::put(Random& rng, const Place& p, const Nature& n, const SizeRule& r
         out.longSide = drawnAt(n, out.pxPerMetre, p.kind, rule);
         if (out.longSide <= 0) return false;
         extent(out.longSide, rw, rh);
-        return rw <= p.x1 - p.x0 + 8;
+        return !(p.line || followsGround(p.kind)) || rw <= p.x1 - p.x0 + 8;
     };
     auto alongX = [&] { return rng.range(p.x0 + rw / 2, std::max(p.x0 + rw / 2 + 1, p.x1 - rw / 2)); };
     if (p.line) {
@@ -130,11 +155,12 @@ bool Places::put(Random& rng, const Place& p, const Nature& n, const SizeRule& r
             out.cy = out.footY - rh * 0.4;  // a third of it under the surface line
             return true;
         default: {
-            // Walls, sky, tree crowns, roofs: the whole thing inside the area.
+            // Walls, sky, tree crowns, roofs: the centre in this area, the
+            // whole thing within the areas of its kind.
             if (!sizeAt(p.y1)) return false;
-            if (rh > p.y1 - p.y0 + 8) return false;
-            out.cx = alongX();
-            out.cy = rng.range(p.y0 + rh / 2, std::max(p.y0 + rh / 2 + 1, p.y1 - rh / 2));
+            out.cx = rng.range(p.x0, p.x1);
+            out.cy = rng.range(p.y0, p.y1);
+            if (!inside(p.kind, out.cx - rw / 2, out.cy - rh / 2, out.cx + rw / 2, out.cy + rh / 2)) return false;
             out.footY = out.sits == Sits::Hang ? out.cy - rh / 2 : out.cy + rh / 2;
             return true;
         }

@@ -71,6 +71,12 @@ public:
     bool fits(const Nature& n, const SizeRule& rule) const { return reach(n, rule) != 0; }
 
 private:
+    // Whether a box lies wholly in the union of the set's areas of one kind
+    // (a set may describe one wall as many strips).
+    bool inside(Spot kind, double x0, double y0, double x1, double y1) const;
+    static constexpr int kCell = 16;
+    std::map<Spot, std::vector<bool>> cover_;  // per kind: grid cells wholly in one of its areas
+    int cols_ = 0, rows_ = 0;
     double drawnAt(const Nature& n, double pxPerMetre, Spot kind, const SizeRule& rule) const;
     double drawnScale(double pxPerMetre) const;
     std::vector<Place> places_;
