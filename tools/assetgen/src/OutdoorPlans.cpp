@@ -858,6 +858,10 @@ void mountainLake(Stage& s) {
     landscape(s, hz, 1.6);
     skyLight(s, 0.55);
     peaks(s, hz + 10, 420, hex(0x6a7488), true);
+    // The far shore under the trees.
+    cairo_rectangle(s.cr, 0, hz - 10, s.W, 40);
+    setColor(s.cr, hex(0x3a5a32));
+    cairo_fill(s.cr);
     for (int i = 0; i < 14; ++i)
         pineTree(s.cr, s.t, s.rng, i * 115 + s.rng.range(-20, 20), hz + 20, s.rng.range(110, 170), false);
     const double shore = 850;
