@@ -74,13 +74,20 @@ TEST(SetPlans, ThingsCanStandInEveryThirdOfThePicture) {
         SCOPED_TRACE(themeForLevel(level).location);
         // Lines to stand on, and areas (walls, sky, water) to hang, fly or float in.
         int lines[3] = {0, 0, 0}, areas[3] = {0, 0, 0};
+        // Everything lies inside the picture (things placed by them must be).
         for (const Support& s : l.supports) {
             EXPECT_LT(s.x0, s.x1);
+            EXPECT_GE(s.x0, 0);
+            EXPECT_LE(s.x1, W);
+            EXPECT_GE(s.y, 0);
+            EXPECT_LE(s.y, H);
             EXPECT_GT(s.pxPerMetre, 0);
             if (s.y >= 0 && s.y < H - kBar) ++lines[static_cast<int>(s.y / third)];
         }
         for (const Area& a : l.areas) {
             EXPECT_FALSE(a.box.empty());
+            EXPECT_TRUE(a.box.x >= 0 && a.box.y >= 0 && a.box.x + a.box.w <= W && a.box.y + a.box.h <= H)
+                << "area " << a.box.x << "," << a.box.y << " " << a.box.w << "x" << a.box.h;
             EXPECT_GT(a.pxPerMetre, 0);
             // A wall to hang things on is bare wall, not a window or a picture.
             if (a.kind == Spot::Wall) {
@@ -114,7 +121,7 @@ TEST(SetPlans, LightAndScaleAreSet) {
         SCOPED_TRACE(themeForLevel(level).location);
         EXPECT_NEAR(std::hypot(l.light.dx, l.light.dy), 1.0, 1e-9);
         EXPECT_GT(l.light.strength, 0);
-        EXPECT_GT(l.floorY, H * 0.3);
+        EXPECT_GT(l.floorY, H * 0.2);  // above the floor or ground there is room for what flies
         EXPECT_LT(l.horizonY, l.floorY + 1);
         // Further back is smaller: a thing on the ground near the bottom edge is
         // drawn bigger than the same thing standing just below the horizon.

@@ -858,6 +858,10 @@ void mountainLake(Stage& s) {
     landscape(s, hz, 1.6);
     skyLight(s, 0.55);
     peaks(s, hz + 10, 420, hex(0x6a7488), true);
+    // The far shore under the trees.
+    cairo_rectangle(s.cr, 0, hz - 10, s.W, 40);
+    setColor(s.cr, hex(0x3a5a32));
+    cairo_fill(s.cr);
     for (int i = 0; i < 14; ++i)
         pineTree(s.cr, s.t, s.rng, i * 115 + s.rng.range(-20, 20), hz + 20, s.rng.range(110, 170), false);
     const double shore = 850;
@@ -1081,42 +1085,48 @@ void swingTree(Stage& s, double x, double groundY, double size) {
     s.on(x + 40, x + size * 0.44, by - 11, Spot::Branch, s.scaleAt(groundY));
 }
 
+// Seen from high on the hillside, the meadow's floor fills most of the
+// picture: the blanket from above, the stream winding down from the hills.
 void picnicMeadow(Stage& s) {
-    const double hz = 480;
-    landscape(s, hz, 1.6);
+    const double hz = 300;
+    landscape(s, hz, 4.0);
     skyLight(s, 0.6);
-    peaks(s, hz, 220, hex(0x8a9ab0), false);
-    // Rolling meadow with a stream winding through.
-    groundPlane(s, hz - 10, hex(0x7ab84a), hex(0xa8c868), 700, true);
-    cairo_move_to(s.cr, 1100, hz);
-    cairo_curve_to(s.cr, 900, hz + 120, 1400, hz + 220, 1300, s.H);
+    peaks(s, hz, 150, hex(0x8a9ab0), false);
+    groundPlane(s, hz - 10, hex(0x7ab84a), hex(0xa8c868), 900, true);
+    cairo_move_to(s.cr, 1150, hz);
+    cairo_curve_to(s.cr, 900, hz + 200, 1450, hz + 400, 1250, s.H);
     cairo_line_to(s.cr, 1500, s.H);
-    cairo_curve_to(s.cr, 1560, hz + 220, 1000, hz + 120, 1140, hz);
+    cairo_curve_to(s.cr, 1600, hz + 400, 1040, hz + 200, 1180, hz);
     cairo_close_path(s.cr);
     setColor(s.cr, hex(0x6ab0d8));
     cairo_fill(s.cr);
-    swingTree(s, 200, hz + 460, 620);
-    birdhouse(s, 1000, hz + 60, 320);
-    // The blanket with its basket, a hamper lid open.
-    const double bx = 760, by = hz + 420;
+    for (int k = 0; k < 6; ++k) {
+        const double y = hz + 60 + k * 110, sc = depthScale(s, y), x = s.rng.range(300, 1000);
+        flowerBed(s.cr, s.rng, x, x + 500 * sc, y);
+    }
+    swingTree(s, 160, hz + 620, 700);
+    birdhouse(s, 980, hz + 120, 220);
+    // The blanket seen from above, a check of red and white.
+    const double bx = 700, by = hz + 560, bw = 620, bh = 340;
     cairo_save(s.cr);
     cairo_translate(s.cr, bx, by);
-    cairo_scale(s.cr, 1, 0.35);
-    roundedRect(s.cr, -330, -260, 660, 520, 30);
-    cairo_restore(s.cr);
+    cairo_move_to(s.cr, -bw * 0.42, -bh / 2);
+    cairo_line_to(s.cr, bw * 0.42, -bh / 2);
+    cairo_line_to(s.cr, bw / 2, bh / 2);
+    cairo_line_to(s.cr, -bw / 2, bh / 2);
+    cairo_close_path(s.cr);
     setColor(s.cr, hex(0xd84a4a));
-    cairo_fill(s.cr);
-    for (int k = -4; k <= 4; ++k) {
-        cairo_rectangle(s.cr, bx - 330, by + k * 20 - 3, 660, 6);
-        cairo_set_source_rgba(s.cr, 1, 1, 1, 0.45);
-        cairo_fill(s.cr);
-        cairo_rectangle(s.cr, bx + k * 70 - 3, by - 90, 6, 180);
-        cairo_fill(s.cr);
+    cairo_fill_preserve(s.cr);
+    cairo_clip(s.cr);
+    for (int k = -6; k <= 6; ++k) {
+        cairo_rectangle(s.cr, -bw, k * 30 - 5, 2 * bw, 10);
+        cairo_rectangle(s.cr, k * 52 - 5, -bh, 10, 2 * bh);
     }
-    s.on(bx - 280, bx + 280, by + 30, Spot::Ground);
-    s.on(bx - 240, bx + 240, by - 40, Spot::Ground);
-    for (int k = 0; k < 3; ++k) flowerBed(s.cr, s.rng, 360 + k * 300, 520 + k * 300, hz + 120 + k * 40);
-    bush(s, 1200, s.H - 100, 220, 80, hex(0x5a9a3a), true);
+    cairo_set_source_rgba(s.cr, 1, 1, 1, 0.45);
+    cairo_fill(s.cr);
+    cairo_restore(s.cr);
+    for (double k : {-0.3, 0.05, 0.4}) s.on(bx - bw * 0.4, bx + bw * 0.4, by + bh * k, Spot::Ground);
+    bush(s, 1160, s.H - 100, 200, 80, hex(0x5a9a3a), true);
     groundSupports(s, hz);
 }
 
@@ -1231,7 +1241,7 @@ const std::vector<Plan>& outdoorPlans() {
         {"Mountain Lake", "lake-peaks-jetty-reeds", mountainLake},
         {"Railway Station", "station-platform-train-canopy", railwayStation},
         {"Orchard", "orchard-rows-ladder-cart", orchard},
-        {"Picnic Meadow", "meadow-swing-tree-blanket-stream", picnicMeadow},
+        {"Picnic Meadow", "meadow-from-the-hillside-blanket-stream", picnicMeadow},
         {"Moonlit Garden", "moonlit-garden-pavilion-pond", moonlitGarden},
     };
     return plans;

@@ -538,15 +538,24 @@ void outdoorHills(cairo_t* cr, const Theme& t, Random& rng, double W, double H, 
 
 // ---- The stage ----
 
+// Supports and areas are kept inside the picture: a tree's crown or a house
+// cut by the picture's edge only offers the part that shows.
 void Stage::on(double x0, double x1, double y, Spot kind, double scale) {
     if (scale <= 0) scale = (kind == Spot::Floor || kind == Spot::Ground) ? scaleAt(y) : wallScale;
+    x0 = std::max(0.0, x0);
+    x1 = std::min(W, x1);
+    if (x1 - x0 < 1 || y < 0 || y > H) return;
     out.supports.push_back({x0, x1, y, kind, scale});
 }
 
 void Stage::area(double x, double y, double w, double h, Spot kind, double scale) {
     if (scale <= 0) scale = kind == Spot::Water ? scaleAt(y + h / 2) : wallScale;
+    const double x0 = std::max(0.0, x), y0 = std::max(0.0, y), x1 = std::min(W, x + w), y1 = std::min(H, y + h);
+    if (x1 - x0 < 1 || y1 - y0 < 1) return;
     out.areas.push_back(
-        {{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)}, kind, scale});
+        {{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
+         kind,
+         scale});
 }
 
 void Stage::keepClear(double x, double y, double w, double h) {
