@@ -157,6 +157,8 @@ bool Places::put(Random& rng, const Place& p, const Nature& n, const SizeRule& r
             return true;
         case Spot::Water:
             if (!sizeAt(footY)) return false;
+            // Most of a floating thing is over the water, not over the far shore or the sky.
+            if (footY - rh * 0.5 < p.y0) return false;
             out.cx = alongX();
             out.cy = out.footY - rh * 0.4;  // a third of it under the surface line
             return true;
