@@ -845,9 +845,12 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
         // The cover is of the object's own kind at its depth: a thing on the
         // same line in front of it, or another hanger, flier or floater beside it.
         for (int attempt = 0; attempt < 6; ++attempt) {
-            const std::string icon = dealer.deal([&](const Nature& n, const std::string&) {
-                return places.sizeAt(n, h.place, h.put.footY, kClutterSize) > 0;
-            });
+            // Cover may take an icon the clutter has used up, like company.
+            const std::string icon = dealer.deal(
+                [&](const Nature& n, const std::string&) {
+                    return places.sizeAt(n, h.place, h.put.footY, kClutterSize) > 0;
+                },
+                ClutterDealer::kCompanyUses);
             if (icon.empty()) break;
             const double dir = rng.range(0, 2 * M_PI);
             const double dist = std::max(h.art.dw, h.art.dh) * rng.range(0.55, 0.8);
