@@ -842,8 +842,8 @@ void classroom(Stage& s) {
     }
     s.lightAt(150, 300, 900, 1000, 0.5);
     bookcase(s, 1140, 200, 130, floorY + 6);
-    wallShelf(s, 300, 700, 110, hex(0x8a6a40));
-    wallShelf(s, 840, 1120, 110, hex(0x8a6a40));
+    wallShelf(s, 300, 700, 88, hex(0x8a6a40));
+    wallShelf(s, 840, 1120, 88, hex(0x8a6a40));
     // The teacher's desk, then rows of pupil desks nearer and bigger.
     desk(s, 300, 760, floorY + 40, floorY + 150, hex(0x8a5a32));
     for (int row = 0; row < 2; ++row) {

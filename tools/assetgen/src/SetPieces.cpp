@@ -812,9 +812,17 @@ void woodTable(Stage& s, double cx, double topY, double w, double legH, Rgb wood
         cairo_rectangle(cr, lx, topY + 10, 20, legH);
         fillVertical(cr, topY, topY + legH, darker(wood, 0.2), darker(wood, 0.5));
     }
+    // The top seen from a little above: the lower the table below the eye, the deeper its top shows.
+    const double d = std::clamp((topY - s.out.horizonY) * 0.08, 4.0, 46.0);
+    cairo_move_to(cr, cx - w / 2 + d, topY - 8 - d);
+    cairo_line_to(cr, cx + w / 2 - d, topY - 8 - d);
+    cairo_line_to(cr, cx + w / 2, topY - 8);
+    cairo_line_to(cr, cx - w / 2, topY - 8);
+    cairo_close_path(cr);
+    fillVertical(cr, topY - 8 - d, topY - 8, lighter(wood, 0.15), lighter(wood, 0.3));
     cairo_rectangle(cr, cx - w / 2, topY - 8, w, 22);
-    fillVertical(cr, topY - 8, topY + 14, lighter(wood, 0.25), darker(wood, 0.25));
-    s.on(cx - w / 2 + 12, cx + w / 2 - 12, topY - 8, Spot::Table, s.scaleAt(topY + legH));
+    fillVertical(cr, topY - 8, topY + 14, lighter(wood, 0.05), darker(wood, 0.3));
+    s.on(cx - w / 2 + 12, cx + w / 2 - 12, topY - 8 - d / 2, Spot::Table, s.scaleAt(topY + legH));
 }
 
 void chairBack(Stage& s, double cx, double seatY, double w, Rgb wood) {
