@@ -250,7 +250,6 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
     fillVertical(cr, top - 16, top + 4, lighter(wood, 0.3), darker(wood, 0.2));
 }
 
-
 void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size) {
     cairo_move_to(cr, x - size * 0.08, groundY);
     cairo_curve_to(cr, x - size * 0.05, groundY - size * 0.5, x - size * 0.06, groundY - size * 0.8, x, groundY - size);
@@ -367,7 +366,6 @@ void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size) {
         cairo_fill(cr);
     }
 }
-
 
 void barn(cairo_t* cr, double x, double groundY, double w) {
     double h = w * 0.7;
@@ -757,7 +755,6 @@ void cupboard(Stage& s, double x, double top, double w, double bottom, Rgb wood,
     fillVertical(cr, top - 12, top + 2, lighter(wood, 0.3), darker(wood, 0.15));
     s.on(x, x + w, top - 12, Spot::Shelf);
 }
-
 
 void woodTable(Stage& s, double cx, double topY, double w, double legH, Rgb wood) {
     cairo_t* cr = s.cr;
