@@ -445,7 +445,7 @@ TEST(GeneratorData, NatureTableSlipsStopTheRunWithTheirReason) {
     };
     const Slip slips[] = {
         {"a hidden object left out", std::regex(" teapot\\b"), "", "no place or size for teapot"},
-        {"a misspelt spot", std::regex("^8 +anywhere :"), "8 anywhere,cupboard :", "unknown spot or group cupboard"},
+        {"a misspelt spot", std::regex("^8 +food :"), "8 food,cupboard :", "unknown spot or group cupboard"},
         {"a thing named twice", std::regex("^(25 +boards : bookmark-tabs)"), "$1 teapot", "teapot is named twice"},
     };
     for (const Slip& slip : slips) {

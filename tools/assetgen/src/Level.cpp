@@ -228,7 +228,7 @@ constexpr int S = 2;  // the set is painted at 2x
 
 // Drawn size limits: hidden objects stay findable and do not fill the
 // scene; clutter may be smaller (it is not searched for) and somewhat bigger.
-constexpr SizeRule kHiddenSize{46, 190, 1.35};
+constexpr SizeRule kHiddenSize{46, 190, 1.6};
 constexpr SizeRule kClutterSize{30, 160, 1.6};
 
 // Which objects hide in the level and which clutter its scene.
@@ -324,10 +324,10 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
     // The top third first: fewest things can be up there, and its boards
     // are soon full, so things for its walls and sky come first.
     for (const std::string& icon : themedFit) tryTake(icon, 0, true);
-    for (int band = 0; band < 3; ++band) {
+    for (int band = 0; band < 3; ++band)
         for (const std::string& icon : themedFit) tryTake(icon, band, false);
+    for (int band = 0; band < 3; ++band)
         for (const std::string& icon : others) tryTake(icon, band, false);
-    }
     for (const std::string& icon : themedFit) tryTake(icon, -1, false);
     for (const std::string& icon : others) tryTake(icon, -1, false);
     for (const std::string& icon : themedFit)
@@ -443,10 +443,11 @@ IntRect boxOf(const Placed& p) {
 std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
     const Setting setting = theme.setting;
     static const std::vector<std::string> indoor{
-        "framed-picture",    "spiral-calendar", "calendar", "world-map", "wind-chime", "red-paper-lantern",
-        "mantelpiece-clock", "potted-plant",    "books",    "candle",    "basket",     "package"};
-    static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus",        "rock",
-                                                  "seedling", "herb", "goose", "duck",       "spiral-shell", "wood"};
+        "framed-picture",    "spiral-calendar",   "calendar",        "world-map", "wind-chime",
+        "red-paper-lantern", "mantelpiece-clock", "potted-plant",    "candle",    "basket",
+        "package",           "wastebasket",       "closed-umbrella", "broom"};
+    static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus", "rock",
+                                                  "seedling", "herb", "goose", "duck",       "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
                                                 "lotus", "rock", "seedling", "herb", "wood"};
     std::vector<std::string> out;
@@ -563,7 +564,8 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
         // Pieces per place, by its size (a fraction left over is a chance of one more).
         double share = 0;
         if (place.line) share = width / 90;
-        else if (place.kind == Spot::Floor || place.kind == Spot::Ground) share = width * height / 24000;
+        else if (place.kind == Spot::Ground) share = width * height / 24000;
+        else if (place.kind == Spot::Floor) share = width * height / 45000;  // a room's floor is kept clearer
         else if (place.kind == Spot::Sky || place.kind == Spot::Wall) share = width * height / 100000;
         else share = width * height / 36000;
         const int count = static_cast<int>(share + rng.uniform());

@@ -92,7 +92,7 @@ double Places::drawnScale(double pxPerMetre) const {
     // Perspective is kept but softened: the near ground of an outdoor set is
     // many times the scale of its back, which would make a ball in front
     // bigger than a sheep behind.
-    return boost_ * typical_ * std::pow(std::max(1e-3, pxPerMetre) / typical_, 0.6);
+    return boost_ * typical_ * std::pow(std::max(1e-3, pxPerMetre) / typical_, 0.75);
 }
 
 double Places::nearness(double pxPerMetre) const { return std::clamp(pxPerMetre / nearest_, 0.0, 1.0); }
