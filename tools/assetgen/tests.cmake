@@ -26,3 +26,14 @@ if(assetgen_set_test_sources)
   target_compile_options(assetgen_set_tests PRIVATE -O2)
   add_test(NAME assetgen_set_tests COMMAND assetgen_set_tests)
 endif()
+
+# Where things go: the places of a layout, drawn sizes, natures (straight from
+# the generator's sources).
+file(GLOB assetgen_placing_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/assetgen/placing/*.cpp)
+if(assetgen_placing_test_sources)
+  add_executable(assetgen_placing_tests ${assetgen_placing_test_sources}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/src/Placing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/Nature.cpp)
+  target_include_directories(assetgen_placing_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(assetgen_placing_tests PRIVATE GTest::gtest_main PkgConfig::CAIRO)
+  add_test(NAME assetgen_placing_tests COMMAND assetgen_placing_tests)
+endif()

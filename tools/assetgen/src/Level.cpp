@@ -467,6 +467,7 @@ struct ClutterDealer {
     // One icon comes back at most kMaxUses times in a scene; company for a
     // lone object may go past that (maxUses) when nothing else is left.
     static constexpr int kMaxUses = 3;
+    static constexpr int kCompanyUses = 6;
     std::string deal(const std::function<bool(const Nature&, const std::string&)>& fits, int maxUses = kMaxUses) {
         auto test = [&](const std::string& icon) {
             return !hidden.count(icon) && fits(nature.of(icon, setting), icon);
@@ -520,9 +521,8 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 // would otherwise stand alone. Each piece is lit where it stands and casts
 // its shadow; the pieces are laid onto the scene. Returns their boxes.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
-                                  const Places& places, const NatureTable& nature, Random& rng,
-                                  const ObjectChoice& choice, const std::vector<Hidden>& hidden, Surface& scene) {
-    ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
+                                  const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
+                                  const std::vector<Hidden>& hidden, Surface& scene) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
     auto calm = [&](const IntRect& b) {
@@ -587,7 +587,7 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 [&](const Nature& n, const std::string&) {
                     return places.sizeAt(n, h.place, h.put.footY, kClutterSize) > 0;
                 },
-                1 << 20);
+                ClutterDealer::kCompanyUses);
             if (icon.empty()) break;
             Place beside = h.place;
             // To one side, reaching into the object's neighbourhood.
@@ -830,7 +830,7 @@ struct Foreground {
 constexpr double kMostCovered = 0.3;
 
 Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureTable& nature, const Places& places,
-                          Random& rng, const ObjectChoice& choice, const std::vector<Hidden>& hidden,
+                          Random& rng, ClutterDealer& dealer, const std::vector<Hidden>& hidden,
                           const Surface& fronts) {
     Foreground fg;
     fg.covered.assign(hidden.size(), 0.0);
@@ -839,7 +839,6 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
         fg.total[i] = alphaSum(hidden[i].alpha2x);
         fg.covered[i] = sharedAlpha(fronts, hidden[i].alpha2x, hidden[i].box.x * S, hidden[i].box.y * S);
     }
-    ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         if (!rng.chance(0.45)) continue;
         const Hidden& h = hidden[i];
@@ -1223,8 +1222,10 @@ LevelSummary buildLevel(const Context& ctx, int level) {
     const Places places(layout, theme.setting, W, H - kBarReserve);
     const ObjectChoice choice = chooseObjects(ctx, theme, nature, places, rng, animPool);
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, places, rng, choice, layout, fronts);
-    const std::vector<IntRect> clutter = paintClutter(art, theme, layout, places, nature, rng, choice, hidden, scene);
-    const Foreground fg = placeOccluders(art, theme, nature, places, rng, choice, hidden, fronts);
+    // One dealer for clutter and cover, so that no icon comes back too often in the scene.
+    ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
+    const std::vector<IntRect> clutter = paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene);
+    const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, fronts);
     const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);

@@ -14,11 +14,14 @@ bool followsGround(Spot kind) { return kind == Spot::Floor || kind == Spot::Grou
 Places::Places(const SetLayout& layout, Setting setting, double width, double playBottom)
     : layout_(layout), width_(width), playBottom_(playBottom) {
     bool groundArea = false;
-    for (const Support& s : layout.supports) places_.push_back({s.kind, true, s.x0, s.x1, s.y, s.y, s.pxPerMetre});
+    // Supports and areas are kept to the picture, whatever the set says.
+    for (const Support& s : layout.supports)
+        places_.push_back({s.kind, true, std::max(0.0, s.x0), std::min(width, s.x1), s.y, s.y, s.pxPerMetre});
     for (const Area& a : layout.areas) {
-        places_.push_back({a.kind, false, static_cast<double>(a.box.x), static_cast<double>(a.box.x + a.box.w),
-                           static_cast<double>(a.box.y),
-                           static_cast<double>(std::min<int>(a.box.y + a.box.h, playBottom)), a.pxPerMetre});
+        places_.push_back({a.kind, false, std::max(0.0, static_cast<double>(a.box.x)),
+                           std::min(width, static_cast<double>(a.box.x + a.box.w)),
+                           std::max(0.0, static_cast<double>(a.box.y)),
+                           std::min(playBottom, static_cast<double>(a.box.y + a.box.h)), a.pxPerMetre});
         groundArea = groundArea || a.kind == Spot::Floor || a.kind == Spot::Ground;
     }
     // A set that names no open floor or ground still has one below its floor
@@ -43,8 +46,11 @@ Places::Places(const SetLayout& layout, Setting setting, double width, double pl
         if (p.line || followsGround(p.kind)) continue;
         std::vector<bool>& grid = cover_[p.kind];
         grid.resize(static_cast<std::size_t>(cols_ * rows_), false);
-        for (int r = static_cast<int>(std::ceil(p.y0 / kCell)); r < rows_ && (r + 1) * kCell <= p.y1; ++r)
-            for (int c = static_cast<int>(std::ceil(p.x0 / kCell)); c < cols_ && (c + 1) * kCell <= p.x1; ++c)
+        // Only the part of an area inside the picture counts (a tree crown may reach above it).
+        const int r0 = std::max(0, static_cast<int>(std::ceil(p.y0 / kCell)));
+        const int c0 = std::max(0, static_cast<int>(std::ceil(p.x0 / kCell)));
+        for (int r = r0; r < rows_ && (r + 1) * kCell <= p.y1; ++r)
+            for (int c = c0; c < cols_ && (c + 1) * kCell <= p.x1; ++c)
                 grid[static_cast<std::size_t>(r * cols_ + c)] = true;
     }
     places_.erase(std::remove_if(places_.begin(), places_.end(),
@@ -69,7 +75,7 @@ Places::Places(const SetLayout& layout, Setting setting, double width, double pl
 
 bool Places::inside(Spot kind, double x0, double y0, double x1, double y1) const {
     auto it = cover_.find(kind);
-    if (it == cover_.end()) return false;
+    if (it == cover_.end() || x0 < 0 || y0 < 0 || x1 > width_ || y1 > playBottom_) return false;
     // The box's own edge may overhang a cell's width.
     const int c0 = static_cast<int>(std::floor((x0 + kCell * 0.5) / kCell)),
               c1 = static_cast<int>((x1 - kCell * 0.5) / kCell);
@@ -151,6 +157,8 @@ bool Places::put(Random& rng, const Place& p, const Nature& n, const SizeRule& r
             return true;
         case Spot::Water:
             if (!sizeAt(footY)) return false;
+            // Most of a floating thing is over the water, not over the far shore or the sky.
+            if (footY - rh * 0.5 < p.y0) return false;
             out.cx = alongX();
             out.cy = out.footY - rh * 0.4;  // a third of it under the surface line
             return true;
