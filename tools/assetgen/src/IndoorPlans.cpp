@@ -745,6 +745,7 @@ void study(Stage& s) {
     desk(s, 480, 1060, floorY - 120, floorY + 40, hex(0x5a3a22));
     deskLamp(s, 620, floorY - 142);
     s.lightAt(620, floorY - 250, 900, floorY + 100, 0.7);
+    s.out.light.colour = hex(0xffe0a8);  // the desk lamp's warm light
     bookcase(s, 1160, 60, 330, floorY + 8);
     // A wall map over the fireplace-less side.
     wallShelf(s, 80, 460, 96, hex(0x5a3a22));
@@ -842,8 +843,8 @@ void classroom(Stage& s) {
     }
     s.lightAt(150, 300, 900, 1000, 0.5);
     bookcase(s, 1140, 200, 130, floorY + 6);
-    wallShelf(s, 300, 700, 110, hex(0x8a6a40));
-    wallShelf(s, 840, 1120, 110, hex(0x8a6a40));
+    wallShelf(s, 300, 700, 88, hex(0x8a6a40));
+    wallShelf(s, 840, 1120, 88, hex(0x8a6a40));
     // The teacher's desk, then rows of pupil desks nearer and bigger.
     desk(s, 300, 760, floorY + 40, floorY + 150, hex(0x8a5a32));
     for (int row = 0; row < 2; ++row) {
@@ -1012,6 +1013,7 @@ void wineCellar(Stage& s) {
     for (int k = 0; k < 2; ++k) barrel(s, 695 + k * 150, floorY + 40 - 140, 74, true);
     for (double x : {512.0, 1024.0}) sconce(s, x, 300);
     s.lightAt(768, 300, 768, 1000, 0.7);
+    s.out.light.colour = hex(0xffc488);  // candlelight
     barrel(s, 200, s.H - 120, 90, false);
     woodTable(s, 1150, floorY + 190, 340, 120, hex(0x5a3a22));
     crate(s, 520, s.H - 130, 220, 130, true);
@@ -1314,6 +1316,7 @@ void museumHall(Stage& s) {
     s.on(20, s.W - 20, 70, Spot::Shelf);
     for (double x : {250.0, 1126.0}) wallShelf(s, x, x + 160, 126, hex(0x8a7a6a));
     s.lightAt(s.W / 2, 40, s.W / 2 + 100, 1000, 0.4);
+    s.out.light.colour = hex(0xf2f6ff);  // cool daylight from the skylight
     for (double cx : {90.0, 560.0, 976.0, 1446.0}) column(s, cx, 110, floorY, 80);
     // Big paintings between the columns, small ones above the plinths.
     picture(s, 190, 180, 280, 220);

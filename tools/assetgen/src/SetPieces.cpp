@@ -250,28 +250,6 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
     fillVertical(cr, top - 16, top + 4, lighter(wood, 0.3), darker(wood, 0.2));
 }
 
-void table(cairo_t* cr, const Theme& t, Random& rng, double cx, double topY, double w, std::vector<Shelf>& shelves) {
-    Rgb wood = jitter(rng, darker(t.second, 0.05), 0.05);
-    // Legs.
-    for (double lx : {cx - w * 0.42, cx + w * 0.42 - 22}) {
-        cairo_rectangle(cr, lx, topY + 20, 22, 150);
-        fillVertical(cr, topY, topY + 170, darker(wood, 0.2), darker(wood, 0.5));
-    }
-    // Cloth or top.
-    cairo_move_to(cr, cx - w / 2, topY);
-    cairo_line_to(cr, cx + w / 2, topY);
-    cairo_curve_to(cr, cx + w / 2 + 10, topY + 40, cx + w / 2 + 12, topY + 70, cx + w / 2 + 6, topY + 90);
-    for (double k = 1; k >= 0; k -= 0.125)
-        cairo_line_to(cr, cx - w / 2 + w * k, topY + 90 + (static_cast<int>(k * 8) % 2) * 12);
-    cairo_curve_to(cr, cx - w / 2 - 12, topY + 70, cx - w / 2 - 10, topY + 40, cx - w / 2, topY);
-    cairo_close_path(cr);
-    Rgb cloth = lighter(t.accent, 0.35);
-    fillVertical(cr, topY, topY + 100, lighter(cloth, 0.2), darker(cloth, 0.15));
-    cairo_rectangle(cr, cx - w / 2, topY - 6, w, 12);
-    fillVertical(cr, topY - 6, topY + 6, lighter(cloth, 0.4), cloth);
-    shelves.push_back({cx - w / 2 + 20, cx + w / 2 - 20, topY - 2});
-}
-
 void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size) {
     cairo_move_to(cr, x - size * 0.08, groundY);
     cairo_curve_to(cr, x - size * 0.05, groundY - size * 0.5, x - size * 0.06, groundY - size * 0.8, x, groundY - size);
@@ -387,28 +365,6 @@ void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size) {
         setColor(cr, hex(0x6a4a2a));
         cairo_fill(cr);
     }
-}
-
-void cottage(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, bool snow) {
-    double h = w * 0.6;
-    Rgb wall = jitter(rng, hex(0xd8b890), 0.06);
-    cairo_rectangle(cr, x, groundY - h, w, h);
-    fillVertical(cr, groundY - h, groundY, lighter(wall, 0.1), darker(wall, 0.15));
-    cairo_move_to(cr, x - w * 0.1, groundY - h);
-    cairo_line_to(cr, x + w / 2, groundY - h - w * 0.45);
-    cairo_line_to(cr, x + w * 1.1, groundY - h);
-    cairo_close_path(cr);
-    setColor(cr, snow ? hex(0xf4f8ff) : jitter(rng, t.accent, 0.05));
-    cairo_fill(cr);
-    bool lit = t.time != Time::Day;
-    for (int i = 0; i < 2; ++i) {
-        cairo_rectangle(cr, x + w * (0.15 + i * 0.5), groundY - h * 0.7, w * 0.2, h * 0.3);
-        setColor(cr, lit ? hex(0xffd27a) : hex(0x7ab0d0));
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, x + w * 0.42, groundY - h * 0.5, w * 0.16, h * 0.5);
-    setColor(cr, hex(0x6a4028));
-    cairo_fill(cr);
 }
 
 void barn(cairo_t* cr, double x, double groundY, double w) {
@@ -800,21 +756,23 @@ void cupboard(Stage& s, double x, double top, double w, double bottom, Rgb wood,
     s.on(x, x + w, top - 12, Spot::Shelf);
 }
 
-void clothTable(Stage& s, double cx, double topY, double w) {
-    std::vector<Shelf> top;
-    table(s.cr, s.t, s.rng, cx, topY, w, top);
-    for (const Shelf& b : top) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(topY + 170));
-}
-
 void woodTable(Stage& s, double cx, double topY, double w, double legH, Rgb wood) {
     cairo_t* cr = s.cr;
     for (double lx : {cx - w / 2 + 14, cx + w / 2 - 34}) {
         cairo_rectangle(cr, lx, topY + 10, 20, legH);
         fillVertical(cr, topY, topY + legH, darker(wood, 0.2), darker(wood, 0.5));
     }
+    // The top seen from a little above: the lower the table below the eye, the deeper its top shows.
+    const double d = std::clamp((topY - s.out.horizonY) * 0.08, 4.0, 46.0);
+    cairo_move_to(cr, cx - w / 2 + d, topY - 8 - d);
+    cairo_line_to(cr, cx + w / 2 - d, topY - 8 - d);
+    cairo_line_to(cr, cx + w / 2, topY - 8);
+    cairo_line_to(cr, cx - w / 2, topY - 8);
+    cairo_close_path(cr);
+    fillVertical(cr, topY - 8 - d, topY - 8, lighter(wood, 0.15), lighter(wood, 0.3));
     cairo_rectangle(cr, cx - w / 2, topY - 8, w, 22);
-    fillVertical(cr, topY - 8, topY + 14, lighter(wood, 0.25), darker(wood, 0.25));
-    s.on(cx - w / 2 + 12, cx + w / 2 - 12, topY - 8, Spot::Table, s.scaleAt(topY + legH));
+    fillVertical(cr, topY - 8, topY + 14, lighter(wood, 0.05), darker(wood, 0.3));
+    s.on(cx - w / 2 + 12, cx + w / 2 - 12, topY - 8 - d / 2, Spot::Table, s.scaleAt(topY + legH));
 }
 
 void chairBack(Stage& s, double cx, double seatY, double w, Rgb wood) {

@@ -66,8 +66,6 @@ void shelving(cairo_t* cr, const Theme& t, Random& rng, double x, double top, do
               std::vector<Shelf>& shelves);
 void bookcase(Stage& s, double x, double top, double w, double bottom);
 void cupboard(Stage& s, double x, double top, double w, double bottom, Rgb wood, int doors);
-void table(cairo_t* cr, const Theme& t, Random& rng, double cx, double topY, double w, std::vector<Shelf>& shelves);
-void clothTable(Stage& s, double cx, double topY, double w);
 void woodTable(Stage& s, double cx, double topY, double w, double legH, Rgb wood);
 // A chair seen from behind: its back is a front piece.
 void chairBack(Stage& s, double cx, double seatY, double w, Rgb wood);
@@ -92,7 +90,6 @@ void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, do
 void leafyTree(Stage& s, double x, double groundY, double size);  // with its branches recorded
 void pineTree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size, bool snow);
 void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size);
-void cottage(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double w, bool snow);
 // A house front with a pitched roof whose ridge and eaves are recorded as roofs.
 void house(Stage& s, double x, double groundY, double w, double h, Rgb wall, Rgb roof, bool snow);
 void barn(cairo_t* cr, double x, double groundY, double w);
