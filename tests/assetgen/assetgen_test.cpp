@@ -432,4 +432,45 @@ TEST(GeneratorCommandLine, RejectsBadOptionsAndRepeatsItself) {
     fs::remove_all(dir);
 }
 
+// The table of where things go and how big they are is hand-written: a slip
+// in it (a thing left out, a misspelt spot, a thing named twice) stops the
+// run with the line or the thing named, instead of quietly leaving a thing
+// out of every scene or placing it by the wrong line.
+TEST(GeneratorData, NatureTableSlipsStopTheRunWithTheirReason) {
+    struct Slip {
+        const char* what;
+        std::regex from;
+        const char* to;
+        const char* reason;
+    };
+    const Slip slips[] = {
+        {"a hidden object left out", std::regex(" teapot\\b"), "", "no place or size for teapot"},
+        {"a misspelt spot", std::regex("^8 +food :"), "8 food,cupboard :", "unknown spot or group cupboard"},
+        {"a thing named twice", std::regex("^(25 +boards : bookmark-tabs)"), "$1 teapot", "teapot is named twice"},
+    };
+    for (const Slip& slip : slips) {
+        const fs::path dir = makeTempDir("nature");
+        ASSERT_FALSE(dir.empty());
+        fs::copy(ASSETGEN_DATA_DIR, dir / "data", fs::copy_options::recursive);
+        std::istringstream in(readFile(dir / "data" / "nature.txt"));
+        std::ostringstream out;
+        bool changed = false;
+        for (std::string line; std::getline(in, line);) {
+            const std::string edited = std::regex_replace(line, slip.from, slip.to);
+            changed = changed || edited != line;
+            out << edited << "\n";
+        }
+        ASSERT_TRUE(changed) << slip.what << ": the fixture no longer matches nature.txt";
+        std::ofstream(dir / "data" / "nature.txt", std::ios::trunc) << out.str();
+        const int status = runGenerator({"--out", (dir / "res").string(), "--levels", "1", "--profiles", "1024",
+                                         "--no-sound", "--data-dir", (dir / "data").string()},
+                                        dir / "stderr.txt");
+        EXPECT_EQ(status, 1) << slip.what;
+        EXPECT_NE(readFile(dir / "stderr.txt").find(slip.reason), std::string::npos)
+            << slip.what << ": " << readFile(dir / "stderr.txt");
+        EXPECT_FALSE(fs::exists(dir / "res")) << slip.what;
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace

@@ -6,14 +6,18 @@
 #include "Languages.h"
 #include "Nature.h"
 #include "Paint.h"
+#include "Placing.h"
 #include "Silhouette.h"
 #include "SpriteSheet.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace assetgen {
 
@@ -48,9 +52,8 @@ struct Hidden {
     Placed art;
     IntRect box;
     Surface alpha2x;  // the object's own shape at 2x, in its box (for visibility)
-    Sits sits = Sits::Rest;
-    bool onLine = false;  // stands on (or hangs from) the line at lineY
-    double lineY = 0;
+    Put put;          // where it stands, hangs, flies or floats, and its scale there
+    Place place;      // the place of the set that carries it
 };
 
 void drawPlaced(const EmojiArt& art, cairo_t* cr, const Placed& p) {
@@ -134,22 +137,6 @@ Surface renderShape(const EmojiArt& art, const Placed& p, const IntRect& box, in
     cairo_translate(cr, -box.x, -box.y);
     drawPlaced(art, cr, p);
     return s;
-}
-
-// The in-scene picture: tinted, lit, with a soft contact shadow.
-Surface renderInScene(const EmojiArt& art, const Theme& t, const Placed& p, const IntRect& box, int scale) {
-    Surface shape = renderShape(art, p, box, scale);
-    tint(shape, t.light, 0.12, lightAt(t, p.cx, p.cy));
-    Surface shadow = shape.clone();
-    flatten(shadow, {0.12, 0.07, 0.04}, 0.42);
-    blur(shadow, std::max(1, scale * 2));
-    Surface out(box.w * scale, box.h * scale);
-    Painter cr(out);
-    cairo_set_source_surface(cr, shadow.get(), 2.0 * scale, 3.0 * scale);
-    cairo_paint(cr);
-    cairo_set_source_surface(cr, shape.get(), 0, 0);
-    cairo_paint(cr);
-    return out;
 }
 
 struct AnimKind {
@@ -239,93 +226,203 @@ std::string tmxDocument(const std::vector<MapObject>& bg, const std::vector<MapO
 
 constexpr int S = 2;  // the set is painted at 2x
 
+// Drawn size limits: hidden objects stay findable and do not fill the
+// scene; clutter may be smaller (it is not searched for) and somewhat bigger.
+constexpr SizeRule kHiddenSize{46, 190, 1.6};
+constexpr SizeRule kClutterSize{30, 160, 1.6};
+
 // Which objects hide in the level and which clutter its scene.
 struct ObjectChoice {
-    std::vector<std::string> hiddenIcons;
-    std::vector<std::string> decor, themedRest, otherRest;
-    std::size_t themedCount = 0;  // hidden objects taken from the theme
+    std::vector<std::string> hiddenIcons;  // in the order they are tried; a few spares past the level's count
+    std::vector<std::string> clutter;      // the theme's scenery and its objects not hidden
+    std::vector<std::string> strays;       // a few of other places of the same kind
+    std::set<std::string> themed;          // the theme's own objects
 };
 
-ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, Random& rng, const std::vector<AnimKind>& animPool) {
+// Objects from elsewhere come from places of the same kind, indoors or
+// outdoors; nothing of winter or night where the theme has neither.
+bool sameKindOfPlace(const ObjectDef& def, const Theme& theme) {
+    static const std::set<std::string> outdoorTags{"garden", "park",   "farm",    "beach",   "sea",  "forest",
+                                                   "travel", "winter", "market",  "harbour", "lake", "orchard",
+                                                   "picnic", "fair",   "station", "sports"};
+    for (const char* season : {"winter", "night"})
+        if (std::find(def.tags.begin(), def.tags.end(), season) != def.tags.end() &&
+            std::find(theme.tags.begin(), theme.tags.end(), season) == theme.tags.end())
+            return false;
+    const bool indoor = theme.setting == Setting::Indoor;
+    for (const std::string& t : def.tags)
+        if ((outdoorTags.count(t) > 0) != indoor) return true;
+    return false;
+}
+
+ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureTable& nature, const Places& places,
+                           Random& rng, const std::vector<AnimKind>& animPool) {
     const EmojiArt& art = ctx.art;
     ObjectChoice c;
     std::set<std::string> reserved;
     for (auto& a : animPool) reserved.insert(a.icon);
+    // Everything a level may show needs a nature: a slip in the file would
+    // otherwise quietly leave a thing out of every scene.
+    {
+        std::vector<std::string> shown = decorFor(theme);
+        for (const ObjectDef& d : ctx.catalogue) shown.push_back(d.icon);
+        for (const std::string& icon : shown)
+            if (art.has(icon) && !nature.names(icon))
+                throw std::runtime_error("nature.txt names no place or size for " + icon);
+    }
+    // Only what has a place in this set at a fair size can hide here.
+    auto placeable = [&](const std::string& icon, const SizeRule& rule) {
+        const Nature n = nature.of(icon, theme.setting);
+        return n.known() && places.fits(n, rule);
+    };
     std::vector<std::string> themed, others;
     for (const ObjectDef& d : ctx.catalogue) {
         if (reserved.count(d.icon)) continue;
         bool fits = std::any_of(d.tags.begin(), d.tags.end(), [&](const std::string& tag) {
             return std::find(theme.tags.begin(), theme.tags.end(), tag) != theme.tags.end();
         });
-        (fits ? themed : others).push_back(d.icon);
+        if (fits) themed.push_back(d.icon), c.themed.insert(d.icon);
+        else if (sameKindOfPlace(d, theme)) others.push_back(d.icon);
     }
     rng.shuffle(themed);
     rng.shuffle(others);
-    // Strays from elsewhere: first those of the same kind of place, fliers
-    // first outdoors (the sky wants some).
-    const NatureTable nature(ctx.dataDir / "nature.txt");
-    const bool indoor = theme.setting == Setting::Indoor;
-    auto strayRank = [&](const std::string& icon) {
-        const ObjectDef* def = nullptr;
-        for (const ObjectDef& d : ctx.catalogue)
-            if (d.icon == icon) def = &d;
-        static const std::set<std::string> outdoorTags{"garden", "park",   "farm",    "beach",   "sea",  "forest",
-                                                       "travel", "winter", "market",  "harbour", "lake", "orchard",
-                                                       "picnic", "fair",   "station", "sports"};
-        // No snowflakes on the beach, no moon by day.
-        for (const char* season : {"winter", "night"})
-            if (std::find(def->tags.begin(), def->tags.end(), season) != def->tags.end() &&
-                std::find(theme.tags.begin(), theme.tags.end(), season) == theme.tags.end())
-                return 9;
-        bool sameKind = false;
-        for (const std::string& t : def->tags) sameKind = sameKind || (outdoorTags.count(t) > 0) != indoor;
-        const bool flier = nature.of(icon).sits == Sits::Air;
-        return (sameKind ? 0 : 2) + (!indoor && flier ? 0 : 1);
-    };
-    std::stable_sort(others.begin(), others.end(),
-                     [&](const std::string& x, const std::string& y) { return strayRank(x) < strayRank(y); });
     std::vector<std::string>& hiddenIcons = c.hiddenIcons;
-    std::vector<std::string>& themedRest = c.themedRest;
-    std::vector<std::string>& otherRest = c.otherRest;
-    // As many objects as the theme has, keeping a few of them back as clutter;
-    // the rest of the list from elsewhere only when the theme runs short. An
-    // object whose silhouette is too like one already taken is left for clutter.
-    const std::size_t keepBack = std::min<std::size_t>(6, themed.size() / 4);
+    std::vector<std::string> themedFit;
+    for (const std::string& icon : themed)
+        if (placeable(icon, kHiddenSize)) themedFit.push_back(icon);
+        else c.clutter.push_back(icon);
+    // A few of the theme's objects stay back as clutter.
+    const std::size_t keepBack = std::min<std::size_t>(6, themedFit.size() / 5);
+    for (std::size_t i = 0; i < keepBack; ++i) c.clutter.push_back(themedFit[themedFit.size() - 1 - i]);
+    themedFit.resize(themedFit.size() - keepBack);
+
+    // Every third of the scene needs its share of objects that can be there:
+    // those that fill a short third are taken first, the theme's own before
+    // others. An object whose silhouette is too like one already taken is left
+    // for the clutter. A few spares go last, for objects that find no free spot.
+    const std::size_t wanted = kObjectsPerLevel + 24;
+    constexpr std::size_t kPerThird = 9;
+    std::size_t inReach[3] = {0, 0, 0};
+    std::map<std::string, unsigned> reachOf;
     std::vector<std::vector<float>> shapes;
-    auto distinct = [&](const std::string& icon) {
+    std::set<std::string> taken;
+    auto tryTake = [&](const std::string& icon, int band, bool areasOnly) {
+        if (hiddenIcons.size() >= wanted || taken.count(icon)) return;
+        const Nature n = nature.of(icon, theme.setting);
+        const unsigned r = places.reach(n, kHiddenSize);
+        const unsigned wide = areasOnly ? places.reach(n, kHiddenSize, true) : r;
+        if (!r || (band >= 0 && (!(wide >> band & 1) || inReach[band] >= kPerThird))) return;
         std::vector<float> shape = cellShape(art, icon);
         for (const auto& other : shapes)
-            if (shapeOverlap(shape, other) > kMostAlike) return false;
+            if (shapeOverlap(shape, other) > kMostAlike) return;
         shapes.push_back(std::move(shape));
-        return true;
+        taken.insert(icon);
+        hiddenIcons.push_back(icon);
+        reachOf[icon] = r;
+        for (int b = 0; b < 3; ++b) inReach[b] += r >> b & 1;
     };
-    for (std::size_t i = 0; i < themed.size(); ++i) {
-        const bool take = i + keepBack < themed.size() && hiddenIcons.size() < kObjectsPerLevel && distinct(themed[i]);
-        (take ? hiddenIcons : themedRest).push_back(themed[i]);
-    }
-    c.themedCount = hiddenIcons.size();
-    std::size_t k = 0;
-    for (; hiddenIcons.size() < kObjectsPerLevel && k < others.size(); ++k)
-        if (distinct(others[k])) hiddenIcons.push_back(others[k]);
-        else otherRest.push_back(others[k]);
-    for (std::size_t i = 0; i < 12 && k < others.size(); ++i) otherRest.push_back(others[k++]);
-    rng.shuffle(hiddenIcons);
-    // Clutter: mostly the theme's own scenery, then its other objects, a few strays.
+    // The top third first: fewest things can be up there, and its boards
+    // are soon full, so things for its walls and sky come first.
+    for (const std::string& icon : themedFit) tryTake(icon, 0, true);
+    for (int band = 0; band < 3; ++band)
+        for (const std::string& icon : themedFit) tryTake(icon, band, false);
+    for (int band = 0; band < 3; ++band)
+        for (const std::string& icon : others) tryTake(icon, band, false);
+    for (const std::string& icon : themedFit) tryTake(icon, -1, false);
+    for (const std::string& icon : others) tryTake(icon, -1, false);
+    for (const std::string& icon : themedFit)
+        if (!taken.count(icon)) c.clutter.push_back(icon);
+    for (const std::string& icon : others)
+        if (!taken.count(icon) && c.strays.size() < 10 && placeable(icon, kClutterSize)) c.strays.push_back(icon);
+    // The level's own objects are placed the least free first, so that a
+    // thing only the sky or the top shelves can carry finds its place.
+    const std::size_t main = std::min<std::size_t>(kObjectsPerLevel, hiddenIcons.size());
+    auto freedom = [&](const std::string& icon) { return std::bitset<3>(reachOf[icon]).count(); };
+    std::stable_sort(hiddenIcons.begin(), hiddenIcons.begin() + static_cast<std::ptrdiff_t>(main),
+                     [&](const std::string& x, const std::string& y) { return freedom(x) < freedom(y); });
+    // Clutter: the theme's own scenery and its objects that are not hidden.
     const std::set<std::string> hiddenSet(hiddenIcons.begin(), hiddenIcons.end());
-    std::vector<std::string>& decor = c.decor;
     for (const std::string& icon : decorFor(theme))
-        if (art.has(icon) && !hiddenSet.count(icon) && !reserved.count(icon)) decor.push_back(icon);
-    if (decor.empty()) decor = themedRest;
-    if (themedRest.empty()) themedRest = decor;
+        if (art.has(icon) && !hiddenSet.count(icon) && !reserved.count(icon)) c.clutter.push_back(icon);
+    auto unfit = [&](const std::string& icon) { return !placeable(icon, kClutterSize) || hiddenSet.count(icon); };
+    c.clutter.erase(std::remove_if(c.clutter.begin(), c.clutter.end(), unfit), c.clutter.end());
     return c;
 }
 
-// One clutter icon: mostly the theme's scenery, then its other objects, a few strays.
-const std::string& pickClutter(Random& rng, const ObjectChoice& c) {
-    double u = rng.uniform();
-    if (u < 0.62) return rng.pick(c.decor);
-    if (u < 0.94) return rng.pick(c.themedRest);
-    return c.otherRest.empty() ? rng.pick(c.decor) : rng.pick(c.otherRest);
+// The light on a thing at a point: the scene's colour, dimmer away from the
+// source and in the corners, hazier and a little darker further back.
+struct Lit {
+    Rgb colour;
+    double brightness, desaturate;
+};
+
+Lit lightOn(const Theme& t, const SetLayout& layout, const Places& places, double x, double y, double pxPerMetre) {
+    const double near = places.nearness(pxPerMetre);
+    const double fromSource = std::hypot(x - layout.light.x, y - layout.light.y) / std::hypot(W, H);
+    const double b = lightAt(t, x, y) * (1.0 - 0.16 * layout.light.strength * fromSource) * (0.9 + 0.1 * near);
+    return {layout.light.colour, b, 0.08 + 0.14 * (1.0 - near)};
+}
+
+// The soft shadow a thing casts: an ellipse under the base of a standing
+// thing (shifted a little along the light), the thing's own shape a little
+// offset for a hanging one, nothing for what flies or floats. Drawn in the
+// context's units; `shape` is the thing's picture at `scale`, placed at (ox, oy).
+void castShadow(cairo_t* cr, const SetLayout& layout, const Put& put, double rw, const Surface* shape, double ox,
+                double oy, int scale, double maxRy = 1e9) {
+    const Rgb dark{0.09, 0.06, 0.04};
+    if (put.sits == Sits::Rest) {
+        const double rx = rw * 0.46, ry = std::min(maxRy, std::max(2.5, rw * 0.075));
+        cairo_save(cr);
+        cairo_translate(cr, put.cx + layout.light.dx * rw * 0.08, put.footY - ry * 0.25);
+        cairo_scale(cr, rx, ry);
+        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        addStop(g, 0, dark, 0.42);
+        addStop(g, 0.6, dark, 0.22);
+        addStop(g, 1, dark, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+    } else if (put.sits == Sits::Hang && shape) {
+        cairo_save(cr);
+        cairo_translate(cr, ox + layout.light.dx * 3, oy + std::abs(layout.light.dy) * 4);
+        cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+        Surface s = shape->clone();
+        flatten(s, dark, 0.2);
+        blur(s, 2 * scale);
+        cairo_set_source_surface(cr, s.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+// The in-scene picture of a hidden object: lit where it is, with its shadow
+// inside its frame.
+Surface renderInScene(const EmojiArt& art, const Theme& t, const SetLayout& layout, const Places& places,
+                      const Hidden& h, int scale) {
+    Surface shape = renderShape(art, h.art, h.box, scale);
+    const Lit lit = lightOn(t, layout, places, h.art.cx, h.art.cy, h.put.pxPerMetre);
+    tint(shape, lit.colour, lit.desaturate, lit.brightness);
+    Surface out(h.box.w * scale, h.box.h * scale);
+    Painter cr(out);
+    {
+        Surface shadow(h.box.w * scale, h.box.h * scale);
+        {
+            Painter sh(shadow);
+            cairo_scale(sh, scale, scale);
+            cairo_translate(sh, -h.box.x, -h.box.y);
+            double rw, rh;
+            rotatedExtent(h.art, rw, rh);
+            castShadow(sh, layout, h.put, rw, &shape, h.box.x, h.box.y, scale, 4.0);
+        }
+        blur(shadow, 1);
+        cairo_set_source_surface(cr, shadow.get(), 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_set_source_surface(cr, shape.get(), 0, 0);
+    cairo_paint(cr);
+    return out;
 }
 
 // The window "alone" looks in: four tap sizes square, centred on the object.
@@ -334,147 +431,232 @@ IntRect neighbourhood(const IntRect& box) {
     return {box.x + box.w / 2 - side / 2, box.y + box.h / 2 - side / 2, side, side};
 }
 
-// Clutter of the given nature, or empty when the level has none of it.
-std::string clutterOf(Random& rng, const ObjectChoice& c, const NatureTable& nature, Sits sits) {
-    for (int k = 0; k < 16; ++k) {
-        const std::string& icon = pickClutter(rng, c);
-        if (nature.of(icon).sits == sits) return icon;
-    }
-    return {};
+IntRect boxOf(const Placed& p) {
+    double rw, rh;
+    rotatedExtent(p, rw, rh);
+    return {static_cast<int>(p.cx - rw / 2), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw),
+            static_cast<int>(rh)};
 }
 
-// Clutter on every shelf, in heaps on the floor, on the walls or in the sky,
-// and beside every hidden object that would otherwise stand alone; on a layer
-// of its own so it can be tinted and given a shadow in one go, then laid onto
-// the scene. Returns the boxes of the pieces.
-std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
-                                  const ObjectChoice& choice, const SetLayout& layout,
-                                  const std::vector<Hidden>& hidden, Surface& scene) {
-    // Things that sit on boards: fliers and floaters are kept for the air and the water.
-    auto restingClutter = [&]() -> std::string {
-        std::string icon = clutterOf(rng, choice, nature, Sits::Rest);
-        return icon.empty() ? pickClutter(rng, choice) : icon;
-    };
-    const bool indoor = theme.setting == Setting::Indoor;
-    std::set<std::string> hiddenSet;
-    for (const Hidden& h : hidden) hiddenSet.insert(h.art.icon);
-    // What fills walls and sky when the theme brings nothing of the kind.
-    auto openClutter = [&]() -> std::string {
-        std::string icon = clutterOf(rng, choice, nature, indoor ? Sits::Hang : Sits::Air);
-        if (!icon.empty()) return icon;
-        for (const char* f : indoor ? std::vector<const char*>{"framed-picture", "spiral-calendar", "mantelpiece-clock"}
-                                    : std::vector<const char*>{"cloud", "bird", "cloud"})
-            if (art.has(f) && !hiddenSet.count(f) && rng.chance(0.6)) return f;
-        return art.has(indoor ? "framed-picture" : "cloud") && !hiddenSet.count(indoor ? "framed-picture" : "cloud")
-                   ? std::string(indoor ? "framed-picture" : "cloud")
-                   : std::string();
-    };
-    auto box = [](const Placed& p) {
-        double rw, rh;
-        rotatedExtent(p, rw, rh);
-        return IntRect{static_cast<int>(p.cx - rw / 2), static_cast<int>(p.cy - rh / 2), static_cast<int>(rw),
-                       static_cast<int>(rh)};
-    };
-    auto onSea = [&](double y) { return y > layout.seaY0 - 10 && y < layout.seaY1 + 10; };
-    std::vector<IntRect> clutterBoxes;
-    Surface props(W * S, H * S);
-    {
-        Painter cr(props);
-        cairo_scale(cr, S, S);
-        auto put = [&](const Placed& p) {
-            drawPlaced(art, cr, p);
-            clutterBoxes.push_back(box(p));
+// What fills a wall, the sky or the water when the theme brings nothing that
+// can be there.
+std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
+    const Setting setting = theme.setting;
+    static const std::vector<std::string> indoor{
+        "framed-picture",    "spiral-calendar",   "calendar",        "world-map", "wind-chime",
+        "red-paper-lantern", "mantelpiece-clock", "potted-plant",    "candle",    "basket",
+        "package",           "wastebasket",       "closed-umbrella", "broom"};
+    static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus", "rock",
+                                                  "seedling", "herb", "goose", "duck",       "wood"};
+    static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
+                                                "lotus", "rock", "seedling", "herb", "wood"};
+    std::vector<std::string> out;
+    for (const std::string& icon : setting == Setting::Indoor ? indoor : theme.time == Time::Night ? night : outdoor)
+        if (art.has(icon)) out.push_back(icon);
+    return out;
+}
+
+// The clutter's pools: the theme's own things dealt in turn, now and then a
+// stray, and the fillers when neither has anything for the place.
+struct ClutterDealer {
+    Deck own, strays, filler;
+    Random& rng;
+    const NatureTable& nature;
+    Setting setting;
+    std::set<std::string> hidden;  // never dealt: a copy would be a false find
+    // One icon comes back at most kMaxUses times in a scene; company for a
+    // lone object may go past that (maxUses) when nothing else is left.
+    static constexpr int kMaxUses = 3;
+    static constexpr int kCompanyUses = 6;
+    std::string deal(const std::function<bool(const Nature&, const std::string&)>& fits, int maxUses = kMaxUses) {
+        auto test = [&](const std::string& icon) {
+            return !hidden.count(icon) && fits(nature.of(icon, setting), icon);
         };
-        for (const Shelf& sh : layout.shelves) {
-            bool floorShelf = sh.y > layout.floorY + 40;
-            double x = sh.x0 + rng.range(0, 20);
-            while (x < sh.x1 - 30) {
-                const std::string icon = restingClutter();
-                double size = (floorShelf ? rng.range(56, 84) : rng.range(44, 72)) * nature.of(icon).size;
-                Placed p = sized(art, icon, size, rng.range(-0.12, 0.12), 0, 0);
-                double rw, rh;
-                rotatedExtent(p, rw, rh);
-                if (x + rw > sh.x1) break;
-                p.cx = x + rw / 2;
-                p.cy = sh.y - rh / 2 + rng.range(0, 4);
-                put(p);
-                x += rw * (floorShelf ? rng.range(0.9, 1.6) : rng.range(0.6, 1.05));
-            }
+        std::string icon;
+        if (!strays.empty() && rng.chance(0.08)) icon = strays.deal(test, kMaxUses);
+        if (icon.empty()) icon = own.deal(test, kMaxUses);
+        if (icon.empty()) icon = filler.deal(test, kMaxUses);
+        if (icon.empty() && maxUses > kMaxUses) icon = filler.deal(test, maxUses);
+        if (icon.empty() && maxUses > kMaxUses) icon = own.deal(test, maxUses);
+        return icon;
+    }
+};
+
+ClutterDealer clutterDealer(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
+                            const ObjectChoice& choice, const std::vector<Hidden>& hidden) {
+    ClutterDealer d{Deck(choice.clutter, rng),
+                    Deck(choice.strays, rng),
+                    Deck(fillers(art, theme), rng),
+                    rng,
+                    nature,
+                    theme.setting,
+                    {}};
+    for (const Hidden& h : hidden) d.hidden.insert(h.art.icon);
+    return d;
+}
+
+// One piece of clutter put at a place: the piece and its spot, or nothing.
+struct Piece {
+    Placed art;
+    Put put;
+};
+
+bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Place& place, const Nature& n,
+              const std::string& icon, const SizeRule& rule, double turn, Piece& out, double footY = std::nan("")) {
+    const double angle = rng.chance(0.4) ? 0.0 : rng.range(-turn, turn);
+    Placed p = sized(art, icon, 100, angle, 0, 0);
+    auto extent = [&](double longSide, double& w, double& h) {
+        Placed q = sized(art, icon, longSide, angle, 0, 0);
+        rotatedExtent(q, w, h);
+    };
+    Put put;
+    if (!places.put(rng, place, n, rule, extent, put, footY)) return false;
+    p = sized(art, icon, put.longSide, angle, put.cx, put.cy);
+    out = {p, put};
+    return true;
+}
+
+// Clutter on every support, in heaps and loose on the floor or the ground, on
+// the walls, in the sky and on the water, and beside every hidden object that
+// would otherwise stand alone. Each piece is lit where it stands and casts
+// its shadow; the pieces are laid onto the scene. Returns their boxes.
+std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
+                                  const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
+                                  const std::vector<Hidden>& hidden, Surface& scene) {
+    std::vector<IntRect> clutterBoxes;
+    std::vector<Piece> pieces;
+    auto calm = [&](const IntRect& b) {
+        for (const IntRect& c : layout.calm)
+            if (overlapArea(b, c) > 0) return true;
+        return false;
+    };
+    // What hangs or flies keeps clear of the boards' loads.
+    auto overSupport = [&](const IntRect& b) {
+        for (const Place& p : places.all())
+            if (p.line && p.kind != Spot::Floor && p.kind != Spot::Ground &&
+                overlapArea(
+                    b, {static_cast<int>(p.x0), static_cast<int>(p.y0) - 110, static_cast<int>(p.x1 - p.x0), 120}) > 0)
+                return true;
+        return false;
+    };
+    auto tryPlace = [&](const Place& place, double turn) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // The spot first, then the least recently used thing that fits there.
+            const double foot = places.footAt(rng, place);
+            const std::string icon = dealer.deal(
+                [&](const Nature& n, const std::string&) { return places.sizeAt(n, place, foot, kClutterSize) > 0; });
+            if (icon.empty()) continue;
+            Piece piece;
+            if (!putPiece(art, places, rng, place, nature.of(icon, theme.setting), icon, kClutterSize, turn, piece,
+                          foot))
+                continue;
+            const IntRect b = boxOf(piece.art);
+            if (b.x < -b.w / 3 || b.x + b.w > W + b.w / 3 || b.y < 0 || calm(b)) continue;
+            if (piece.put.sits != Sits::Rest && overSupport(b)) continue;
+            pieces.push_back(piece);
+            clutterBoxes.push_back(b);
+            return true;
         }
-        // Heaps on the floor or the ground: things lying against each other.
-        int heaps = rng.between(4, 6);
-        for (int h = 0; h < heaps; ++h) {
-            double hx = rng.range(120, W - 120), hy = rng.range(layout.floorY + 60, H - kBarReserve);
-            if (onSea(hy)) continue;
-            int n = rng.between(5, 9);
-            for (int i = 0; i < n; ++i) {
-                const std::string icon = restingClutter();
-                Placed p = sized(art, icon, rng.range(48, 76) * nature.of(icon).size, rng.range(-0.35, 0.35), 0, 0);
-                double rw, rh;
-                rotatedExtent(p, rw, rh);
-                p.cx = hx + rng.normal(0, 60);
-                p.cy = hy + rng.normal(0, 20) - rh / 2;
-                if (!onSea(p.cy + rh / 2)) put(p);
-            }
-        }
-        // Loose things standing about.
-        int loose = rng.between(18, 28);
-        for (int i = 0; i < loose; ++i) {
-            const std::string icon = restingClutter();
-            Placed p = sized(art, icon, rng.range(40, 68) * nature.of(icon).size, rng.range(-0.2, 0.2), 0, 0);
-            double rw, rh;
-            rotatedExtent(p, rw, rh);
-            const double foot = rng.range(layout.floorY + 20, H - 40);
-            p.cx = rng.range(40, W - 40);
-            p.cy = foot - rh / 2;
-            if (!onSea(foot)) put(p);
-        }
-        // The walls or the sky: hung pictures and clocks, clouds and birds.
-        int open = rng.between(6, 10);
-        for (int i = 0; i < open; ++i) {
-            const std::string icon = openClutter();
+        return false;
+    };
+    for (const Place& place : places.all()) {
+        const double width = place.x1 - place.x0, height = place.y1 - place.y0;
+        // Pieces per place, by its size (a fraction left over is a chance of one more).
+        double share = 0;
+        if (place.line) share = width / 90;
+        else if (place.kind == Spot::Ground) share = width * height / 24000;
+        else if (place.kind == Spot::Floor) share = width * height / 45000;  // a room's floor is kept clearer
+        else if (place.kind == Spot::Sky || place.kind == Spot::Wall) share = width * height / 100000;
+        else share = width * height / 36000;
+        const int count = static_cast<int>(share + rng.uniform());
+        const double turn = place.kind == Spot::Sky ? 0.4 : place.line ? 0.08 : 0.2;
+        for (int i = 0; i < std::min(count, 40); ++i) tryPlace(place, turn);
+    }
+    // Company for every hidden object that has none in its neighbourhood: a
+    // thing of the same kind beside it, standing on the same line.
+    for (const Hidden& h : hidden) {
+        const IntRect win = neighbourhood(h.box);
+        auto company = [&] {
+            int n = 0;
+            for (const IntRect& c : clutterBoxes) n += overlapArea(win, c) > 0;
+            for (const Hidden& o : hidden) n += (&o != &h && overlapArea(win, o.box) > 0);
+            return n;
+        };
+        for (int k = 0; k < 10 && company() < 2; ++k) {
+            const std::string icon = dealer.deal(
+                [&](const Nature& n, const std::string&) {
+                    return places.sizeAt(n, h.place, h.put.footY, kClutterSize) > 0;
+                },
+                ClutterDealer::kCompanyUses);
             if (icon.empty()) break;
-            Placed p = sized(art, icon, rng.range(50, 80) * nature.of(icon).size, rng.range(-0.1, 0.1),
-                             rng.range(60, W - 60), rng.range(70, layout.floorY - 90));
-            const IntRect b = box(p);
-            bool calm = false;
-            for (const IntRect& c : layout.calm)
-                if (overlapArea(b, c) > 0) calm = true;
-            if (!calm) put(p);
+            Place beside = h.place;
+            // To one side, reaching into the object's neighbourhood.
+            const bool right = k % 2 == 0;
+            beside.x0 = right ? h.box.x + h.box.w - 10 : win.x - 150;
+            beside.x1 = right ? win.x + win.w + 150 : h.box.x + 10;
+            if (h.put.onLine) {
+                beside.pxPerMetre = places.scaleAt(h.place, h.put.footY);
+                beside.line = true;
+                beside.y0 = beside.y1 = h.put.footY;
+            } else beside.y0 = h.box.y - 40, beside.y1 = h.box.y + h.box.h + 40;
+            Piece piece;
+            if (!putPiece(art, places, rng, beside, nature.of(icon, theme.setting), icon, kClutterSize, 0.12, piece))
+                continue;
+            const IntRect b = boxOf(piece.art);
+            if (b.x < 0 || b.x + b.w > W || b.y < 0 || overlapArea(win, b) <= 0) continue;
+            pieces.push_back(piece);
+            clutterBoxes.push_back(b);
         }
-        // Company for every hidden object that has none in its neighbourhood.
-        for (const Hidden& h : hidden) {
-            const IntRect win = neighbourhood(h.box);
-            auto company = [&] {
-                int n = 0;
-                for (const IntRect& c : clutterBoxes) n += overlapArea(win, c) > 0;
-                for (const Hidden& o : hidden) n += (&o != &h && overlapArea(win, o.box) > 0);
-                return n;
-            };
-            for (int k = 0; k < 4 && company() < 2; ++k) {
-                const bool standing = h.onLine && h.sits != Sits::Hang;
-                std::string icon = standing ? restingClutter() : clutterOf(rng, choice, nature, h.sits);
-                if (icon.empty() && h.sits == Sits::Water)
-                    for (const char* f : {"water-wave", "lotus", "spiral-shell"})
-                        if (icon.empty() && art.has(f) && !hiddenSet.count(f)) icon = f;
-                if (icon.empty()) icon = openClutter();
-                if (icon.empty()) break;
-                const double size = rng.range(44, 64) * nature.of(icon).size;
-                Placed p = sized(art, icon, size, rng.range(-0.12, 0.12), 0, 0);
-                double rw, rh;
-                rotatedExtent(p, rw, rh);
-                const double side = (k % 2 ? -1 : 1) * (h.box.w / 2.0 + rw / 2.0 - 4);
-                p.cx = h.art.cx + side;
-                p.cy = standing ? h.lineY - rh / 2 + 2 : h.art.cy + rng.range(-40, 40);
-                if (p.cx - rw / 2 < 0 || p.cx + rw / 2 > W) continue;
-                put(p);
+        // Still alone: anything that belongs at another place reaching into the neighbourhood.
+        std::vector<Place> near;
+        for (const Place& p : places.all())
+            if (p.x1 > win.x && p.x0 < win.x + win.w && p.y1 + 60 > win.y && p.y0 - 60 < win.y + win.h) {
+                Place q = p;
+                q.x0 = std::max(p.x0, win.x - 60.0);
+                q.x1 = std::min(p.x1, win.x + win.w + 60.0);
+                near.push_back(q);
             }
+        for (int k = 0; k < 16 && !near.empty() && company() == 0; ++k) {
+            const Place& place = near[rng.index(near.size())];
+            const double foot = places.footAt(rng, place);
+            const std::string icon = dealer.deal(
+                [&](const Nature& n, const std::string&) { return places.sizeAt(n, place, foot, kClutterSize) > 0; },
+                1 << 20);
+            Piece piece;
+            if (icon.empty() || !putPiece(art, places, rng, place, nature.of(icon, theme.setting), icon, kClutterSize,
+                                          0.1, piece, foot))
+                continue;
+            const IntRect b = boxOf(piece.art);
+            if (b.x < 0 || b.x + b.w > W || b.y < 0 || overlapArea(win, b) <= 0) continue;
+            pieces.push_back(piece);
+            clutterBoxes.push_back(b);
         }
     }
-    tint(props, theme.light, 0.12, 0.97);
+    // Back to front, so that nearer things lap over farther ones.
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.put.footY < b.put.footY; });
+    Surface props(W * S, H * S), shadows(W * S, H * S);
+    {
+        Painter cr(props), sh(shadows);
+        cairo_scale(sh, S, S);
+        for (const Piece& piece : pieces) {
+            const IntRect b = boxOf(piece.art);
+            const IntRect box{b.x - 2, b.y - 2, b.w + 4, b.h + 4};
+            Surface shape = renderShape(art, piece.art, box, S);
+            const Lit lit = lightOn(theme, layout, places, piece.art.cx, piece.art.cy, piece.put.pxPerMetre);
+            tint(shape, lit.colour, lit.desaturate, lit.brightness);
+            double rw, rh;
+            rotatedExtent(piece.art, rw, rh);
+            castShadow(sh, layout, piece.put, rw, &shape, box.x, box.y, S);
+            cairo_set_source_surface(cr, shape.get(), box.x * S, box.y * S);
+            cairo_paint(cr);
+        }
+    }
+    blur(shadows, S);
     {
         Painter cr(scene);
-        paintShadow(cr, props, {0.1, 0.06, 0.03}, 0.45, 4 * S, 3 * S, 5 * S);
+        cairo_set_source_surface(cr, shadows.get(), 0, 0);
+        cairo_paint(cr);
         cairo_set_source_surface(cr, props.get(), 0, 0);
         cairo_paint(cr);
     }
@@ -487,210 +669,268 @@ int bandOf(double y) {
     return std::clamp(static_cast<int>(y / third), 0, 2);
 }
 
-// A spot for an object of the given nature and drawn extent: centre and the
-// line it stands on (resting things) or hangs from (hanging things), if any.
-struct Spot {
-    double cx = 0, cy = 0;
-    bool onLine = false;
-    double lineY = 0;
-};
-
-bool pickSpot(const Theme& theme, Random& rng, const SetLayout& layout, Sits sits, double rw, double rh, Spot& spot) {
-    const bool indoor = theme.setting == Setting::Indoor;
-    const bool sea = layout.seaY1 > layout.seaY0 + rh * 0.6;
-    auto along = [&](const Shelf& sh) {
-        return rng.range(sh.x0 + rw / 2, std::max(sh.x0 + rw / 2 + 1, sh.x1 - rw / 2));
-    };
-    auto restOn = [&](const Shelf& sh) {
-        spot.cx = along(sh);
-        // Standing on the board, a little sunk in so that its front edge laps over the foot.
-        spot.cy = sh.y - rh / 2 + rng.range(0, rh * 0.12);
-        spot.onLine = true;
-        spot.lineY = sh.y;
-    };
-    if (sits == Sits::Water && sea) {
-        spot.cx = rng.range(30, W - 30);
-        spot.cy = rng.range(layout.seaY0 + rh * 0.2, layout.seaY1 - rh * 0.3);
-        return true;
-    }
-    if (sits == Sits::Air) {
-        spot.cx = rng.range(30, W - 30);
-        spot.cy = rng.range(40 + rh / 2, layout.floorY - (indoor ? 90 : 30));
-        return true;
-    }
-    if (sits == Sits::Hang) {
-        if (indoor) {
-            spot.cx = rng.range(30, W - 30);
-            spot.cy = rng.range(50 + rh / 2, layout.floorY - 60 - rh / 2);
-            return true;
-        }
-        if (!layout.perches.empty() && rng.chance(0.7)) {
-            const Shelf& p = layout.perches[rng.index(layout.perches.size())];
-            spot.cx = along(p);
-            spot.cy = p.y + rh / 2 - rng.range(0, rh * 0.1);
-            spot.onLine = true;
-            spot.lineY = p.y;
-            return true;
-        }
-    }
-    // Resting things: on a board, in a tree, or on the floor or ground.
-    const double u = rng.uniform();
-    if (!layout.perches.empty() && u < 0.3) restOn(layout.perches[rng.index(layout.perches.size())]);
-    else if (!layout.shelves.empty() && u < 0.8) restOn(layout.shelves[rng.index(layout.shelves.size())]);
-    else {
-        const double foot = rng.range(layout.floorY + 30, H - kBarReserve - 8);
-        if (foot > layout.seaY0 - 10 && foot < layout.seaY1 + 20) return false;  // no standing on the water
-        restOn({30, W - 30, foot});
-    }
-    // Nothing stands on open water; a thing on the shore may reach up over it.
-    const double foot = spot.onLine ? spot.lineY : spot.cy;
-    return !(foot > layout.seaY0 && foot < layout.seaY1);
+// How much of a shape (at 2x in its box) the set's fronts cover.
+double frontShare(const Surface& shape, const IntRect& box, const Surface& fronts) {
+    const double total = std::max(1.0, alphaSum(shape));
+    return sharedAlpha(fronts, shape, box.x * S, box.y * S) / total;
 }
 
-// The hidden objects, each where its kind belongs, spread evenly over the
-// three bands of the scene, their sizes in proportion, turned a little.
-std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const NatureTable& nature, Random& rng,
-                                const ObjectChoice& choice, const SetLayout& layout) {
+// The hidden objects, each at a place that can carry it, drawn at its size
+// there, spread evenly over the three bands of the scene. A set's fronts may
+// cover a part of an object, never much.
+std::vector<Hidden> placeHidden(const EmojiArt& art, const Theme& theme, const NatureTable& nature,
+                                const Places& places, Random& rng, const ObjectChoice& choice, const SetLayout& layout,
+                                const Surface& fronts) {
     const std::vector<std::string>& hiddenIcons = choice.hiddenIcons;
     std::vector<Hidden> hidden;
     int inBand[3] = {0, 0, 0};
-    for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
-        const std::string& icon = hiddenIcons[i];
-        const Nature n = nature.of(icon);
-        // Gather good spots, then take the one in the band with fewest objects so far.
-        struct Candidate {
-            Placed p;
-            IntRect box;
-            Spot spot;
-        };
+    const std::vector<Place>& all = places.all();
+    struct Candidate {
+        Placed p;
+        IntRect box;
+        Put put;
+        std::size_t place;
+    };
+    // Free spots for an object, up to eight in each third (only in `onlyBand`
+    // when it is given); `lap`: how much of its frame may lie over another's.
+    auto candidates = [&](const std::string& icon, const Nature& n, int onlyBand, std::size_t skip, double lap = 0.06) {
         std::vector<Candidate> good;
-        for (int attempt = 0; attempt < 800 && good.size() < 32; ++attempt) {
-            const double longSide = std::clamp(rng.range(52, 72) * n.size, 44.0, 92.0);
-            // Things on a line stand upright or nearly; fliers may turn more.
-            const double turn = n.sits == Sits::Air ? 0.6 : 0.18;
-            const double angle = rng.chance(0.3) ? 0.0 : rng.range(-turn, turn);
-            Placed p = sized(art, icon, longSide, angle, 0, 0);
+        std::vector<std::size_t> fitting;
+        const double third = (H - kBarReserve) / 3.0;
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (n.can(all[k].kind) &&
+                (onlyBand < 0 || (all[k].y1 + 100 > onlyBand * third && all[k].y0 - 200 < (onlyBand + 1) * third)))
+                fitting.push_back(k);
+        if (fitting.empty()) return good;
+        int perBand[3] = {0, 0, 0};
+        for (int attempt = 0; attempt < 900 && good.size() < 24; ++attempt) {
+            const std::size_t k = fitting[rng.index(fitting.size())];
+            // Things on a support stand upright or nearly; fliers may turn more.
+            const double turn = all[k].kind == Spot::Sky ? 0.5 : 0.12;
+            const double angle = rng.chance(0.35) ? 0.0 : rng.range(-turn, turn);
+            auto extent = [&](double longSide, double& w, double& h) {
+                Placed q = sized(art, icon, longSide, angle, 0, 0);
+                rotatedExtent(q, w, h);
+            };
+            Put put;
+            if (!places.put(rng, all[k], n, kHiddenSize, extent, put)) continue;
+            Placed p = sized(art, icon, put.longSide, angle, put.cx, put.cy);
             double rw, rh;
             rotatedExtent(p, rw, rh);
-            Spot spot;
-            if (!pickSpot(theme, rng, layout, n.sits, rw, rh, spot)) continue;
             int bw = std::max(kMinSide, static_cast<int>(std::ceil(rw)) + 10);
             int bh = std::max(kMinSide, static_cast<int>(std::ceil(rh)) + 10);
-            IntRect box{static_cast<int>(std::lround(spot.cx - bw / 2.0)),
-                        static_cast<int>(std::lround(spot.cy - bh / 2.0)), bw, bh};
+            IntRect box{static_cast<int>(std::lround(put.cx - bw / 2.0)),
+                        static_cast<int>(std::lround(put.cy - bh / 2.0)), bw, bh};
             if (box.x < 4 || box.y < 4 || box.x + box.w > W - 4 || box.y + box.h > H - kBarReserve) continue;
+            const int band = bandOf(box.y + box.h / 2.0);
+            if (onlyBand >= 0 && band != onlyBand) continue;
             bool clash = false;
-            for (const Hidden& o : hidden) {
-                double a = overlapArea(box, o.box);
-                if (a > 0.06 * std::min(box.w * box.h, o.box.w * o.box.h)) {
-                    clash = true;
-                    break;
-                }
-            }
+            for (std::size_t j = 0; j < hidden.size() && !clash; ++j)
+                clash = j != skip && overlapArea(box, hidden[j].box) >
+                                         lap * std::min(box.w * box.h, hidden[j].box.w * hidden[j].box.h);
             for (const IntRect& c : layout.calm)
                 if (overlapArea(box, c) > 0.3 * box.w * box.h) clash = true;
-            if (!clash) good.push_back({p, box, spot});
+            if (!clash && perBand[band] < 8) good.push_back({p, box, put, k}), ++perBand[band];
         }
-        if (good.empty()) continue;
-        // Fliers and hangers are the few that reach the top of most scenes: they lean there.
+        return good;
+    };
+    // The first candidate the set's fronts leave well visible, as a hidden object.
+    auto settle = [&](const std::vector<Candidate>& good, const std::string&, Hidden& out) {
+        for (const Candidate& c : good) {
+            Placed p = c.p;
+            p.cx = c.box.x + c.box.w / 2.0;
+            p.cy = c.box.y + c.box.h / 2.0;
+            Surface shape = renderShape(art, p, c.box, S);
+            if (frontShare(shape, c.box, fronts) > 0.2) continue;
+            Put put = c.put;
+            put.cy += p.cy - c.put.cy;
+            put.footY += p.cy - c.put.cy;
+            out = Hidden{p, c.box, std::move(shape), put, all[c.place]};
+            return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
+        const std::string& icon = hiddenIcons[i];
+        const Nature n = nature.of(icon, theme.setting);
+        std::vector<Candidate> good = candidates(icon, n, -1, hidden.size());
+        // The candidate in the band with the fewest objects so far; a band
+        // short of its fifth, and the top third, which fewer things can
+        // reach, are favoured.
         auto need = [&](const Candidate& c) {
             const int band = bandOf(c.box.y + c.box.h / 2.0);
-            return inBand[band] - ((n.sits == Sits::Air || n.sits == Sits::Hang) && band == 0 ? 3 : 0);
+            return inBand[band] - (inBand[band] < 8 ? 10 : 0) - (band == 0 ? 3 : 0);
         };
-        const Candidate* best = &good.front();
-        for (const Candidate& c : good)
-            if (need(c) < need(*best)) best = &c;
-        Placed p = best->p;
-        p.cx = best->box.x + best->box.w / 2.0;
-        p.cy = best->box.y + best->box.h / 2.0;
-        Hidden h{p, best->box, Surface(), n.sits, best->spot.onLine, best->spot.lineY};
-        h.alpha2x = renderShape(art, p, best->box, S);
+        std::stable_sort(good.begin(), good.end(),
+                         [&](const Candidate& a, const Candidate& b) { return need(a) < need(b); });
+        Hidden h;
+        if (!settle(good, icon, h)) continue;
+        ++inBand[bandOf(h.box.y + h.box.h / 2.0)];
         hidden.push_back(std::move(h));
-        ++inBand[bandOf(p.cy)];
+    }
+    // A crowded set: the spares that found no spot may lap a little more over the others.
+    for (std::size_t i = 0; i < hiddenIcons.size() && hidden.size() < kObjectsPerLevel; ++i) {
+        const std::string& icon = hiddenIcons[i];
+        if (std::any_of(hidden.begin(), hidden.end(), [&](const Hidden& h) { return h.art.icon == icon; })) continue;
+        Hidden h;
+        if (!settle(candidates(icon, nature.of(icon, theme.setting), -1, hidden.size(), 0.2), icon, h)) continue;
+        ++inBand[bandOf(h.box.y + h.box.h / 2.0)];
+        hidden.push_back(std::move(h));
+    }
+    // A third still short of its fifth takes objects from the fullest third
+    // that can be there as well.
+    const int fifth = (static_cast<int>(hidden.size()) + 4) / 5;
+    for (int band = 0; band < 3; ++band) {
+        for (std::size_t i = hidden.size(); i-- > 0 && inBand[band] < fifth;) {
+            const int from = bandOf(hidden[i].box.y + hidden[i].box.h / 2.0);
+            if (from == band || inBand[from] <= fifth + 1) continue;
+            const std::string icon = hidden[i].art.icon;
+            Hidden h;
+            if (!settle(candidates(icon, nature.of(icon, theme.setting), band, i), icon, h)) continue;
+            hidden[i] = std::move(h);
+            --inBand[from];
+            ++inBand[band];
+        }
+        // Or a spare that can be there takes the place of the fullest third's last object.
+        for (std::size_t s = 0; s < hiddenIcons.size() && inBand[band] < fifth; ++s) {
+            const std::string& icon = hiddenIcons[s];
+            if (std::any_of(hidden.begin(), hidden.end(), [&](const Hidden& h) { return h.art.icon == icon; }))
+                continue;
+            const int fullest = static_cast<int>(std::max_element(inBand, inBand + 3) - inBand);
+            std::size_t out = hidden.size();
+            for (std::size_t i = hidden.size(); i-- > 0 && out == hidden.size();)
+                if (bandOf(hidden[i].box.y + hidden[i].box.h / 2.0) == fullest) out = i;
+            if (out == hidden.size() || inBand[fullest] <= fifth + 1) break;
+            Hidden h;
+            if (!settle(candidates(icon, nature.of(icon, theme.setting), band, out), icon, h)) continue;
+            hidden[out] = std::move(h);
+            --inBand[fullest];
+            ++inBand[band];
+        }
     }
     return hidden;
 }
 
 // Foreground pieces that lap over some hidden objects (the object then looks
-// tucked behind them). Each keeps every object at least ~72% visible.
+// tucked behind them). With the set's fronts, each keeps every object at
+// least ~70% visible.
 struct Occluder {
     Placed art;
     IntRect box;
     Surface shape;  // at 2x, in its box
+    Put put;
 };
 
 struct Foreground {
     std::vector<Occluder> occluders;
-    std::vector<double> covered;  // per hidden object: alpha the occluders hide
+    std::vector<double> covered;  // per hidden object: alpha the occluders and the set's fronts hide
     std::vector<double> total;    // per hidden object: its whole alpha
 };
 
-Foreground placeOccluders(const EmojiArt& art, const NatureTable& nature, Random& rng, const ObjectChoice& choice,
-                          const std::vector<Hidden>& hidden) {
+constexpr double kMostCovered = 0.3;
+
+Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureTable& nature, const Places& places,
+                          Random& rng, ClutterDealer& dealer, const std::vector<Hidden>& hidden,
+                          const Surface& fronts) {
     Foreground fg;
-    std::vector<Occluder>& occluders = fg.occluders;
-    std::vector<double>& covered = fg.covered;
-    std::vector<double>& total = fg.total;
-    covered.assign(hidden.size(), 0.0);
-    total.assign(hidden.size(), 0.0);
-    for (std::size_t i = 0; i < hidden.size(); ++i) total[i] = alphaSum(hidden[i].alpha2x);
+    fg.covered.assign(hidden.size(), 0.0);
+    fg.total.assign(hidden.size(), 0.0);
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        fg.total[i] = alphaSum(hidden[i].alpha2x);
+        fg.covered[i] = sharedAlpha(fronts, hidden[i].alpha2x, hidden[i].box.x * S, hidden[i].box.y * S);
+    }
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         if (!rng.chance(0.45)) continue;
         const Hidden& h = hidden[i];
-        // The cover is of the object's own kind: a thing on the same board in
-        // front of it, or another flier, hanger or floater beside it.
-        const bool standing = h.onLine && h.sits != Sits::Hang;
+        // The cover is of the object's own kind at its depth: a thing on the
+        // same line in front of it, or another hanger, flier or floater beside it.
         for (int attempt = 0; attempt < 6; ++attempt) {
-            const std::string icon = clutterOf(rng, choice, nature, standing ? Sits::Rest : h.sits);
+            // Cover may take an icon the clutter has used up, like company.
+            const std::string icon = dealer.deal(
+                [&](const Nature& n, const std::string&) {
+                    return places.sizeAt(n, h.place, h.put.footY, kClutterSize) > 0;
+                },
+                ClutterDealer::kCompanyUses);
             if (icon.empty()) break;
-            double size = std::max(h.art.dw, h.art.dh) * rng.range(0.8, 1.3) * nature.of(icon).size;
-            double dir = rng.range(0, 2 * M_PI);
-            double dist = size * rng.range(0.62, 0.8);
-            Placed p = sized(art, icon, size, standing ? rng.range(-0.1, 0.1) : rng.range(-0.4, 0.4),
-                             h.art.cx + std::cos(dir) * dist, h.art.cy + std::sin(dir) * dist);
-            double rw, rh;
-            rotatedExtent(p, rw, rh);
-            if (standing) {
-                p.cx = h.art.cx + (std::cos(dir) < 0 ? -1 : 1) * dist;
-                p.cy = h.lineY - rh / 2 + rng.range(3, 10);
+            const double dir = rng.range(0, 2 * M_PI);
+            const double dist = std::max(h.art.dw, h.art.dh) * rng.range(0.55, 0.8);
+            Place near = h.place;
+            near.x0 = near.x1 = h.art.cx + std::cos(dir) * dist;
+            near.x0 -= 1;
+            near.x1 += 1;
+            if (h.put.onLine) {
+                near.pxPerMetre = places.scaleAt(h.place, h.put.footY);
+                near.line = true;
+                near.y0 = near.y1 = h.put.footY + rng.range(2, 8);
+            } else near.y0 = near.y1 = h.art.cy + std::sin(dir) * dist, near.y0 -= 200, near.y1 += 200;
+            Piece piece;
+            const SizeRule rule{kClutterSize.minLong, std::max(h.art.dw, h.art.dh) * 1.3, kClutterSize.stretch};
+            Place wide = near;
+            wide.x0 -= 200;
+            wide.x1 += 200;
+            if (!putPiece(art, places, rng, wide, nature.of(icon, theme.setting), icon, rule, 0.1, piece)) continue;
+            piece.art.cx = near.x0 + 1;
+            piece.put.cx = piece.art.cx;
+            if (!h.put.onLine) {
+                piece.art.cy = h.art.cy + std::sin(dir) * dist;
+                piece.put.cy = piece.art.cy;
             }
-            IntRect box{static_cast<int>(std::floor(p.cx - rw / 2)) - 2,
-                        static_cast<int>(std::floor(p.cy - rh / 2)) - 2, static_cast<int>(std::ceil(rw)) + 4,
+            double rw, rh;
+            rotatedExtent(piece.art, rw, rh);
+            IntRect box{static_cast<int>(std::floor(piece.art.cx - rw / 2)) - 2,
+                        static_cast<int>(std::floor(piece.art.cy - rh / 2)) - 2, static_cast<int>(std::ceil(rw)) + 4,
                         static_cast<int>(std::ceil(rh)) + 4};
-            Surface shape = renderShape(art, p, box, S);
+            Surface shape = renderShape(art, piece.art, box, S);
             bool ok = true;
             std::vector<double> extra(hidden.size(), 0.0);
             for (std::size_t j = 0; j < hidden.size() && ok; ++j) {
                 if (overlapArea(box, hidden[j].box) <= 0) continue;
                 extra[j] =
                     sharedAlpha(hidden[j].alpha2x, shape, (box.x - hidden[j].box.x) * S, (box.y - hidden[j].box.y) * S);
-                if ((covered[j] + extra[j]) / std::max(1.0, total[j]) > 0.26) ok = false;
+                if ((fg.covered[j] + extra[j]) / std::max(1.0, fg.total[j]) > kMostCovered) ok = false;
             }
             if (!ok) continue;
-            for (std::size_t j = 0; j < hidden.size(); ++j) covered[j] += extra[j];
-            occluders.push_back({p, box, std::move(shape)});
+            for (std::size_t j = 0; j < hidden.size(); ++j) fg.covered[j] += extra[j];
+            fg.occluders.push_back({piece.art, box, std::move(shape), piece.put});
             break;
         }
     }
     return fg;
 }
 
-// The occluders laid onto the scene with their shadow, then the finish.
-// Returns the foreground layer (the item pictures are cut by it).
-Surface paintForeground(const Theme& theme, Random& rng, const Foreground& fg, Surface& scene) {
-    Surface front(W * S, H * S);
+// The occluders laid onto the scene, lit and with their shadows, then the
+// set's fronts over everything, then the finish. Returns what covers the
+// hidden objects (occluders and fronts), which the item pictures are cut by.
+Surface paintForeground(const Theme& theme, const SetLayout& layout, const Places& places, Random& rng,
+                        const Foreground& fg, const Surface& fronts, Surface& scene) {
+    Surface front(W * S, H * S), shadows(W * S, H * S);
     {
-        Painter cr(front);
+        Painter cr(front), sh(shadows);
+        cairo_scale(sh, S, S);
         for (const Occluder& o : fg.occluders) {
-            cairo_set_source_surface(cr, o.shape.get(), o.box.x * S, o.box.y * S);
+            Surface shape = o.shape.clone();
+            const Lit lit = lightOn(theme, layout, places, o.art.cx, o.art.cy, o.put.pxPerMetre);
+            tint(shape, lit.colour, lit.desaturate, lit.brightness);
+            double rw, rh;
+            rotatedExtent(o.art, rw, rh);
+            castShadow(sh, layout, o.put, rw, &shape, o.box.x, o.box.y, S);
+            cairo_set_source_surface(cr, shape.get(), o.box.x * S, o.box.y * S);
             cairo_paint(cr);
         }
     }
-    tint(front, theme.light, 0.12, 0.97);
+    blur(shadows, S);
     {
         Painter cr(scene);
-        paintShadow(cr, front, {0.1, 0.06, 0.03}, 0.4, 3 * S, 2 * S, 4 * S);
+        cairo_set_source_surface(cr, shadows.get(), 0, 0);
+        cairo_paint(cr);
         cairo_set_source_surface(cr, front.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, fronts.get(), 0, 0);
+        cairo_paint(cr);
+    }
+    {
+        Painter cr(front);
+        cairo_set_source_surface(cr, fronts.get(), 0, 0);
         cairo_paint(cr);
     }
     {
@@ -701,8 +941,8 @@ Surface paintForeground(const Theme& theme, Random& rng, const Foreground& fg, S
     return front;
 }
 
-// The least visible share of any object: what the foreground and the later
-// objects leave of it.
+// The least visible share of any object: what the foreground, the set's
+// fronts and the later objects leave of it.
 double leastVisible(const std::vector<Hidden>& hidden, const Foreground& fg, double least) {
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         double lost = fg.covered[i];
@@ -722,8 +962,9 @@ struct ItemSheets {
     Surface scene1, thumbBase1;
 };
 
-void itemSprites(const EmojiArt& art, const Theme& theme, int level, const std::vector<Hidden>& hidden,
-                 const Surface& scene, const Surface& front, ItemSheets& out, LevelSummary& summary) {
+void itemSprites(const EmojiArt& art, const Theme& theme, const SetLayout& layout, const Places& places, int level,
+                 const std::vector<Hidden>& hidden, const Surface& scene, const Surface& front, ItemSheets& out,
+                 LevelSummary& summary) {
     SpriteSheet* word = out.word;
     SpriteSheet* picture = out.picture;
     SpriteSheet* silhouette = out.silhouette;
@@ -736,7 +977,7 @@ void itemSprites(const EmojiArt& art, const Theme& theme, int level, const std::
         const std::string id = itemId(level, static_cast<int>(i) + 1);
         summary.items.emplace_back(id, h.art.icon);
         summary.smallestSide = std::min({summary.smallestSide, h.box.w, h.box.h});
-        Surface w2 = renderInScene(art, theme, h.art, h.box, S);
+        Surface w2 = renderInScene(art, theme, layout, places, h, S);
         cutAway(w2, front, h.box.x * S, h.box.y * S);
         Surface w1 = resized(w2, h.box.w, h.box.h);
         {
@@ -966,23 +1207,31 @@ LevelSummary buildLevel(const Context& ctx, int level) {
     summary.location = theme.location;
 
     auto animPool = animationPool(theme);
-    const ObjectChoice choice = chooseObjects(ctx, theme, rng, animPool);
 
-    // The set, painted at 2x, with its clutter.
-    Surface scene(W * S, H * S);
+    // The set, painted at 2x, and its fronts on a layer of their own.
+    Surface scene(W * S, H * S), fronts(W * S, H * S);
     SetLayout layout;
     {
         Painter cr(scene);
         cairo_scale(cr, S, S);
         layout = paintBackdrop(cr, theme, rng, W, H, level);
     }
+    {
+        Painter cr(fronts);
+        cairo_scale(cr, S, S);
+        paintFronts(cr, theme, layout);
+    }
     const NatureTable nature(ctx.dataDir / "nature.txt");
-    const std::vector<Hidden> hidden = placeHidden(art, theme, nature, rng, choice, layout);
-    const std::vector<IntRect> clutter = paintClutter(art, theme, nature, rng, choice, layout, hidden, scene);
-    const Foreground fg = placeOccluders(art, nature, rng, choice, hidden);
-    const Surface front = paintForeground(theme, rng, fg, scene);
+    const Places places(layout, theme.setting, W, H - kBarReserve);
+    const ObjectChoice choice = chooseObjects(ctx, theme, nature, places, rng, animPool);
+    const std::vector<Hidden> hidden = placeHidden(art, theme, nature, places, rng, choice, layout, fronts);
+    // One dealer for clutter and cover, so that no icon comes back too often in the scene.
+    ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
+    const std::vector<IntRect> clutter = paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene);
+    const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, fronts);
+    const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
-    summary.themed = choice.themedCount;
+    for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);
     {
         std::vector<std::vector<float>> shapes;
         for (const Hidden& h : hidden) shapes.push_back(cellShape(art, h.art.icon));
@@ -995,7 +1244,7 @@ LevelSummary buildLevel(const Context& ctx, int level) {
     }
 
     ItemSheets sheets;
-    itemSprites(art, theme, level, hidden, scene, front, sheets, summary);
+    itemSprites(art, theme, layout, places, level, hidden, scene, front, sheets, summary);
 
     int nextObjectId = 1;
     std::vector<MapObject> bgObjects{{nextObjectId++, {0, 0, W, H}, {{"Name", L + "_bg"}}, L + "_bg"}};

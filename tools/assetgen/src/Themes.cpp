@@ -293,7 +293,7 @@ const std::vector<Theme>& themes() {
          hex(0xc8bca8),
          hex(0x7a6a5a),
          hex(0x8a2e2e),
-         Wallpaper::Stone,
+         Wallpaper::Plain,
          Ground::Earth,
          Time::Day,
          {"museum", "antique", "classroom"},

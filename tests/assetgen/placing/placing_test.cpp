@@ -1,0 +1,94 @@
+// Where the generator puts things: only at the set's places their nature
+// names, inside the picture, at a fair size.
+#include "Placing.h"
+#include "Nature.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace assetgen {
+namespace {
+
+constexpr double kW = 1536, kBottom = 1028;
+
+NatureTable natureOf(const std::string& lines) {
+    const auto file = std::filesystem::temp_directory_path() / "placing-test-nature.txt";
+    std::ofstream(file) << lines;
+    NatureTable table(file);
+    std::filesystem::remove(file);
+    return table;
+}
+
+// A room: a wall in strips (one reaching above and beside the picture, as a
+// set may describe it), a shelf, a floor line; and the sky of a garden.
+SetLayout roomLayout() {
+    SetLayout l;
+    l.floorY = 760;
+    l.horizonY = 200;
+    l.supports.push_back({100, 700, 400, Spot::Shelf, 340});
+    l.supports.push_back({-50, 1600, 900, Spot::Floor, 430});
+    l.areas.push_back({{-40, -60, 700, 124}, Spot::Wall, 340});
+    l.areas.push_back({{-40, 64, 700, 64}, Spot::Wall, 340});
+    l.areas.push_back({{900, 0, 700, 300}, Spot::Sky, 60});
+    return l;
+}
+
+TEST(Placing, ThingsGoOnlyWhereTheirNatureSaysAndStayInThePicture) {
+    const NatureTable nature = natureOf(
+        "30 shelf,table : teapot\n"
+        "90 floor : chair\n"
+        "30 wall : calendar\n"
+        "90 sky : kite\n");
+    const SetLayout layout = roomLayout();
+    const Places places(layout, Setting::Indoor, kW, kBottom);
+    Random rng(5);
+    struct Case {
+        const char* icon;
+        Spot allowed;
+    };
+    for (const Case& c : {Case{"teapot", Spot::Shelf}, Case{"chair", Spot::Floor}, Case{"calendar", Spot::Wall},
+                          Case{"kite", Spot::Sky}}) {
+        const Nature n = nature.of(c.icon, Setting::Indoor);
+        int put = 0;
+        for (const Place& p : places.all())
+            for (int k = 0; k < 200; ++k) {
+                Put out;
+                const bool ok = places.put(
+                    rng, p, n, {46, 400, 1.6}, [](double longSide, double& w, double& h) { w = h = longSide; }, out);
+                if (!ok) continue;
+                ++put;
+                EXPECT_EQ(p.kind, c.allowed) << c.icon << " put on a place its nature does not name";
+                EXPECT_GE(out.longSide, 46) << c.icon;
+                EXPECT_GE(out.cx - out.longSide / 2, -1) << c.icon << " outside the picture";
+                EXPECT_LE(out.cx + out.longSide / 2, kW + 1) << c.icon << " outside the picture";
+                if (p.kind == Spot::Wall || p.kind == Spot::Sky) {
+                    EXPECT_GE(out.cy - out.longSide / 2, -1) << c.icon << " above the picture";
+                }
+            }
+        EXPECT_GT(put, 0) << c.icon << " found no place at all";
+    }
+}
+
+TEST(Placing, AWallInStripsCarriesThingsTallerThanOneStrip) {
+    const NatureTable nature = natureOf("30 wall : calendar\n");
+    const SetLayout layout = roomLayout();
+    const Places places(layout, Setting::Indoor, kW, kBottom);
+    Random rng(9);
+    const Nature n = nature.of("calendar", Setting::Indoor);
+    bool tall = false;
+    for (const Place& p : places.all())
+        for (int k = 0; k < 400 && !tall; ++k) {
+            Put out;
+            // 102 px high: more than one 64 px strip.
+            tall = places.put(
+                       rng, p, n, {46, 400, 1.6}, [](double s, double& w, double& h) { w = h = s; }, out) &&
+                   out.longSide > 64;
+        }
+    EXPECT_TRUE(tall);
+}
+
+}  // namespace
+}  // namespace assetgen
