@@ -145,7 +145,12 @@ TEST_F(BrokenLevel, EachFaultIsOneLineThatSaysWhatThePlayerWouldMeet) {
          "L01: object L01_01 at (1500, "},
         {"under the bar",
          [](BrokenLevel& b) {
-             replaceMatch(b.file("L01.tmx"), "name=\"L01_01\" x=\"[0-9.]+\" y=\"([0-9.]+)\"", "1050");
+             // Its lower edge 60 units above the map's (1152 high): inside
+             // the map, under the bar.
+             const MapObject first = mapObject(b.file("L01.tmx"), "L01_01");
+             ASSERT_FALSE(first.height.empty());
+             const int top = 1152 - 60 - int(std::stod(first.height));
+             replaceMatch(b.file("L01.tmx"), "name=\"L01_01\" x=\"[0-9.]+\" y=\"([0-9.]+)\"", std::to_string(top));
          },
          "reaches into the bottom 120 units, which the game's bar covers"},
         {"too small",
