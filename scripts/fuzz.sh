@@ -84,11 +84,18 @@ run_one() {
       -print_final_stats=1 -artifact_prefix="$dir/fuzz-artifacts/$t-" "$work" "${seeds[@]}" >"$log" 2>&1 &
     pids+=($!)
   done
-  local status=0 failed=() i
+  # libFuzzer exits with 72 when it is interrupted (SIGINT, e.g. a worker
+  # stopped by hand once the count is reached): its figures stand, no fault.
+  local status=0 failed=() interrupted=0 i
   for i in "${!pids[@]}"; do
     local s=0
     wait "${pids[$i]}" || s=$?
-    if [ "$s" -ne 0 ]; then status=$s; failed+=("build-fuzz/fuzz-logs/$(basename "${logs[$i]}")"); fi
+    if [ "$s" -eq 72 ]; then
+      interrupted=$((interrupted + 1))
+    elif [ "$s" -ne 0 ]; then
+      status=$s
+      failed+=("build-fuzz/fuzz-logs/$(basename "${logs[$i]}")")
+    fi
   done
   local runs=0 speed=0 log r v
   for log in "${logs[@]}"; do
@@ -98,6 +105,7 @@ run_one() {
     speed=$((speed + ${v:-0}))
   done
   local outcome="ok"
+  [ "$interrupted" -gt 0 ] && outcome="ok, interrupted"
   [ "$status" -ne 0 ] && outcome="FAILED (exit $status, see ${failed[*]})"
   [ "$workers" -gt 1 ] && outcome="$outcome ($workers workers)"
   printf '%s fuzz_%-14s %12s runs %8s/s corpus %5s  %s\n' "$(date -u +%FT%TZ)" "$t" "$runs" "$speed" \
