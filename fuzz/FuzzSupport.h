@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -50,6 +51,19 @@ inline const std::string& scratchFolder() {
         return std::string(made) + "/";
     }();
     return folder;
+}
+
+// Removes the copies a store keeps of a damaged file (`name`.damaged,
+// `name`.damaged.2, ...) from the scratch folder, so that every input meets
+// the same folder: otherwise they pile up to the store's limit, after which
+// each damaged input only looks through a hundred names and keeps nothing.
+inline void removeDamagedCopies(const std::string& name) {
+    std::error_code error;
+    const std::string prefix = name + ".damaged";
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(scratchFolder(), error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    for (const auto& path : found) std::filesystem::remove(path, error);
 }
 
 }  // namespace fuzz

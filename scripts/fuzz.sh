@@ -9,10 +9,13 @@
 #   scripts/fuzz.sh --smoke                 each target a few seconds (the test command's step)
 #   scripts/fuzz.sh --time 600 [targets]    each target 600 s
 #   scripts/fuzz.sh --runs 10000000 [targets]
-#   options: --jobs N (targets at once; default: cores, at most 6), --build-only
+#   options: --jobs N (targets at once; default: cores, at most 6), --build-only,
+#            --workers N (processes per target on one working corpus; they pick up
+#            each other's finds; --runs is then shared out between them)
 #
 # The figures of each run (executions, speed, corpus size, outcome) are
-# appended to build-fuzz/fuzz-report.txt.
+# appended to build-fuzz/fuzz-report.txt; with several workers, executions
+# and speeds are their sums.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$root/build-fuzz"
@@ -20,6 +23,7 @@ cores="$(nproc)"
 jobs=$(( cores < 6 ? cores : 6 ))
 limit=(-max_total_time=4)
 build_only=0
+workers=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -27,8 +31,9 @@ while [ $# -gt 0 ]; do
     --time) limit=(-max_total_time="$2"); shift ;;
     --runs) limit=(-runs="$2"); shift ;;
     --jobs) jobs="$2"; shift ;;
+    --workers) workers="$2"; shift ;;
     --build-only) build_only=1 ;;
-    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "${BASH_SOURCE[0]}"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1") ;;
   esac
@@ -63,27 +68,58 @@ malloc_limit() {
 
 run_one() {
   local t="$1"; shift
-  local exe="$dir/bin/fuzz_$t" work="$dir/fuzz-work/$t" log="$dir/fuzz-logs/$t.log"
+  local exe="$dir/bin/fuzz_$t" work="$dir/fuzz-work/$t"
   [ -x "$exe" ] || { echo "fuzz.sh: no target fuzz_$t" >&2; return 2; }
   mkdir -p "$work"
   local seeds=()
   [ -d "$root/fuzz/corpus/$t" ] && seeds=("$root/fuzz/corpus/$t")
   local dict=()
   [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-dict="$root/fuzz/dict/$t.dict")
-  local status=0
-  "$exe" "$@" "${dict[@]}" -malloc_limit_mb="$(malloc_limit "$t")" -rss_limit_mb=2560 -timeout=20 \
-    -print_final_stats=1 -artifact_prefix="$dir/fuzz-artifacts/$t-" "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
-  local runs speed
-  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-  speed="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+  local logs=() pids=() k
+  for k in $(seq 1 "$workers"); do
+    local log="$dir/fuzz-logs/$t.log"
+    [ "$k" -gt 1 ] && log="$dir/fuzz-logs/$t.w$k.log"
+    logs+=("$log")
+    "$exe" "$@" "${dict[@]}" -malloc_limit_mb="$(malloc_limit "$t")" -rss_limit_mb=2560 -timeout=20 \
+      -print_final_stats=1 -artifact_prefix="$dir/fuzz-artifacts/$t-" "$work" "${seeds[@]}" >"$log" 2>&1 &
+    pids+=($!)
+  done
+  # libFuzzer exits with 72 when it is interrupted (SIGINT, e.g. a worker
+  # stopped by hand once the count is reached): its figures stand, no fault.
+  local status=0 failed=() interrupted=0 i
+  for i in "${!pids[@]}"; do
+    local s=0
+    wait "${pids[$i]}" || s=$?
+    if [ "$s" -eq 72 ]; then
+      interrupted=$((interrupted + 1))
+    elif [ "$s" -ne 0 ]; then
+      status=$s
+      failed+=("build-fuzz/fuzz-logs/$(basename "${logs[$i]}")")
+    fi
+  done
+  local runs=0 speed=0 log r v
+  for log in "${logs[@]}"; do
+    r="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+    v="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+    runs=$((runs + ${r:-0}))
+    speed=$((speed + ${v:-0}))
+  done
   local outcome="ok"
-  [ "$status" -ne 0 ] && outcome="FAILED (exit $status, see build-fuzz/fuzz-logs/$t.log)"
-  printf '%s fuzz_%-14s %12s runs %8s/s corpus %5s  %s\n' "$(date -u +%FT%TZ)" "$t" "${runs:-?}" "${speed:-?}" \
+  [ "$interrupted" -gt 0 ] && outcome="ok, interrupted"
+  [ "$status" -ne 0 ] && outcome="FAILED (exit $status, see ${failed[*]})"
+  [ "$workers" -gt 1 ] && outcome="$outcome ($workers workers)"
+  printf '%s fuzz_%-14s %12s runs %8s/s corpus %5s  %s\n' "$(date -u +%FT%TZ)" "$t" "$runs" "$speed" \
     "$(ls "$work" | wc -l)" "$outcome" | tee -a "$dir/fuzz-report.txt"
   return "$status"
 }
 export -f run_one malloc_limit
-export dir root
+export dir root workers
+
+# A number of executions is shared out between a target's workers.
+if [ "$workers" -gt 1 ] && [[ "${limit[0]}" == -runs=* ]]; then
+  total="${limit[0]#-runs=}"
+  limit=(-runs=$(( (total + workers - 1) / workers )))
+fi
 
 echo "== fuzzing ${#targets[@]} targets, $jobs at a time (${limit[*]})"
 if ! printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "${@:2}"' _ {} "${limit[@]}"; then

@@ -6,6 +6,7 @@
 
 #include "AnimationPacker/AnimatePacker.h"
 #include "FuzzSupport.h"
+#include "engine/AutoreleasePool.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
@@ -13,6 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The objects a load makes for the pool are dropped at the end of the
+    // input, as the game's frame drains them: otherwise the pool grows with
+    // every input and each one ends in a whole leak scan.
+    engine::AutoreleasePool pool;
     const std::string path = fuzz::scratchFolder() + "L01_anim.xml";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string path = fuzz::scratchFolder() + "STUserDefault.xml";
+    fuzz::removeDamagedCopies("STUserDefault.xml");
     const char* key = kKeys[data[0] % std::size(kKeys)];
     // The value: up to 16 bytes taken from the end of the input.
     const size_t valueSize = std::min<size_t>(data[0] >> 3, size - 1);

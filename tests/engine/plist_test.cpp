@@ -207,13 +207,15 @@ TEST(Plist, KeepsBlankStringsAndLastDuplicate) {
     auto v =
         parseText(wrap("<dict><key>space</key><string> </string><key>tabs</key><string>\t\t</string>"
                        "<key>k</key><integer>1</integer><key>other</key><string/>"
-                       "<key>k</key><integer>2</integer><key> </key><string><![CDATA[<b> ]]></string></dict>"));
+                       "<key>k</key><integer>2</integer><key> </key><string><![CDATA[<b> ]]></string>"
+                       "<!--> <key>no</key><string> </string> --><key>crlf</key><string>\r\n \r\n</string></dict>"));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->at("space").asString(), " ");
     EXPECT_EQ(v->at("tabs").asString(), "\t\t");
     EXPECT_EQ(v->at("k").asInt(), 2);
     EXPECT_EQ(v->at(" ").asString(), "<b> ");
-    ASSERT_EQ(v->asDictionary().size(), 5u);
+    EXPECT_EQ(v->at("crlf").asString(), "\n \n");
+    ASSERT_EQ(v->asDictionary().size(), 6u);
     EXPECT_EQ(v->asDictionary().entries()[2].first, "k");  // first place, later value
 }
 

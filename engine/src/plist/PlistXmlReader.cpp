@@ -35,40 +35,54 @@ std::string_view trim(std::string_view s) {
 // tinyxml2 drops text that is only white space, which would turn
 // <string> </string> into "". Such content of <string> and <key> is written
 // as character references first so that it survives. CDATA and comments are
-// stepped over untouched.
+// stepped over untouched. The text between tags is copied in one piece: only
+// a '<' can start anything this looks for, and lists run to megabytes.
 void protectBlankStrings(std::string& text) {
     std::string out;
     out.reserve(text.size());
+    const std::string_view all(text);
     size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, 9, "<![CDATA[") == 0 || text.compare(i, 4, "<!--") == 0) {
-            const bool cdata = text[i + 2] == '[';
-            size_t end = text.find(cdata ? "]]>" : "-->", i);
-            end = end == std::string::npos ? text.size() : end + 3;
-            out.append(text, i, end - i);
-            i = end;
+    while (i < all.size()) {
+        const size_t lt = all.find('<', i);
+        if (lt == std::string_view::npos) {
+            out.append(all.substr(i));
+            break;
+        }
+        out.append(all.substr(i, lt - i));
+        i = lt;
+        const std::string_view rest = all.substr(i);
+        const bool cdata = rest.starts_with("<![CDATA[");
+        if (cdata || rest.starts_with("<!--")) {
+            // The closing mark is looked for after the opening one, as the
+            // XML reader does: "<!-->" does not close itself.
+            const std::string_view open = cdata ? "<![CDATA[" : "<!--";
+            const size_t end = all.find(cdata ? "]]>" : "-->", i + open.size());
+            const size_t stop = end == std::string_view::npos ? all.size() : end + 3;
+            out.append(all.substr(i, stop - i));
+            i = stop;
             continue;
         }
         bool matched = false;
         for (std::string_view tag : {std::string_view("string"), std::string_view("key")}) {
-            if (text[i] != '<' || text.compare(i + 1, tag.size(), tag) != 0 || i + 1 + tag.size() >= text.size() ||
-                text[i + 1 + tag.size()] != '>')
-                continue;
             const size_t contentStart = i + tag.size() + 2;
+            if (rest.size() < tag.size() + 2 || rest.substr(1, tag.size()) != tag || rest[tag.size() + 1] != '>')
+                continue;
             size_t j = contentStart;
-            while (j < text.size() && isXmlSpace(text[j])) ++j;
-            const std::string close = "</" + std::string(tag) + ">";
-            if (j == contentStart || text.compare(j, close.size(), close) != 0) continue;
-            out.append(text, i, contentStart - i);
+            while (j < all.size() && isXmlSpace(all[j])) ++j;
+            const std::string_view after = all.substr(j);
+            if (j == contentStart || !after.starts_with("</") || after.substr(2, tag.size()) != tag ||
+                after.size() < tag.size() + 3 || after[tag.size() + 2] != '>')
+                continue;
+            out.append(all.substr(i, contentStart - i));
             for (size_t k = contentStart; k < j; ++k) {
-                if (text[k] == '\r' && k + 1 < j && text[k + 1] == '\n') continue;  // CR LF reads as LF
-                out += text[k] == '\t' ? "&#9;" : (text[k] == ' ' ? "&#32;" : "&#10;");
+                if (all[k] == '\r' && k + 1 < j && all[k + 1] == '\n') continue;  // CR LF reads as LF
+                out += all[k] == '\t' ? "&#9;" : (all[k] == ' ' ? "&#32;" : "&#10;");
             }
             i = j;
             matched = true;
             break;
         }
-        if (!matched) out += text[i++];
+        if (!matched) out += all[i++];
     }
     text.swap(out);
 }

@@ -61,6 +61,11 @@ std::optional<std::string> decodeUnits(std::span<const uint8_t> b, Encoding enc,
     return out;
 }
 
+// One copy of the whole buffer (a byte iterator range would copy byte by byte).
+std::string asText(std::span<const uint8_t> b) {
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
 }  // namespace
 
 std::optional<std::string> xmlTextToUtf8(std::span<const uint8_t> b, std::string& error) {
@@ -71,7 +76,7 @@ std::optional<std::string> xmlTextToUtf8(std::span<const uint8_t> b, std::string
             if (b[i++] != c) return false;
         return true;
     };
-    if (starts({0xEF, 0xBB, 0xBF})) return std::string(b.begin() + 3, b.end());
+    if (starts({0xEF, 0xBB, 0xBF})) return asText(b.subspan(3));
     if (starts({0xFF, 0xFE, 0x00, 0x00})) return decodeUnits(b.subspan(4), Encoding::Utf32LE, error);
     if (starts({0x00, 0x00, 0xFE, 0xFF})) return decodeUnits(b.subspan(4), Encoding::Utf32BE, error);
     if (starts({0xFF, 0xFE})) return decodeUnits(b.subspan(2), Encoding::Utf16LE, error);
@@ -80,7 +85,7 @@ std::optional<std::string> xmlTextToUtf8(std::span<const uint8_t> b, std::string
     if (starts({0x00, 0x00, 0x00, 0x3C})) return decodeUnits(b, Encoding::Utf32BE, error);
     if (starts({0x3C, 0x00})) return decodeUnits(b, Encoding::Utf16LE, error);
     if (starts({0x00, 0x3C})) return decodeUnits(b, Encoding::Utf16BE, error);
-    return std::string(b.begin(), b.end());
+    return asText(b);
 }
 
 }  // namespace engine
