@@ -18,6 +18,11 @@ namespace {
 
 constexpr const char* kTag = "files";
 
+AtomicWriteListener& writeListener() {
+    static AtomicWriteListener listener = nullptr;
+    return listener;
+}
+
 AtomicWriteFault*& currentFault() {
     static AtomicWriteFault* fault = nullptr;
     return fault;
@@ -147,7 +152,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         return false;
     }
     syncFolder(folder);
+    if (AtomicWriteListener listener = writeListener()) listener(path);
     return true;
 }
+
+void setAtomicWriteListener(AtomicWriteListener listener) { writeListener() = listener; }
 
 }  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <utility>
+
+namespace engine::web {
+
+namespace {
+
+std::function<void()>& hiddenCallback() {
+    static std::function<void()> callback;
+    return callback;
+}
+
+std::function<bool()>& frameCallback() {
+    static std::function<bool()> callback;
+    return callback;
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden && hiddenCallback()) hiddenCallback()();
+    return EM_FALSE;  // SDL hears it too: the window's hidden and shown events
+}
+
+void oneFrame() {
+    if (frameCallback() && !frameCallback()()) {
+        emscripten_cancel_main_loop();
+        frameCallback() = nullptr;
+    }
+}
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, zandrel_unlock_audio, (), {
+    // SDL keeps its audio context here once the sound device is open.
+    var resume = function() {
+        var sdl = Module['SDL2'];
+        var context = sdl && sdl.audioContext;
+        if (context && context.state === 'suspended') context.resume();
+    };
+    ['touchend', 'mousedown', 'keydown'].forEach(function(name) {
+        document.addEventListener(name, resume, true);
+    });
+});
+// clang-format on
+
+void unlockAudioOnFirstGesture() { zandrel_unlock_audio(); }
+
+void onPageHidden(std::function<void()> hidden) {
+    hiddenCallback() = std::move(hidden);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+}
+
+void runFrames(std::function<bool()> frame) {
+    frameCallback() = std::move(frame);
+    // 0: the browser's animation frames; false: return now, the page runs on.
+    emscripten_set_main_loop(oneFrame, 0, false);
+}
+
+void cssSize(const std::string& selector, double& width, double& height) {
+    width = height = 0;
+    if (emscripten_get_element_css_size(selector.c_str(), &width, &height) != EMSCRIPTEN_RESULT_SUCCESS)
+        width = height = 0;
+}
+
+double devicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
+
+void consoleLine(const std::string& text) {
+    EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+}
+
+}  // namespace engine::web
