@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
+#include "engine/web/WebStorage.h"
 #include "game/map/GameMapLayer.h"
 #include "game/map/NamesList.h"
 #include "game/map/STMapScrollView.h"
@@ -69,6 +70,11 @@ std::string gameState(const GameScene& game) {
             json += ",\"offset\":[" + number(offset.x) + "," + number(offset.y) +
                     "],\"zoom\":" + number(view->getZoomScale());
         }
+    if (const GameMapLayer* map = game.getMapLayer())
+        if (const engine::Sprite* background = map->getBackgroundSprite()) {
+            const engine::Size size = background->getContentSize();
+            json += ",\"background\":[" + number(size.width) + "," + number(size.height) + "]";
+        }
     json += std::string(",\"paused\":") + (game.isPaused() ? "true" : "false");
     json += std::string(",\"finished\":") + (game.isFinished() ? "true" : "false");
     return json + "}";
@@ -114,6 +120,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zandrel_test_state() {
     const engine::Size visible = director.view().getVisibleSize();
     answer += "],\"visible\":[" + number(visible.width) + "," + number(visible.height) + "]";
     if (auto* game = dynamic_cast<GameScene*>(scene)) answer += ",\"game\":" + gameState(*game);
+    answer += std::string(",\"storage\":{\"saving\":") + (engine::web::WebStorage::saving() ? "true" : "false") +
+              ",\"saved\":" + std::to_string(engine::web::WebStorage::savesDone()) +
+              ",\"failed\":" + std::to_string(engine::web::WebStorage::savesFailed()) + "}";
     answer += "}";
     return answer.c_str();
 }
