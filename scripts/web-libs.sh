@@ -1,0 +1,385 @@
+#!/usr/bin/env bash
+# Builds the web build's libraries from Debian's source packages with Debian's
+# emscripten, into a cache inside the build folder:
+#   build-web/deps/prefix    include/, lib/*.a, lib/pkgconfig/*.pc
+#   build-web/deps/em-cache  emscripten's own cache (EM_CACHE)
+#   build-web/deps/src       the fetched Debian sources, one folder a version
+# A library is rebuilt only when its source version, its recipe below (or a
+# patch or check of it), emscripten, or a library it builds on changed; each
+# one built is checked by a small program run with node. Prints one line per
+# library. Sources come only from `apt-get source`; emscripten's ports (its
+# -sUSE_* downloads) are never used.
+#   scripts/web-libs.sh              every library
+#   scripts/web-libs.sh zlib png     only those (the ones they build on first)
+# Parallel jobs: CMAKE_BUILD_PARALLEL_LEVEL (default: every core).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+here="$root/scripts/web-libs"
+deps="$root/build-web/deps"
+prefix="$deps/prefix"
+sources="$deps/src"
+work="$deps/build"
+stamps="$deps/stamps"
+logs="$deps/logs"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+# Build order: every library comes after the ones it builds on. SDL2 first,
+# the game's build needs it soonest.
+all_libs=(sdl2 sdl2_mixer zlib png jpeg freetype harfbuzz fribidi tinyxml2 plist)
+declare -A debian_source=(
+  [sdl2]=libsdl2 [sdl2_mixer]=libsdl2-mixer [zlib]=zlib [png]=libpng1.6
+  [jpeg]=libjpeg-turbo [freetype]=freetype [harfbuzz]=harfbuzz
+  [fribidi]=fribidi [tinyxml2]=tinyxml2 [plist]=libplist)
+declare -A builds_on=([sdl2_mixer]=sdl2 [png]=zlib [harfbuzz]=freetype)
+# What each library installs that shows it is there.
+declare -A installs=(
+  [sdl2]=libSDL2.a [sdl2_mixer]=libSDL2_mixer.a [zlib]=libz.a [png]=libpng16.a
+  [jpeg]=libjpeg.a [freetype]=libfreetype.a [harfbuzz]=libharfbuzz.a
+  [fribidi]=libfribidi.a [tinyxml2]=libtinyxml2.a [plist]=libplist-2.0.a)
+
+die() { echo "web-libs: $*" >&2; exit 1; }
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+# --- the tools -----------------------------------------------------------------
+
+# Debian's emscripten, apt-get source (dpkg-dev), the build systems the
+# libraries use, and a font for the text libraries' checks.
+tools=(emscripten dpkg-dev cmake ninja-build make pkg-config autoconf automake
+       libtool patch xz-utils bzip2 fonts-dejavu-core)
+ensure_tools() {
+  local missing=() pkg
+  for pkg in "${tools[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return
+  echo "web-libs: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# apt-get source needs a deb-src entry; add Debian's own when none is there.
+src_list=/etc/apt/sources.list.d/zandrel-deb-src.sources
+has_deb_src() {
+  grep -qsE '^\s*(deb-src\s|Types:.*\bdeb-src\b)' /etc/apt/sources.list \
+    /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
+}
+ensure_deb_src() {
+  if ! has_deb_src; then
+    local codename
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    [ -n "$codename" ] || die "can't tell this Debian's release from /etc/os-release"
+    echo "web-libs: adding Debian's source packages for $codename ($src_list)"
+    "${sudo_cmd[@]}" tee "$src_list" >/dev/null <<EOF
+# Debian's source packages, for the web build's libraries (scripts/web-libs.sh).
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $codename-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    "${sudo_cmd[@]}" apt-get update -qq
+  elif [ -z "$(apt-cache showsrc --only-source zlib 2>/dev/null)" ]; then
+    "${sudo_cmd[@]}" apt-get update -qq
+  fi
+}
+
+# --- emscripten ----------------------------------------------------------------
+
+# Debian freezes emscripten's cache in /usr/share/emscripten/cache (its
+# prebuilt system libraries). The project's cache starts as a copy of those
+# (without the LTO and PIC variants, which nothing here uses) and is not
+# frozen, so that a system library variant Debian did not prebuild is built
+# into it instead of failing the link. Nothing is written outside the project.
+export EM_CACHE="$deps/em-cache"
+export EM_FROZEN_CACHE=""
+export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+# emscripten's JavaScript tools need Debian's acorn, which only Debian's own
+# node finds by itself. And this emscripten's programs fetch() their module
+# in node when node has fetch, which fails on a file path: the checks (and
+# CMake's test runs) load it from the file system instead.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
+em_system_cache=/usr/share/emscripten/cache
+emscripten_version() { dpkg-query -W -f='${Version}' emscripten; }
+ensure_em_cache() {
+  local want have=""
+  want="emscripten $(emscripten_version)"
+  [ -f "$EM_CACHE/.seeded" ] && have="$(cat "$EM_CACHE/.seeded")"
+  [ "$have" = "$want" ] && return
+  rm -rf "$EM_CACHE"
+  mkdir -p "$EM_CACHE"
+  tar -C "$em_system_cache" -cf - --exclude=cache.lock --exclude='./sysroot/lib/wasm32-emscripten/lto' \
+    --exclude='./sysroot/lib/wasm32-emscripten/lto-pic' --exclude='./sysroot/lib/wasm32-emscripten/pic' . |
+    tar -C "$EM_CACHE" -xf -
+  echo "$want" >"$EM_CACHE/.seeded"
+}
+
+# Every library is built the same way: optimised, single-threaded (a plain
+# page has no shared memory without cross-origin isolation headers), and
+# without emscripten's old built-in SDL 1 (whose headers it would otherwise
+# put on the include path ahead of SDL2's configuration).
+em_flags="-O2 -sUSE_PTHREADS=0 -sUSE_SDL=0"
+
+# --- sources -------------------------------------------------------------------
+
+# The versions Debian offers for a source package, newest first.
+offered_versions() {
+  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -u |
+    while read -r v; do echo "$v"; done | sort_versions
+}
+sort_versions() {
+  local list=() v i j t
+  while read -r v; do list+=("$v"); done
+  for ((i = 0; i < ${#list[@]}; i++)); do
+    for ((j = i + 1; j < ${#list[@]}; j++)); do
+      if dpkg --compare-versions "${list[j]}" gt "${list[i]}"; then
+        t="${list[i]}"; list[i]="${list[j]}"; list[j]="$t"
+      fi
+    done
+  done
+  for v in "${list[@]}"; do echo "$v"; done
+}
+
+# Fetches (once) the newest version of a Debian source package that the
+# archive serves, unpacked with Debian's patches applied; prints
+# "version<TAB>folder". An older offered version is used, with a warning,
+# only when the newest can't be fetched.
+fetch_source() {
+  local package="$1" version folder tmp newest=""
+  while read -r version; do
+    [ -n "$newest" ] || newest="$version"
+    folder="$sources/${package}_${version#*:}"
+    if [ ! -f "$folder/.fetched" ]; then
+      tmp="$sources/.fetch-$package"
+      rm -rf "$tmp" "$folder"
+      mkdir -p "$tmp"
+      if ! (cd "$tmp" && apt-get source -qq --only-source "$package=$version") >"$logs/fetch-$package.log" 2>&1; then
+        rm -rf "$tmp"
+        echo "web-libs: can't fetch $package $version from Debian (see $logs/fetch-$package.log); trying an older one" >&2
+        continue
+      fi
+      local unpacked
+      unpacked="$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+      [ -n "$unpacked" ] || die "apt-get source $package=$version unpacked nothing"
+      mv "$unpacked" "$folder"
+      rm -rf "$tmp"
+      touch "$folder/.fetched"
+    fi
+    [ "$version" = "$newest" ] || echo "web-libs: using $package $version, not the newest $newest" >&2
+    printf '%s\t%s\n' "$version" "$folder"
+    return
+  done < <(offered_versions "$package")
+  die "no version of the Debian source package $package could be fetched (is there a deb-src entry?)"
+}
+
+# --- building ------------------------------------------------------------------
+
+# Runs a build step with its output in the library's log; on failure shows
+# the end of the log.
+step() {
+  if ! "$@" >>"$log" 2>&1; then
+    echo "web-libs: $lib failed: $*" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
+
+# Applies this project's patches for the library (scripts/web-libs/<lib>-*.diff).
+apply_patches() {
+  local p
+  for p in "$here/$lib"-*.diff; do
+    [ -f "$p" ] || continue
+    step patch -p1 -N -i "$p"
+  done
+}
+
+em_cmake() {
+  step emcmake cmake -S "$1" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-DNDEBUG" \
+    -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_CXX_FLAGS="$em_flags" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "${@:2}"
+  step cmake --build "$build" -j "$jobs"
+  step cmake --install "$build"
+}
+
+em_configure() {
+  step emconfigure ./configure --prefix="$prefix" --libdir="$prefix/lib" \
+    --disable-shared --enable-static CFLAGS="$em_flags" CXXFLAGS="$em_flags" "$@"
+}
+
+# The recipes: each runs in a fresh copy of the source ($PWD), builds in
+# $build and installs into $prefix.
+
+build_sdl2() {
+  # Video through the canvas (WebGL via SDL's renderer), audio through Web
+  # Audio; no threads.
+  em_cmake . -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF
+}
+
+build_sdl2_mixer() {
+  # Debian's source drops the bundled third-party libraries; MP3 comes from
+  # the dr_mp3 decoder it keeps, Ogg from stb_vorbis, WAV built in. No MIDI,
+  # MOD, FLAC or Opus (the game plays none).
+  em_cmake . -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
+  # emcc reads a bare -lSDL2_mixer as a request for its own downloaded port
+  # (and then links none of this one): link the archive by its path.
+  sed -i 's|^Libs: -L${libdir} -lSDL2_mixer|Libs: ${libdir}/libSDL2_mixer.a|' "$prefix/lib/pkgconfig/SDL2_mixer.pc"
+  grep -q 'libSDL2_mixer.a' "$prefix/lib/pkgconfig/SDL2_mixer.pc" || die "SDL2_mixer.pc: Libs line not as expected"
+}
+
+build_zlib() {
+  em_cmake . -DZLIB_BUILD_EXAMPLES=OFF
+  # zlib's CMake always builds the shared library too; the web links the static one.
+  rm -f "$prefix"/lib/libz.so* "$prefix"/lib/libz.js "$prefix"/lib/libz.wasm
+}
+
+build_png() {
+  em_cmake . -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
+}
+
+build_jpeg() {
+  em_cmake . -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_JAVA=OFF
+}
+
+build_freetype() {
+  # Its own inflate for compressed fonts; no bzip2, PNG, Brotli or HarfBuzz.
+  em_cmake . -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_harfbuzz() {
+  # Static, over FreeType; no GLib, ICU, Cairo or Graphite; not thread-safe
+  # (there is one thread).
+  em_cmake . -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF \
+    -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF \
+    -DCMAKE_CXX_FLAGS="$em_flags -DHB_NO_MT" -DCMAKE_C_FLAGS="$em_flags -DHB_NO_MT"
+}
+
+build_fribidi() {
+  # The release's generated configure script and tables; only the library.
+  em_configure --disable-docs
+  step emmake make -j "$jobs" SUBDIRS=lib
+  step emmake make SUBDIRS=lib install
+}
+
+build_tinyxml2() {
+  em_cmake . -Dtinyxml2_BUILD_TESTING=OFF -DBUILD_TESTING=OFF
+}
+
+build_plist() {
+  # The bundled libcnary is built into the library; no Python bindings and
+  # none of the command-line tools.
+  step autoreconf -fi
+  em_configure --without-cython
+  step emmake make -j "$jobs" SUBDIRS="libcnary src include"
+  step emmake make SUBDIRS="libcnary src include" install
+}
+
+# --- checks --------------------------------------------------------------------
+
+# Each library's check links a small program against the installed library
+# through its pkg-config file (as the game's build will) and runs it with
+# node. SDL2's video and audio need a browser; their checks stop at what
+# runs without one.
+declare -A check_pc=(
+  [sdl2]=sdl2 [sdl2_mixer]=SDL2_mixer [zlib]=zlib [png]=libpng [jpeg]=libjpeg
+  [freetype]=freetype2 [harfbuzz]=harfbuzz [fribidi]=fribidi [tinyxml2]=tinyxml2
+  [plist]=libplist-2.0)
+check_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+run_check() {
+  local source out cc=emcc flags
+  source="$(ls "$here/checks/$lib".c* 2>/dev/null | head -n 1)"
+  [ -n "$source" ] || die "no check for $lib in $here/checks"
+  [ "${source##*.}" = cpp ] && cc=em++
+  out="$work/checks/$lib.js"
+  mkdir -p "$work/checks"
+  flags="$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs "${check_pc[$lib]}")" ||
+    die "$lib: pkg-config can't read ${check_pc[$lib]}.pc"
+  # shellcheck disable=SC2086  # the flags are words
+  step "$cc" $em_flags "$source" -o "$out" $flags -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  step node "$out" "$check_font"
+}
+
+# --- one library ---------------------------------------------------------------
+
+recipe_hash() {
+  local dep
+  {
+    echo "$version"
+    emscripten_version
+    echo "$em_flags"
+    declare -f "build_$lib" em_cmake em_configure apply_patches run_check
+    cat "$here/$lib"-*.diff "$here/checks/$lib".c* 2>/dev/null || true
+    for dep in ${builds_on[$lib]:-}; do cat "$stamps/$dep"; done
+  } | sha256sum | cut -d' ' -f1
+}
+
+build_one() {
+  lib="$1"
+  local fetched version folder start stamp
+  start=$SECONDS
+  fetched="$(fetch_source "${debian_source[$lib]}")"
+  version="${fetched%%$'\t'*}"
+  folder="${fetched#*$'\t'}"
+  stamp="$(recipe_hash)"
+  if [ -f "$stamps/$lib" ] && [ "$(cat "$stamps/$lib")" = "$stamp" ] && [ -f "$prefix/lib/${installs[$lib]}" ]; then
+    printf '%-11s cached  %-28s %4ds\n' "$lib" "$version" $((SECONDS - start))
+    return
+  fi
+  rm -f "$stamps/$lib"
+  log="$logs/$lib.log"
+  : >"$log"
+  build="$work/$lib/build"
+  rm -rf "$work/$lib"
+  mkdir -p "$work/$lib"
+  cp -a "$folder" "$work/$lib/src"
+  (cd "$work/$lib/src" && apply_patches && "build_$lib")
+  [ -f "$prefix/lib/${installs[$lib]}" ] || die "$lib: built, but $prefix/lib/${installs[$lib]} is missing"
+  run_check
+  rm -rf "$work/$lib"
+  echo "$stamp" >"$stamps/$lib"
+  printf '%-11s built   %-28s %4ds\n' "$lib" "$version" $((SECONDS - start))
+}
+
+# --- main ----------------------------------------------------------------------
+
+wanted=("$@")
+[ "${#wanted[@]}" -gt 0 ] || wanted=("${all_libs[@]}")
+for lib in "${wanted[@]}"; do
+  [ -n "${debian_source[$lib]:-}" ] || die "unknown library '$lib' (one of: ${all_libs[*]})"
+done
+# The libraries the wanted ones build on come first.
+order=()
+for lib in "${all_libs[@]}"; do
+  for w in "${wanted[@]}"; do
+    if [ "$w" = "$lib" ] || [ "${builds_on[$w]:-}" = "$lib" ]; then order+=("$lib"); break; fi
+  done
+done
+
+ensure_tools
+ensure_deb_src
+mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$sources" "$work" "$stamps" "$logs"
+ensure_em_cache
+total=$SECONDS
+for lib in "${order[@]}"; do build_one "$lib"; done
+# Nothing may have asked emscripten for a port: those are downloads.
+[ ! -e "$EM_CACHE/ports" ] || die "something asked emscripten for a port ($EM_CACHE/ports exists)"
+echo "web-libs: libraries ready in $prefix ($((SECONDS - total))s)"
