@@ -45,6 +45,8 @@ EM_JS(void, zandrel_unlock_audio, (), {
         document.addEventListener(name, resume, true);
     });
 });
+
+EM_JS(void, zandrel_console_line, (const char* text), { console.log(UTF8ToString(text)); });
 // clang-format on
 
 void unlockAudioOnFirstGesture() { zandrel_unlock_audio(); }
@@ -68,8 +70,6 @@ void cssSize(const std::string& selector, double& width, double& height) {
 
 double devicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 
-void consoleLine(const std::string& text) {
-    EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
-}
+void consoleLine(const std::string& text) { zandrel_console_line(text.c_str()); }
 
 }  // namespace engine::web
