@@ -74,7 +74,7 @@ target_link_options(zandrel PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=['ccall','FS']
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
   # The page starts the module with its own arguments and canvas.
   -sINVOKE_RUN=1
   -sENVIRONMENT=web)

@@ -31,8 +31,18 @@ languages=(en zh fr it de es ru ko ja hu pt ar)
 
 # 1. The libraries, built with emscripten from Debian's sources.
 bash "$root/scripts/web-libs.sh"
+# emscripten's settings for building against them (its cache in the
+# project, the flags the libraries were built with), as web-libs.sh wrote them.
 prefix="$out/deps/prefix"
-export EM_CACHE="$out/deps/em-cache"   # emscripten's own libraries stay in the project
+web_libs_flags="-sUSE_PTHREADS=0 -sUSE_SDL=0"
+export EM_CACHE="$out/deps/em-cache" EM_FROZEN_CACHE=""
+# emscripten's JavaScript tools need Debian's acorn, found through NODE_PATH.
+export NODE_PATH="/usr/share/nodejs" NODE_OPTIONS="--no-experimental-fetch"
+if [ -f "$out/deps/env.sh" ]; then
+  # shellcheck source=/dev/null
+  . "$out/deps/env.sh"
+  prefix="${web_libs_prefix:-$prefix}"
+fi
 
 # 2. The native generator.
 gen="$root/build/bin/zandrel-assetgen"
@@ -54,6 +64,7 @@ fi
 # 4. The module.
 game="$out/game"
 emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS="$web_libs_flags" -DCMAKE_CXX_FLAGS="$web_libs_flags" -DCMAKE_EXE_LINKER_FLAGS="$web_libs_flags" \
   -DZANDREL_WEB_PREFIX="$prefix" -DWARNINGS_AS_ERRORS="$([ "${CI:-}" = true ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$game" -j "$jobs" --target zandrel
 
