@@ -67,7 +67,8 @@ target_link_libraries(engine_web PUBLIC engine)
 file(GLOB web_game_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/web/*.cpp)
 add_executable(zandrel ${web_game_sources})
 target_link_libraries(zandrel PRIVATE zandrel_game host engine_sdl2 engine_web ${WEB_ALL_STATIC_LDFLAGS})
-set_target_properties(zandrel PROPERTIES SUFFIX ".js")
+set_target_properties(zandrel PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/web/page/library.js)
 target_link_options(zandrel PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
@@ -75,6 +76,7 @@ target_link_options(zandrel PRIVATE
   -lidbfs.js
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  --js-library=${CMAKE_SOURCE_DIR}/Classes/web/page/library.js
   # The page starts the module with its own arguments and canvas.
   -sINVOKE_RUN=1
   -sENVIRONMENT=web)

@@ -82,7 +82,7 @@ for entry in "$res/ui-1024X768"/*; do
 done
 pack() {  # pack NAME FOLDER: FOLDER's Resources tree as NAME.data and NAME.js
   (cd "$2" && python3 "$packager" "$out/$1.data" --preload "Resources@/Resources" \
-    --js-output="$out/$1.js" >/dev/null)
+    --js-output="$out/$1.js" 2>&1 | grep -v '^Remember to build the main file' || true)
 }
 pack zandrel-core "$stage/core"
 for lang in "${languages[@]}"; do

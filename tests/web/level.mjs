@@ -1,4 +1,4 @@
-// Where a level's hidden objects lie, read from its files in the packed
+// Where a level's hidden objects lie (the level's folder as the game names it: "maps/L01"), read from its files in the packed
 // resources as the game places them: the map (.tmx) gives each object's
 // corner (its y turned upward: map height - y - object height), the object
 // sheet "<resource>_word.plist" the size of its picture "<ID>_w.png". An
@@ -26,7 +26,7 @@ export function sheetSizes(plistText) {
 }
 
 export function readLevel(resources, folder, resource) {
-  const base = path.join(resources, 'ui-1024X768', 'maps', folder, resource);
+  const base = path.join(resources, 'ui-1024X768', folder, resource);
   const tmx = fs.readFileSync(base + '.tmx', 'utf8');
   const sizes = sheetSizes(fs.readFileSync(base + '_word.plist', 'utf8'));
   const map = attributes(/<map\b[^>]*>/.exec(tmx)[0]);

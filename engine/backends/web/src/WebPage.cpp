@@ -49,7 +49,13 @@ EM_JS(void, zandrel_unlock_audio, (), {
 EM_JS(void, zandrel_console_line, (const char* text), { console.log(UTF8ToString(text)); });
 // clang-format on
 
-void unlockAudioOnFirstGesture() { zandrel_unlock_audio(); }
+// In the page's library (Classes/web/page/library.js): what SDL's audio needs.
+extern "C" void zandrel_web_library_deps();
+
+void unlockAudioOnFirstGesture() {
+    zandrel_web_library_deps();
+    zandrel_unlock_audio();
+}
 
 void onPageHidden(std::function<void()> hidden) {
     hiddenCallback() = std::move(hidden);

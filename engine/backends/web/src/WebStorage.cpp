@@ -67,19 +67,19 @@ EM_JS(void, zandrel_storage_mount, (const char* folderText), {
     try {
         FS.mount(IDBFS, {}, folder);
     } catch (e) {
-        console.warn('zandrel: can\'t mount the browser\'s storage: ' + e);
+        console.warn('zandrel: the browser storage can not be mounted: ' + e);
         _zandrel_storage_loaded(0);
         return;
     }
     FS.syncfs(true, function(error) {
-        if (error) console.warn('zandrel: reading the browser\'s storage failed: ' + error);
+        if (error) console.warn('zandrel: reading the browser storage failed: ' + error);
         _zandrel_storage_loaded(error ? 0 : 1);
     });
 });
 
 EM_JS(void, zandrel_storage_copy_out, (), {
     FS.syncfs(false, function(error) {
-        if (error) console.warn('zandrel: writing the browser\'s storage failed: ' + error);
+        if (error) console.warn('zandrel: writing the browser storage failed: ' + error);
         _zandrel_storage_saved(error ? 0 : 1);
     });
 });
