@@ -275,15 +275,21 @@ async function playDevice(browser, base, device, language, report) {
     assert.ok(blockDifference(finish.image, levels.image) > 5, `${device.name}: the finish looks like the level selection`);
     // The records reach the browser's storage after the last save.
     await game.waitFor('the records saved', (s) => s.storage && !s.storage.saving && s.storage.saved > 0, 10);
-    const stored = await page.evaluate(() => Module.FS.readFile('/data/KeyValueStore.txt', { encoding: 'utf8' }));
+    // The game's two stores: the records in the XML one, the first play and
+    // the hints in the key-value one.
+    const readStores = () => page.evaluate(() => ['/data/STUserDefault.xml', '/data/KeyValueStore.txt']
+      .map((file) => Module.FS.readFile(file, { encoding: 'utf8' })));
+    const stored = await readStores();
 
     // A new visit: the records are still there.
     await page.reload();
     game.box = null;
     await game.waitForLayer('HomeLayer', 60);
-    const again = await page.evaluate(() => Module.FS.readFile('/data/KeyValueStore.txt', { encoding: 'utf8' }));
-    assert.equal(again, stored, `${device.name}: the store after the reload differs from the one saved`);
-    assert.match(again, /key_complete_flag/, `${device.name}: the store holds no completed level`);
+    const again = await readStores();
+    assert.deepEqual(again, stored, `${device.name}: the stores after the reload differ from the ones saved`);
+    assert.match(again[0], /key_complete_flag[^0-9]*[1-9]/, `${device.name}: no completed level in ${again[0]}`);
+    assert.match(again[0], /key_level_picture_/, `${device.name}: no level completed in the picture mode: ${again[0]}`);
+    assert.match(again[1], /key_first_play_game\tfalse/, `${device.name}: the first play is not kept: ${again[1]}`);
     await sleep(800);
     await game.tapSprite('ui01_btn_play.png');  // no tutorial any more: the level selection
     await game.waitForLayer('LevelMapLayer', 10);
