@@ -108,11 +108,11 @@ class Game {
     const [vw, vh] = this.visible;
     return { x: this.box.left + x * this.box.width / vw, y: this.box.top + (vh - y) * this.box.height / vh };
   }
-  // A sprite's box [cx, cy, w, h] in design units as screenshot pixels [x0, y0, x1, y1].
+  // A sprite's box [cx, cy, w, h] in design units as pixels of the canvas's screenshot [x0, y0, x1, y1].
   async pixelBox([x, y, w, h]) {
     const a = await this.toPage([x - w / 2, y + h / 2]), b = await this.toPage([x + w / 2, y - h / 2]);
-    const s = this.device.scale;
-    return [a.x * s, a.y * s, b.x * s, b.y * s];
+    const s = this.device.scale, left = this.box.left, top = this.box.top;
+    return [(a.x - left) * s, (a.y - top) * s, (b.x - left) * s, (b.y - top) * s];
   }
   async touch(type, points) {
     await this.client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -143,11 +143,15 @@ class Game {
   }
 
   // The screen as the player sees it, kept and checked: not blank, and the
-  // hook's screen is `layer`.
+  // hook's screen is `layer`. The whole page is kept; the canvas's part is
+// what is judged.
   async shot(label, layer) {
     const state = await this.waitForLayer(layer, 10);
     const file = path.join(shots, `${this.device.name}-${String(++this.step).padStart(2, '0')}-${label}.png`);
-    const image = decodePng(await this.page.screenshot({ path: file }));
+    await this.page.screenshot({ path: file });  // the whole page, as the player sees it
+    await this.toPage([0, 0]);  // the canvas's box
+    const { left: x, top: y, width, height } = this.box;
+    const image = decodePng(await this.page.screenshot({ clip: { x, y, width, height } }));  // the game's frame alone
     const v = variety(image);
     assert.ok(v.colours > 200 && v.deviation > 8,
       `${this.device.name}: ${label} looks blank (${v.colours} colours, deviation ${v.deviation.toFixed(1)}): ${file}`);
@@ -246,9 +250,11 @@ async function playDevice(browser, base, device, language, report) {
     await sleep(800);  // the home screen's entrance
     const home = await game.shot('home', 'HomeLayer');
     const native = nativeHome(home.image.width, home.image.height, language);
+    let likeNative = 'no native game to compare with';
     if (native) {
       const difference = blockDifference(home.image, native);
       assert.ok(difference < 14, `${device.name}: the home screen differs from the native game's by ${difference.toFixed(1)}`);
+      likeNative = `the home screen ${difference.toFixed(1)} from the native game's`;
     }
 
     // The very first play opens the tutorial.
@@ -303,7 +309,8 @@ async function playDevice(browser, base, device, language, report) {
     const change = regionDifference(after.image, levels.image, starBox);
     assert.ok(change > 20, `${device.name}: the first star looks as it did before the level was played (${change.toFixed(1)})`);
     report.push({ device: device.name, firstLoadMs: Math.round(firstLoad), taps, stars: stars.length });
-    console.log(`ok ${device.name}: home after ${Math.round(firstLoad)} ms, ${taps} taps, ${stars.length} star(s) after the reload`);
+    console.log(`ok ${device.name}: home after ${Math.round(firstLoad)} ms (${likeNative}), ${taps} taps, ` +
+      `${stars.length} star(s) after the reload`);
   } catch (error) {
     console.log(log.slice(-40).join('\n'));
     throw error;
