@@ -11,7 +11,8 @@
 # -sUSE_* downloads) are never used.
 #   scripts/web-libs.sh              every library
 #   scripts/web-libs.sh zlib png     only those (the ones they build on first)
-# Parallel jobs: CMAKE_BUILD_PARALLEL_LEVEL (default: every core).
+# Parallel jobs: CMAKE_BUILD_PARALLEL_LEVEL (default: every core); libraries
+# built side by side: WEB_LIBS_AT_ONCE (default: half that, at least two).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 here="$root/scripts/web-libs"
@@ -127,7 +128,8 @@ ensure_em_cache() {
 # page has no shared memory without cross-origin isolation headers), and
 # without emscripten's old built-in SDL 1 (whose headers it would otherwise
 # put on the include path ahead of SDL2's configuration).
-em_flags="-O2 -sUSE_PTHREADS=0 -sUSE_SDL=0"
+em_common="-sUSE_PTHREADS=0 -sUSE_SDL=0"
+em_flags="-O2 $em_common"
 
 # --- sources -------------------------------------------------------------------
 
@@ -202,11 +204,16 @@ apply_patches() {
   done
 }
 
+# The optimisation goes in the release flags only: CMake's configure-time
+# test programs then link unoptimised, which halves their cost. Those that
+# run (type sizes, for one) run in plain node: emcmake's default adds a node
+# option that newer node refuses, and every such test then "returns" 9.
 em_cmake() {
   step emcmake cmake -S "$1" -B "$build" -G Ninja \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-DNDEBUG" \
-    -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_CXX_FLAGS="$em_flags" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_C_FLAGS="$em_common" -DCMAKE_CXX_FLAGS="$em_common" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "${@:2}"
@@ -237,16 +244,26 @@ build_sdl2_mixer() {
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
-  # emcc reads a bare -lSDL2_mixer as a request for its own downloaded port
-  # (and then links none of this one): link the archive by its path.
-  sed -i 's|^Libs: -L${libdir} -lSDL2_mixer|Libs: ${libdir}/libSDL2_mixer.a|' "$prefix/lib/pkgconfig/SDL2_mixer.pc"
-  grep -q 'libSDL2_mixer.a' "$prefix/lib/pkgconfig/SDL2_mixer.pc" || die "SDL2_mixer.pc: Libs line not as expected"
+  # Its CMake writes SDL2_mixer.pc only for a shared library: write it from
+  # the source's template. emcc reads a bare -lSDL2_mixer as a request for its
+  # own downloaded port (and then links none of this one), so the file names
+  # the archive by its path.
+  local sdl_needed
+  sdl_needed="$(sed -n 's/^set(SDL_REQUIRED_VERSION \([0-9.]*\))$/\1/p' CMakeLists.txt)"
+  [ -n "$sdl_needed" ] || die "sdl2_mixer: can't read SDL_REQUIRED_VERSION from its CMakeLists.txt"
+  sed -e "s|@prefix@|$prefix|" -e 's|@exec_prefix@|${prefix}|' -e 's|@libdir@|${exec_prefix}/lib|' \
+    -e 's|@includedir@|${prefix}/include|' -e "s|@VERSION@|${version%%+*}|" -e "s|@SDL_VERSION@|$sdl_needed|" \
+    -e 's|@PC_REQUIRES@||' -e 's|@PC_LIBS@||' -e 's|^Libs: .*|Libs: ${libdir}/libSDL2_mixer.a|' \
+    SDL2_mixer.pc.in >"$prefix/lib/pkgconfig/SDL2_mixer.pc"
+  ! grep -q '@' "$prefix/lib/pkgconfig/SDL2_mixer.pc" || die "sdl2_mixer: SDL2_mixer.pc.in has fields this recipe doesn't know"
 }
 
 build_zlib() {
-  em_cmake . -DZLIB_BUILD_EXAMPLES=OFF
-  # zlib's CMake always builds the shared library too; the web links the static one.
-  rm -f "$prefix"/lib/libz.so* "$prefix"/lib/libz.js "$prefix"/lib/libz.wasm
+  # Its own configure script: its CMake always adds a Windows resource file
+  # that Debian's source leaves out.
+  step env CFLAGS="$em_flags" emconfigure ./configure --prefix="$prefix" --libdir="$prefix/lib" --static
+  step emmake make -j "$jobs" libz.a
+  step emmake make install
 }
 
 build_png() {
@@ -255,8 +272,9 @@ build_png() {
 }
 
 build_jpeg() {
+  # Its CMake turns a release -O2 into -O3: the level goes in the plain flags.
   em_cmake . -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-    -DWITH_JAVA=OFF
+    -DWITH_JAVA=OFF -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_C_FLAGS_RELEASE="-DNDEBUG"
 }
 
 build_freetype() {
@@ -270,7 +288,7 @@ build_harfbuzz() {
   # (there is one thread).
   em_cmake . -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF \
     -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF \
-    -DCMAKE_CXX_FLAGS="$em_flags -DHB_NO_MT" -DCMAKE_C_FLAGS="$em_flags -DHB_NO_MT"
+    -DCMAKE_CXX_FLAGS="$em_common -DHB_NO_MT" -DCMAKE_C_FLAGS="$em_common -DHB_NO_MT"
 }
 
 build_fribidi() {
@@ -305,10 +323,12 @@ declare -A check_pc=(
   [plist]=libplist-2.0)
 check_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 run_check() {
-  local source out cc=emcc flags
-  source="$(ls "$here/checks/$lib".c* 2>/dev/null | head -n 1)"
+  local source="" candidate out cc=emcc flags
+  for candidate in "$here/checks/$lib.c" "$here/checks/$lib.cpp"; do
+    [ -f "$candidate" ] && source="$candidate"
+  done
   [ -n "$source" ] || die "no check for $lib in $here/checks"
-  [ "${source##*.}" = cpp ] && cc=em++
+  if [ "${source##*.}" = cpp ]; then cc=em++; fi
   out="$work/checks/$lib.js"
   mkdir -p "$work/checks"
   flags="$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs "${check_pc[$lib]}")" ||
@@ -332,18 +352,34 @@ recipe_hash() {
   } | sha256sum | cut -d' ' -f1
 }
 
-build_one() {
+# Fetches the library's source and decides: "cached" when its stamp matches,
+# else it is built. Sets version, folder and stamp.
+fetch_one() {
   lib="$1"
-  local fetched version folder start stamp
-  start=$SECONDS
+  local fetched
   fetched="$(fetch_source "${debian_source[$lib]}")"
   version="${fetched%%$'\t'*}"
   folder="${fetched#*$'\t'}"
+  versions[$lib]="$version"
+  folders[$lib]="$folder"
+}
+
+# Cached: built by this recipe from this version, on the very build of the
+# library it builds on (which is not being rebuilt).
+is_cached() {
+  lib="$1"
+  version="${versions[$lib]}"
+  local dep="${builds_on[$lib]:-}"
+  [ -z "$dep" ] || [ -n "${done_libs[$dep]:-}" ] || return 1
+  [ -f "$stamps/$lib" ] && [ "$(cat "$stamps/$lib")" = "$(recipe_hash)" ] && [ -f "$prefix/lib/${installs[$lib]}" ]
+}
+
+build_one() {
+  lib="$1"
+  version="${versions[$lib]}"
+  folder="${folders[$lib]}"
+  local start=$SECONDS stamp
   stamp="$(recipe_hash)"
-  if [ -f "$stamps/$lib" ] && [ "$(cat "$stamps/$lib")" = "$stamp" ] && [ -f "$prefix/lib/${installs[$lib]}" ]; then
-    printf '%-11s cached  %-28s %4ds\n' "$lib" "$version" $((SECONDS - start))
-    return
-  fi
   rm -f "$stamps/$lib"
   log="$logs/$lib.log"
   : >"$log"
@@ -356,7 +392,7 @@ build_one() {
   run_check
   rm -rf "$work/$lib"
   echo "$stamp" >"$stamps/$lib"
-  printf '%-11s built   %-28s %4ds\n' "$lib" "$version" $((SECONDS - start))
+  printf '%-11s built   %-26s %4ds\n' "$lib" "$version" $((SECONDS - start))
 }
 
 # --- main ----------------------------------------------------------------------
@@ -378,8 +414,67 @@ ensure_tools
 ensure_deb_src
 mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$sources" "$work" "$stamps" "$logs"
 ensure_em_cache
-total=$SECONDS
-for lib in "${order[@]}"; do build_one "$lib"; done
+# emcc checks its tools and cache once here, not in each of the thousands of
+# compiles below (a changed emscripten reseeds the cache above).
+emcc --check >/dev/null 2>&1 || die "emcc --check failed: $(emcc --check 2>&1 | tail -n 3)"
+export EMCC_SKIP_SANITY_CHECK=1
+declare -A versions=() folders=() done_libs=() running=()
+start=$SECONDS
+for lib in "${order[@]}"; do fetch_one "$lib"; done
+echo "web-libs: sources ready ($((SECONDS - start))s)"
+
+# The libraries to build run side by side (configure scripts are mostly one
+# process each, so one library alone leaves cores idle), up to
+# WEB_LIBS_AT_ONCE at a time (default: half the jobs, at least two), each
+# once the one it builds on is done, in the order above.
+at_once="${WEB_LIBS_AT_ONCE:-$(((jobs + 1) / 2))}"
+[ "$at_once" -ge 2 ] || at_once=2
+waiting=()
+for lib in "${order[@]}"; do
+  if is_cached "$lib"; then
+    printf '%-11s cached  %-26s %4ds\n' "$lib" "${versions[$lib]}" 0
+    done_libs[$lib]=1
+  else
+    waiting+=("$lib")
+  fi
+done
+failed=0
+while [ "${#waiting[@]}" -gt 0 ] || [ "${#running[@]}" -gt 0 ]; do
+  still=()
+  for lib in "${waiting[@]}"; do
+    dep="${builds_on[$lib]:-}"
+    if [ "$failed" -eq 0 ] && [ "${#running[@]}" -lt "$at_once" ] && { [ -z "$dep" ] || [ -n "${done_libs[$dep]:-}" ]; }; then
+      build_one "$lib" &
+      running[$!]="$lib"
+    elif [ "$failed" -eq 0 ]; then
+      still+=("$lib")
+    fi
+  done
+  waiting=("${still[@]}")
+  [ "${#running[@]}" -gt 0 ] || break
+  finished=""
+  if wait -n -p finished; then
+    done_libs[${running[$finished]}]=1
+  else
+    failed=1
+  fi
+  unset "running[$finished]"
+done
+[ "$failed" -eq 0 ] && [ "${#waiting[@]}" -eq 0 ] || die "not every library was built (see above and $logs)"
 # Nothing may have asked emscripten for a port: those are downloads.
 [ ! -e "$EM_CACHE/ports" ] || die "something asked emscripten for a port ($EM_CACHE/ports exists)"
-echo "web-libs: libraries ready in $prefix ($((SECONDS - total))s)"
+# What a build against these libraries needs from this script, for
+# scripts/web.sh to source.
+{
+  echo "# Written by scripts/web-libs.sh: emscripten's settings for builds against the web libraries."
+  printf 'export EM_CACHE=%q\n' "$EM_CACHE"
+  echo "export EM_FROZEN_CACHE="
+  printf 'export NODE_PATH=%q\n' /usr/share/nodejs
+  echo "export NODE_OPTIONS=--no-experimental-fetch"
+  printf 'export EM_PKG_CONFIG_PATH=%q\n' "$EM_PKG_CONFIG_PATH"
+  printf 'export PKG_CONFIG_LIBDIR=%q\n' "$prefix/lib/pkgconfig"
+  printf 'web_libs_prefix=%q\n' "$prefix"
+  echo "# Compile and link flags every object of the web build shares with the libraries."
+  printf 'web_libs_flags=%q\n' "$em_common"
+} >"$deps/env.sh"
+echo "web-libs: libraries ready in $prefix ($((SECONDS - start))s); settings in ${deps#"$root/"}/env.sh"
