@@ -5,7 +5,8 @@
 // module; Debian's chromium emulates each device (touch, its CSS size and
 // density). On each: the home screen, the tutorial (played to its end on the
 // first device, skipped on the others), the level selection, level 1 in one
-// mode, every listed object found with touch events (where each lies comes
+// mode, the page hidden and shown again (the game paused, the records copied
+// out, the pause panel's play button), every listed object found with touch events (where each lies comes
 // from the level's map in build-web's resources, where the map lies now from
 // the page's test hook), the finish panel, then a reload: the level
 // selection shows the level's stars and the store holds its records.
@@ -159,6 +160,17 @@ class Game {
   }
 }
 
+// Hides or shows the page as switching tabs does: the document's visibility
+// changes and the browser's visibilitychange event reaches every listener
+// (headless Chromium has no other tab to switch to).
+function setPageHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 // The native game's home screen in the same frame, for comparison; null
 // when the native game isn't built.
 function nativeHome(frameW, frameH, language) {
@@ -273,6 +285,22 @@ async function playDevice(browser, base, device, language, report) {
     await game.waitForLayer('GameScene', 20);
     await sleep(800);
     await game.shot('game', 'GameScene');
+
+    // The page hidden (another tab, the phone's home button): the game
+    // pauses and the records go out to the browser's storage; shown again,
+    // it stays paused under its pause panel until the player plays on.
+    const savesBefore = (await game.state()).storage.saved;
+    await setPageHidden(page, true);
+    await game.waitFor('the pause when the page is hidden', (s) => s.game && s.game.paused, 5);
+    await game.waitFor('the copy out when the page is hidden',
+      (s) => s.storage.saved > savesBefore && !s.storage.saving, 5);
+    await setPageHidden(page, false);
+    await sleep(800);
+    const shown = await game.shot('paused', 'GameScene');
+    assert.ok(shown.state.game.paused, `${device.name}: the game went on by itself when the page showed again`);
+    await game.tapSprite('ui06_play.png');
+    await game.waitFor('the game going on', (s) => s.game && !s.game.paused, 5);
+    await sleep(600);  // the panel slides away
 
     const taps = await findAll(game, language);
     await game.waitFor('the finish panel', (s) => s.game && s.game.finished, 10);

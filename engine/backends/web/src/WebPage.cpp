@@ -19,11 +19,6 @@ std::function<bool()>& frameCallback() {
     return callback;
 }
 
-EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (event->hidden && hiddenCallback()) hiddenCallback()();
-    return EM_FALSE;  // SDL hears it too: the window's hidden and shown events
-}
-
 void oneFrame() {
     if (frameCallback() && !frameCallback()()) {
         emscripten_cancel_main_loop();
@@ -33,7 +28,23 @@ void oneFrame() {
 
 }  // namespace
 
+}  // namespace engine::web
+
+// Called by the page's listener below.
+extern "C" EMSCRIPTEN_KEEPALIVE void zandrel_page_hidden() {
+    if (engine::web::hiddenCallback()) engine::web::hiddenCallback()();
+}
+
 // clang-format off
+// A listener of its own beside SDL's (which turns the same event into the
+// window's hidden and shown events): one registered through emscripten's
+// html5 functions before SDL's window was made did not survive its set-up.
+EM_JS(void, zandrel_listen_for_hiding, (), {
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') _zandrel_page_hidden();
+    });
+});
+
 EM_JS(void, zandrel_unlock_audio, (), {
     // SDL keeps its audio context here once the sound device is open.
     var resume = function() {
@@ -52,6 +63,8 @@ EM_JS(void, zandrel_console_line, (const char* text), { console.log(UTF8ToString
 // In the page's library (Classes/web/page/library.js): what SDL's audio needs.
 extern "C" void zandrel_web_library_deps();
 
+namespace engine::web {
+
 void unlockAudioOnFirstGesture() {
     zandrel_web_library_deps();
     zandrel_unlock_audio();
@@ -59,7 +72,7 @@ void unlockAudioOnFirstGesture() {
 
 void onPageHidden(std::function<void()> hidden) {
     hiddenCallback() = std::move(hidden);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    zandrel_listen_for_hiding();
 }
 
 void runFrames(std::function<bool()> frame) {
