@@ -5,7 +5,7 @@
 // module; Debian's chromium emulates each device (touch, its CSS size and
 // density). On each: the home screen, the tutorial (played to its end on the
 // first device, skipped on the others), the level selection, level 1 in one
-// mode, the page hidden and shown again (the game paused, the records copied
+// mode (the sound running after the first touch), the page hidden and shown again (the game paused, the records copied
 // out, the pause panel's play button), every listed object found with touch events (where each lies comes
 // from the level's map in build-web's resources, where the map lies now from
 // the page's test hook), the finish panel, then a reload: the level
@@ -269,8 +269,15 @@ async function playDevice(browser, base, device, language, report) {
       likeNative = `the home screen ${difference.toFixed(1)} from the native game's`;
     }
 
-    // The very first play opens the tutorial.
+    // The sound runs once the player has touched the page (headless
+    // Chromium lets a page's sound start without a touch too, so that it
+    // waited can't be seen here); the first tap opens the very first play's
+    // tutorial.
+    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
+      Module.SDL2.audioContext.state : 'none'));
     await game.tapSprite('ui01_btn_play.png');
+    await sleep(200);
+    assert.equal(await audioState(), 'running', `${device.name}: the first touch did not start the sound`);
     await game.shot('tutorial', 'GuideScene');
     if (device.playTutorial) await game.waitForLayer('LevelMapLayer', 30);
     else await game.tapSprite('tutorial_skip.png');
