@@ -65,7 +65,8 @@ fi
 game="$out/game"
 emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS="$web_libs_flags" -DCMAKE_CXX_FLAGS="$web_libs_flags" -DCMAKE_EXE_LINKER_FLAGS="$web_libs_flags" \
-  -DZANDREL_WEB_PREFIX="$prefix" -DWARNINGS_AS_ERRORS="$([ "${CI:-}" = true ] && echo ON || echo OFF)" >/dev/null
+  -DZANDREL_WEB_PREFIX="$prefix" -DWARNINGS_AS_ERRORS="$([ "${CI:-}" = true ] && echo ON || echo OFF)" \
+  >"$out/configure.log" 2>&1 || { tail -n 30 "$out/configure.log" >&2; echo "web.sh: configuring failed ($out/configure.log)" >&2; exit 1; }
 cmake --build "$game" -j "$jobs" --target zandrel
 
 # 5. The packed resources: the shared part, and one package per language
