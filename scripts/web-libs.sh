@@ -273,8 +273,11 @@ build_png() {
 
 build_jpeg() {
   # Its CMake turns a release -O2 into -O3: the level goes in the plain flags.
+  # Its own install-folder rules take a relative library folder as relative
+  # to the source: the folder is given whole.
   em_cmake . -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-    -DWITH_JAVA=OFF -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_C_FLAGS_RELEASE="-DNDEBUG"
+    -DWITH_JAVA=OFF -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_C_FLAGS_RELEASE="-DNDEBUG" \
+    -DCMAKE_INSTALL_LIBDIR="$prefix/lib"
 }
 
 build_freetype() {
@@ -288,6 +291,7 @@ build_harfbuzz() {
   # (there is one thread).
   em_cmake . -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF \
     -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON \
     -DCMAKE_CXX_FLAGS="$em_common -DHB_NO_MT" -DCMAKE_C_FLAGS="$em_common -DHB_NO_MT"
 }
 
@@ -304,9 +308,12 @@ build_tinyxml2() {
 
 build_plist() {
   # The bundled libcnary is built into the library; no Python bindings and
-  # none of the command-line tools.
+  # none of the command-line tools. Its configure insists on threads (for a
+  # once-only initialisation) and gives any clang -pthread: told the compiler
+  # is no clang and handed blank thread flags, it takes those and compiles
+  # single-threaded, where that initialisation still works.
   step autoreconf -fi
-  em_configure --without-cython
+  em_configure --without-cython PTHREAD_CFLAGS=" " PTHREAD_LIBS=" " ax_cv_PTHREAD_CLANG=no
   step emmake make -j "$jobs" SUBDIRS="libcnary src include"
   step emmake make SUBDIRS="libcnary src include" install
 }
@@ -336,6 +343,18 @@ run_check() {
   # shellcheck disable=SC2086  # the flags are words
   step "$cc" $em_flags "$source" -o "$out" $flags -sNODERAWFS=1 -sEXIT_RUNTIME=1
   step node "$out" "$check_font"
+}
+
+# A library compiled for threads (its objects use wasm atomics) or asking
+# for them in its pkg-config file would turn shared memory on for the whole
+# page: refuse it.
+single_threaded() {
+  if LC_ALL=C grep -qaP '\+\x07atomics' "$prefix/lib/${installs[$lib]}"; then
+    die "$lib: ${installs[$lib]} was compiled for threads"
+  fi
+  if grep -qs -- '-pthread' "$prefix/lib/pkgconfig/${check_pc[$lib]}.pc"; then
+    die "$lib: ${check_pc[$lib]}.pc asks for threads"
+  fi
 }
 
 # --- one library ---------------------------------------------------------------
@@ -389,6 +408,7 @@ build_one() {
   cp -a "$folder" "$work/$lib/src"
   (cd "$work/$lib/src" && apply_patches && "build_$lib")
   [ -f "$prefix/lib/${installs[$lib]}" ] || die "$lib: built, but $prefix/lib/${installs[$lib]} is missing"
+  single_threaded
   run_check
   rm -rf "$work/$lib"
   echo "$stamp" >"$stamps/$lib"
@@ -410,9 +430,15 @@ for lib in "${all_libs[@]}"; do
   done
 done
 
+mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$sources" "$work" "$stamps" "$logs"
+# One run at a time: a second one waits for the first.
+exec 9>"$deps/.lock"
+if ! flock -n 9; then
+  echo "web-libs: another run is building the libraries; waiting for it"
+  flock 9
+fi
 ensure_tools
 ensure_deb_src
-mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$sources" "$work" "$stamps" "$logs"
 ensure_em_cache
 # emcc checks its tools and cache once here, not in each of the thousands of
 # compiles below (a changed emscripten reseeds the cache above).
