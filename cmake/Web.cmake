@@ -24,6 +24,17 @@ find_package(PkgConfig REQUIRED)
 set(web_modules ZLIB=zlib PNG=libpng JPEG=libjpeg TINYXML2=tinyxml2 PLIST=libplist-2.0 FREETYPE=freetype2
                 HARFBUZZ=harfbuzz FRIBIDI=fribidi SDL2=sdl2 SDL2_MIXER=SDL2_mixer)
 set(web_all_modules "")
+# pkg-config is asked again at every configure: its answers are cached by
+# the module's arguments alone, and another prefix must not keep the old ones.
+foreach(name ZLIB PNG JPEG TINYXML2 PLIST FREETYPE HARFBUZZ FRIBIDI SDL2 SDL2_MIXER WEB_ALL)
+  set(__pkg_config_checked_${name} 0 CACHE INTERNAL "")
+endforeach()
+get_cmake_property(web_cached CACHE_VARIABLES)
+foreach(variable IN LISTS web_cached)
+  if(variable MATCHES "^pkgcfg_lib_")
+    unset(${variable} CACHE)  # the libraries' paths found in the old prefix
+  endif()
+endforeach()
 foreach(entry IN LISTS web_modules)
   string(REPLACE "=" ";" pair "${entry}")
   list(GET pair 0 name)
