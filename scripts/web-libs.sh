@@ -135,8 +135,7 @@ em_flags="-O2 $em_common"
 
 # The versions Debian offers for a source package, newest first.
 offered_versions() {
-  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -u |
-    while read -r v; do echo "$v"; done | sort_versions
+  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -u | sort_versions
 }
 sort_versions() {
   local list=() v i j t
@@ -204,10 +203,12 @@ apply_patches() {
   done
 }
 
-# The optimisation goes in the release flags only: CMake's configure-time
-# test programs then link unoptimised, which halves their cost. Those that
-# run (type sizes, for one) run in plain node: emcmake's default adds a node
-# option that newer node refuses, and every such test then "returns" 9.
+# Static and position-dependent (SDL2_mixer would default to PIC; the page is
+# one module). The optimisation goes in the release flags only: CMake's
+# configure-time test programs then link unoptimised, which halves their
+# cost. Those that run (type sizes, for one) run in plain node: emcmake's
+# default adds a node option that newer node refuses, and every such test
+# then "returns" 9.
 em_cmake() {
   step emcmake cmake -S "$1" -B "$build" -G Ninja \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
@@ -216,7 +217,7 @@ em_cmake() {
     -DCMAKE_C_FLAGS="$em_common" -DCMAKE_CXX_FLAGS="$em_common" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "${@:2}"
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "${@:2}"
   step cmake --build "$build" -j "$jobs"
   step cmake --install "$build"
 }
@@ -367,7 +368,7 @@ recipe_hash() {
     echo "$em_flags"
     declare -f "build_$lib" em_cmake em_configure apply_patches run_check
     cat "$here/$lib"-*.diff "$here/checks/$lib".c* 2>/dev/null || true
-    for dep in ${builds_on[$lib]:-}; do cat "$stamps/$dep"; done
+    for dep in ${builds_on[$lib]:-}; do cat "$stamps/$dep" 2>/dev/null || echo "$dep unbuilt"; done
   } | sha256sum | cut -d' ' -f1
 }
 
