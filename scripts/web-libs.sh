@@ -151,7 +151,8 @@ sort_versions() {
 }
 
 # Fetches (once) the newest version of a Debian source package that the
-# archive serves, unpacked with Debian's patches applied; prints
+# archive serves: its .dsc and archives, checked by apt against Debian's
+# signed indexes, kept packed (a build unpacks a fresh copy). Prints
 # "version<TAB>folder". An older offered version is used, with a warning,
 # only when the newest can't be fetched.
 fetch_source() {
@@ -159,21 +160,19 @@ fetch_source() {
   while read -r version; do
     [ -n "$newest" ] || newest="$version"
     folder="$sources/${package}_${version#*:}"
-    if [ ! -f "$folder/.fetched" ]; then
+    if [ ! -f "$folder/.downloaded" ]; then
       tmp="$sources/.fetch-$package"
       rm -rf "$tmp" "$folder"
       mkdir -p "$tmp"
-      if ! (cd "$tmp" && apt-get source -qq --only-source "$package=$version") >"$logs/fetch-$package.log" 2>&1; then
+      if ! (cd "$tmp" && apt-get source -qq --download-only --only-source "$package=$version") \
+        >"$logs/fetch-$package.log" 2>&1; then
         rm -rf "$tmp"
         echo "web-libs: can't fetch $package $version from Debian (see $logs/fetch-$package.log); trying an older one" >&2
         continue
       fi
-      local unpacked
-      unpacked="$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
-      [ -n "$unpacked" ] || die "apt-get source $package=$version unpacked nothing"
-      mv "$unpacked" "$folder"
-      rm -rf "$tmp"
-      touch "$folder/.fetched"
+      [ "$(find "$tmp" -maxdepth 1 -name '*.dsc' | wc -l)" -eq 1 ] || die "apt-get source $package=$version fetched no single .dsc"
+      mv "$tmp" "$folder"
+      touch "$folder/.downloaded"
     fi
     [ "$version" = "$newest" ] || echo "web-libs: using $package $version, not the newest $newest" >&2
     printf '%s\t%s\n' "$version" "$folder"
@@ -406,7 +405,8 @@ build_one() {
   build="$work/$lib/build"
   rm -rf "$work/$lib"
   mkdir -p "$work/$lib"
-  cp -a "$folder" "$work/$lib/src"
+  # Unpacked as apt-get source would, Debian's patches applied.
+  step dpkg-source -x "$(find "$folder" -maxdepth 1 -name '*.dsc')" "$work/$lib/src"
   (cd "$work/$lib/src" && apply_patches && "build_$lib")
   [ -f "$prefix/lib/${installs[$lib]}" ] || die "$lib: built, but $prefix/lib/${installs[$lib]} is missing"
   single_threaded
