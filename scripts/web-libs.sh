@@ -135,8 +135,7 @@ em_flags="-O2 $em_common"
 
 # The versions Debian offers for a source package, newest first.
 offered_versions() {
-  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -u |
-    while read -r v; do echo "$v"; done | sort_versions
+  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -u | sort_versions
 }
 sort_versions() {
   local list=() v i j t
@@ -152,7 +151,8 @@ sort_versions() {
 }
 
 # Fetches (once) the newest version of a Debian source package that the
-# archive serves, unpacked with Debian's patches applied; prints
+# archive serves: its .dsc and archives, checked by apt against Debian's
+# signed indexes, kept packed (a build unpacks a fresh copy). Prints
 # "version<TAB>folder". An older offered version is used, with a warning,
 # only when the newest can't be fetched.
 fetch_source() {
@@ -160,21 +160,19 @@ fetch_source() {
   while read -r version; do
     [ -n "$newest" ] || newest="$version"
     folder="$sources/${package}_${version#*:}"
-    if [ ! -f "$folder/.fetched" ]; then
+    if [ ! -f "$folder/.downloaded" ]; then
       tmp="$sources/.fetch-$package"
       rm -rf "$tmp" "$folder"
       mkdir -p "$tmp"
-      if ! (cd "$tmp" && apt-get source -qq --only-source "$package=$version") >"$logs/fetch-$package.log" 2>&1; then
+      if ! (cd "$tmp" && apt-get source -qq --download-only --only-source "$package=$version") \
+        >"$logs/fetch-$package.log" 2>&1; then
         rm -rf "$tmp"
         echo "web-libs: can't fetch $package $version from Debian (see $logs/fetch-$package.log); trying an older one" >&2
         continue
       fi
-      local unpacked
-      unpacked="$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
-      [ -n "$unpacked" ] || die "apt-get source $package=$version unpacked nothing"
-      mv "$unpacked" "$folder"
-      rm -rf "$tmp"
-      touch "$folder/.fetched"
+      [ "$(find "$tmp" -maxdepth 1 -name '*.dsc' | wc -l)" -eq 1 ] || die "apt-get source $package=$version fetched no single .dsc"
+      mv "$tmp" "$folder"
+      touch "$folder/.downloaded"
     fi
     [ "$version" = "$newest" ] || echo "web-libs: using $package $version, not the newest $newest" >&2
     printf '%s\t%s\n' "$version" "$folder"
@@ -204,10 +202,12 @@ apply_patches() {
   done
 }
 
-# The optimisation goes in the release flags only: CMake's configure-time
-# test programs then link unoptimised, which halves their cost. Those that
-# run (type sizes, for one) run in plain node: emcmake's default adds a node
-# option that newer node refuses, and every such test then "returns" 9.
+# Static and position-dependent (SDL2_mixer would default to PIC; the page is
+# one module). The optimisation goes in the release flags only: CMake's
+# configure-time test programs then link unoptimised, which halves their
+# cost. Those that run (type sizes, for one) run in plain node: emcmake's
+# default adds a node option that newer node refuses, and every such test
+# then "returns" 9.
 em_cmake() {
   step emcmake cmake -S "$1" -B "$build" -G Ninja \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
@@ -216,7 +216,7 @@ em_cmake() {
     -DCMAKE_C_FLAGS="$em_common" -DCMAKE_CXX_FLAGS="$em_common" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "${@:2}"
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "${@:2}"
   step cmake --build "$build" -j "$jobs"
   step cmake --install "$build"
 }
@@ -367,7 +367,7 @@ recipe_hash() {
     echo "$em_flags"
     declare -f "build_$lib" em_cmake em_configure apply_patches run_check
     cat "$here/$lib"-*.diff "$here/checks/$lib".c* 2>/dev/null || true
-    for dep in ${builds_on[$lib]:-}; do cat "$stamps/$dep"; done
+    for dep in ${builds_on[$lib]:-}; do cat "$stamps/$dep" 2>/dev/null || echo "$dep unbuilt"; done
   } | sha256sum | cut -d' ' -f1
 }
 
@@ -405,7 +405,8 @@ build_one() {
   build="$work/$lib/build"
   rm -rf "$work/$lib"
   mkdir -p "$work/$lib"
-  cp -a "$folder" "$work/$lib/src"
+  # Unpacked as apt-get source would, Debian's patches applied.
+  step dpkg-source -x "$(find "$folder" -maxdepth 1 -name '*.dsc')" "$work/$lib/src"
   (cd "$work/$lib/src" && apply_patches && "build_$lib")
   [ -f "$prefix/lib/${installs[$lib]}" ] || die "$lib: built, but $prefix/lib/${installs[$lib]} is missing"
   single_threaded

@@ -5,12 +5,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 2) {
         printf("freetype: give a font file\n");
         return 1;
     }
-    FILE *f = fopen(argv[1], "rb");
+    FILE* f = fopen(argv[1], "rb");
     if (!f) {
         printf("freetype: can't open %s\n", argv[1]);
         return 1;
@@ -18,7 +18,7 @@ int main(int argc, char **argv) {
     fseek(f, 0, SEEK_END);
     long size = ftell(f);
     fseek(f, 0, SEEK_SET);
-    unsigned char *font = malloc((size_t)size);
+    unsigned char* font = malloc((size_t)size);
     if (fread(font, 1, (size_t)size, f) != (size_t)size) return 1;
     fclose(f);
 
@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
         printf("freetype: can't render 'Z'\n");
         return 1;
     }
-    FT_Bitmap *b = &face->glyph->bitmap;
+    FT_Bitmap* b = &face->glyph->bitmap;
     unsigned inked = 0;
     for (unsigned y = 0; y < b->rows; ++y)
         for (unsigned x = 0; x < b->width; ++x) inked += b->buffer[y * b->pitch + x] > 128;

@@ -8,8 +8,8 @@
 #include <hb.h>
 #include <stdio.h>
 
-static unsigned shape(hb_buffer_t *buffer, hb_font_t *font, const char *text, hb_glyph_info_t **glyphs,
-                      hb_glyph_position_t **positions) {
+static unsigned shape(hb_buffer_t* buffer, hb_font_t* font, const char* text, hb_glyph_info_t** glyphs,
+                      hb_glyph_position_t** positions) {
     hb_buffer_reset(buffer);
     hb_buffer_add_utf8(buffer, text, -1, 0, -1);
     hb_buffer_guess_segment_properties(buffer);
@@ -20,7 +20,7 @@ static unsigned shape(hb_buffer_t *buffer, hb_font_t *font, const char *text, hb
     return count;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     FT_Library library;
     FT_Face face;
     if (argc < 2 || FT_Init_FreeType(&library) || FT_New_Face(library, argv[1], 0, &face)) {
@@ -28,12 +28,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     FT_Set_Pixel_Sizes(face, 0, 32);
-    hb_font_t *font = hb_ft_font_create_referenced(face);
-    hb_buffer_t *buffer = hb_buffer_create();
+    hb_font_t* font = hb_ft_font_create_referenced(face);
+    hb_buffer_t* buffer = hb_buffer_create();
 
-    hb_glyph_info_t *glyphs;
-    hb_glyph_position_t *positions;
-    const char *latin = "Zandrel";
+    hb_glyph_info_t* glyphs;
+    hb_glyph_position_t* positions;
+    const char* latin = "Zandrel";
     unsigned n = shape(buffer, font, latin, &glyphs, &positions);
     if (n != 7) {
         printf("harfbuzz: \"%s\" gave %u glyphs\n", latin, n);

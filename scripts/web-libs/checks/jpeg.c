@@ -4,6 +4,8 @@
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
+
+/* jpeglib.h needs stdio.h's FILE and size_t first. */
 #include <jpeglib.h>
 
 enum { W = 32, H = 16 };
@@ -13,10 +15,10 @@ struct failure {
     jmp_buf back;
 };
 
-static void on_error(j_common_ptr info) { longjmp(((struct failure *)info->err)->back, 1); }
+static void on_error(j_common_ptr info) { longjmp(((struct failure*)info->err)->back, 1); }
 
 /* Decodes into out; returns 0 on success. */
-static int decode(unsigned char *file, unsigned long size, unsigned char *out) {
+static int decode(unsigned char* file, unsigned long size, unsigned char* out) {
     struct jpeg_decompress_struct d;
     struct failure err;
     d.err = jpeg_std_error(&err.base);
@@ -46,7 +48,7 @@ int main(void) {
     static unsigned char pixels[W * H * 3], back[W * H * 3];
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            unsigned char *p = pixels + (y * W + x) * 3;
+            unsigned char* p = pixels + (y * W + x) * 3;
             p[0] = (unsigned char)(x * 8);
             p[1] = (unsigned char)(y * 16);
             p[2] = 128;
@@ -56,7 +58,7 @@ int main(void) {
     struct jpeg_error_mgr cerr;
     c.err = jpeg_std_error(&cerr);
     jpeg_create_compress(&c);
-    unsigned char *file = NULL;
+    unsigned char* file = NULL;
     unsigned long size = 0;
     jpeg_mem_dest(&c, &file, &size);
     c.image_width = W;

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int reads_back(plist_t root, const char *form) {
+static int reads_back(plist_t root, const char* form) {
     uint64_t frames = 0;
-    char *name = NULL;
+    char* name = NULL;
     plist_t count = plist_dict_get_item(root, "frames");
     plist_t texture = plist_dict_get_item(root, "texture");
     if (count) plist_get_uint_val(count, &frames);
@@ -19,7 +19,7 @@ static int reads_back(plist_t root, const char *form) {
 }
 
 int main(void) {
-    const char *xml =
+    const char* xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<plist version=\"1.0\"><dict><key>frames</key><integer>12</integer>"
         "<key>texture</key><string>sheet.png</string></dict></plist>";
@@ -29,7 +29,7 @@ int main(void) {
         if (!root) printf("plist: can't parse the XML form\n");
         return 1;
     }
-    char *bin = NULL;
+    char* bin = NULL;
     uint32_t length = 0;
     plist_to_bin(root, &bin, &length);
     plist_t again = NULL;
@@ -37,7 +37,7 @@ int main(void) {
     if (!again || !reads_back(again, "binary")) return 1;
 
     plist_t broken = NULL;
-    const char *bad = "<plist version=\"1.0\"><dict><key>frames</key></plist>";
+    const char* bad = "<plist version=\"1.0\"><dict><key>frames</key></plist>";
     plist_from_xml(bad, (uint32_t)strlen(bad), &broken);
     if (broken) {
         printf("plist: broken XML gave a list\n");

@@ -21,7 +21,7 @@ int main(void) {
         printf("png: can't size the file: %s\n", image.message);
         return 1;
     }
-    unsigned char *file = malloc(size);
+    unsigned char* file = malloc(size);
     if (!png_image_write_to_memory(&image, file, &size, 0, pixels, 0, NULL)) {
         printf("png: can't write: %s\n", image.message);
         return 1;

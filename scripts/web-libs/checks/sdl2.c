@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static int has_driver(int count, const char *(*name)(int), const char *wanted) {
+static int has_driver(int count, const char* (*name)(int), const char* wanted) {
     for (int i = 0; i < count; ++i)
         if (strcmp(name(i), wanted) == 0) return 1;
     return 0;

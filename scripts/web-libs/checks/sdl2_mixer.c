@@ -7,7 +7,7 @@
 int main(void) {
     SDL_version compiled;
     SDL_MIXER_VERSION(&compiled);
-    const SDL_version *linked = Mix_Linked_Version();
+    const SDL_version* linked = Mix_Linked_Version();
     if (compiled.major != linked->major || compiled.minor != linked->minor || compiled.patch != linked->patch) {
         printf("sdl2_mixer: headers %d.%d.%d, library %d.%d.%d\n", compiled.major, compiled.minor, compiled.patch,
                linked->major, linked->minor, linked->patch);
