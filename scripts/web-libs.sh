@@ -31,7 +31,7 @@ declare -A debian_source=(
   [sdl2]=libsdl2 [sdl2_mixer]=libsdl2-mixer [zlib]=zlib [png]=libpng1.6
   [jpeg]=libjpeg-turbo [freetype]=freetype [harfbuzz]=harfbuzz
   [fribidi]=fribidi [tinyxml2]=tinyxml2 [plist]=libplist)
-declare -A builds_on=([sdl2_mixer]=sdl2 [png]=zlib [harfbuzz]=freetype)
+declare -A builds_on=([sdl2_mixer]=sdl2 [png]=zlib [freetype]=zlib [harfbuzz]=freetype)
 # What each library installs that shows it is there.
 declare -A installs=(
   [sdl2]=libSDL2.a [sdl2_mixer]=libSDL2_mixer.a [zlib]=libz.a [png]=libpng16.a
@@ -281,8 +281,10 @@ build_jpeg() {
 }
 
 build_freetype() {
-  # Its own inflate for compressed fonts; no bzip2, PNG, Brotli or HarfBuzz.
-  em_cmake . -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # Compressed fonts through the prefix's zlib: FreeType's own copy of
+  # inflate exports zlib's names, which the game's link then finds twice.
+  # No bzip2, PNG, Brotli or HarfBuzz.
+  em_cmake . -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -423,11 +425,17 @@ wanted=("$@")
 for lib in "${wanted[@]}"; do
   [ -n "${debian_source[$lib]:-}" ] || die "unknown library '$lib' (one of: ${all_libs[*]})"
 done
-# The libraries the wanted ones build on come first.
+# The libraries the wanted ones build on (and theirs) come first.
+for _ in 1 2 3; do
+  for w in "${wanted[@]}"; do
+    dep="${builds_on[$w]:-}"
+    if [ -n "$dep" ] && [[ " ${wanted[*]} " != *" $dep "* ]]; then wanted+=("$dep"); fi
+  done
+done
 order=()
 for lib in "${all_libs[@]}"; do
   for w in "${wanted[@]}"; do
-    if [ "$w" = "$lib" ] || [ "${builds_on[$w]:-}" = "$lib" ]; then order+=("$lib"); break; fi
+    if [ "$w" = "$lib" ]; then order+=("$lib"); break; fi
   done
 done
 
