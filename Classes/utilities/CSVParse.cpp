@@ -9,6 +9,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NumberChars.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ float floatPrefix(const std::string& s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) return 0.f;  // a second sign
     float v = 0;
-    auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    auto r = engine::fromChars(s.data() + i, s.data() + s.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
         // Keep the sign of the overflow; underflow reads as 0.
         double d = 0;
-        std::from_chars(s.data() + i, s.data() + s.size(), d);
+        engine::fromChars(s.data() + i, s.data() + s.size(), d);
         v = d > 1 ? HUGE_VALF : 0.f;
     } else if (r.ec != std::errc()) {
         return 0.f;

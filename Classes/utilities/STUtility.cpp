@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include "engine/NumberChars.h"
 
 namespace namespaceST {
 
@@ -25,7 +26,7 @@ float STUtility::parseFloat(std::string_view text) {
     }
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) return 0.f;  // a second sign
     float value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc()) return 0.f;
     return negative ? -value : value;
 }

@@ -1,15 +1,18 @@
 #include "host/desktop/AddressOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "engine/Log.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
 extern char** environ;
+#endif
 
 namespace host {
 
@@ -38,6 +41,14 @@ bool isOpenableAddress(std::string_view url) {
 
 std::vector<std::string> openerCommand(const std::string& opener, const std::string& url) { return {opener, url}; }
 
+#if defined(__EMSCRIPTEN__)
+// A web page starts no programs: its host opens addresses in a new tab
+// through a spawner of its own (Classes/web/WebHost.cpp).
+bool spawnDetached(const std::vector<std::string>& argv) {
+    engine::logLine("host", "Can't start %s in a web page", argv.empty() ? "a program" : argv[0].c_str());
+    return false;
+}
+#else
 bool spawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) {
         engine::logLine("host", "Can't start a program: empty command");
@@ -61,5 +72,6 @@ bool spawnDetached(const std::vector<std::string>& argv) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace host

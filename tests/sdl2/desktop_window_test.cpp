@@ -61,8 +61,9 @@ protected:
         ASSERT_TRUE(videoUp) << SDL_GetError();
     }
     static inline bool videoUp = false;
-    std::unique_ptr<engine::Sdl2Backend> open(int w, int h, bool fullscreen) {
+    std::unique_ptr<engine::Sdl2Backend> open(int w, int h, bool fullscreen, bool focusMeansBackground = true) {
         engine::Sdl2Options options;
+        options.focusMeansBackground = focusMeansBackground;
         options.width = w;
         options.height = h;
         options.fullscreen = fullscreen;
@@ -223,29 +224,48 @@ TEST_F(RealScreen, AResizedWindowShowsTheSameFrameScaledAndCentredAndKeepsItsSiz
     EXPECT_EQ(window->windowState().height, 500);
 }
 
+// A page's canvas (focusMeansBackground false) goes to the background only
+// when it is hidden: a tap elsewhere on the page is no reason to pause.
 TEST_F(RealScreen, LosingTheFocusOrMinimisingIsTheBackgroundOnce) {
-    auto window = open(320, 240, false);
-    ASSERT_TRUE(window);
-    settle(*window);
     using T = engine::InputEvent::Type;
     struct Step {
         std::vector<uint8_t> sdl;
         std::vector<T> engine;
     };
-    const Step steps[] = {
-        {{SDL_WINDOWEVENT_FOCUS_LOST}, {T::EnterBackground}},
-        {{SDL_WINDOWEVENT_FOCUS_GAINED}, {T::EnterForeground}},
-        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, {T::EnterBackground}},
-        {{SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, {T::EnterForeground}},
+    struct Mode {
+        bool focusMeansBackground;
+        std::vector<Step> steps;
     };
-    for (const Step& step : steps) {
-        for (uint8_t e : step.sdl) pushWindowEvent(e);
-        std::vector<engine::InputEvent> events;
-        window->pollInput(events);
-        std::vector<T> types;
-        for (const auto& e : events)
-            if (e.type == T::EnterBackground || e.type == T::EnterForeground) types.push_back(e.type);
-        EXPECT_EQ(types, step.engine) << int(step.sdl[0]);
+    const Mode modes[] = {
+        {true,
+         {
+             {{SDL_WINDOWEVENT_FOCUS_LOST}, {T::EnterBackground}},
+             {{SDL_WINDOWEVENT_FOCUS_GAINED}, {T::EnterForeground}},
+             {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, {T::EnterBackground}},
+             {{SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, {T::EnterForeground}},
+         }},
+        {false,
+         {
+             {{SDL_WINDOWEVENT_FOCUS_LOST}, {}},
+             {{SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
+             {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN}, {T::EnterBackground}},
+             {{SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
+             {{SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}, {T::EnterForeground}},
+         }},
+    };
+    for (const Mode& mode : modes) {
+        auto window = open(320, 240, false, mode.focusMeansBackground);
+        ASSERT_TRUE(window);
+        settle(*window);
+        for (const Step& step : mode.steps) {
+            for (uint8_t e : step.sdl) pushWindowEvent(e);
+            std::vector<engine::InputEvent> events;
+            window->pollInput(events);
+            std::vector<T> types;
+            for (const auto& e : events)
+                if (e.type == T::EnterBackground || e.type == T::EnterForeground) types.push_back(e.type);
+            EXPECT_EQ(types, step.engine) << int(step.sdl[0]) << " focusMeansBackground " << mode.focusMeansBackground;
+        }
     }
 }
 

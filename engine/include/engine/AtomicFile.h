@@ -16,6 +16,13 @@ namespace engine {
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Called with the path after every write that put its file in place (one
+// listener; null removes it). A platform whose files live in memory until
+// it copies them out (the browser's storage) hears from here that a store
+// changed.
+using AtomicWriteListener = void (*)(const std::string& path);
+void setAtomicWriteListener(AtomicWriteListener listener);
+
 // A fault injected into every atomic write while an instance lives, so that
 // tests can play a crash, a full disk or a failing device at any step of a
 // write. Instances nest; the innermost one is in force.

@@ -20,6 +20,11 @@ namespace {
 
 constexpr const char* kTag = "files";
 
+AtomicWriteListener& writeListener() {
+    static AtomicWriteListener listener = nullptr;
+    return listener;
+}
+
 AtomicWriteFault*& currentFault() {
     static AtomicWriteFault* fault = nullptr;
     return fault;
@@ -171,7 +176,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     }
     syncFolder(folder);
     removeStaleTemporaries(folder, base, tmp);
+    if (AtomicWriteListener listener = writeListener()) listener(path);
     return true;
 }
+
+void setAtomicWriteListener(AtomicWriteListener listener) { writeListener() = listener; }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/KeyValueStore.h"
+#include "engine/NumberChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -89,7 +90,7 @@ std::optional<std::string> unescape(std::string_view text) {
 template <typename T>
 std::string formatNumber(T value) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = engine::toChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 
@@ -99,7 +100,7 @@ std::optional<T> parseNumber(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin == end) return std::nullopt;
-    auto r = std::from_chars(begin, end, value);
+    auto r = engine::fromChars(begin, end, value);
     if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
     return value;
 }

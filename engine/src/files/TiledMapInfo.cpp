@@ -1,4 +1,5 @@
 #include "engine/TiledMapInfo.h"
+#include "engine/NumberChars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,7 +50,7 @@ std::optional<double> parseReal(const std::string& text) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = engine::fromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || r.ec != std::errc()) return std::nullopt;
     return v;
 }
@@ -57,7 +58,7 @@ std::optional<double> parseReal(const std::string& text) {
 std::string formatReal(double v) {
     if (v == 0) v = 0;  // no "-0"
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = engine::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -15,6 +15,7 @@
 #include "Base64.h"
 #include "PlistReaders.h"
 #include "TextEncoding.h"
+#include "engine/NumberChars.h"
 #include "engine/XmlRoot.h"
 
 namespace engine {
@@ -221,7 +222,7 @@ private:
         if (s == "nan") return PlistValue::makeReal(std::numeric_limits<double>::quiet_NaN());
         if (!s.empty() && s[0] == '+') s.remove_prefix(1);
         double v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        auto [end, ec] = engine::fromChars(s.data(), s.data() + s.size(), v);
         const bool letters = s.find_first_of("iInN") != std::string_view::npos;  // no bare inf/nan spellings
         if (s.empty() || letters || end != s.data() + s.size() ||
             (ec != std::errc() && ec != std::errc::result_out_of_range))
@@ -247,7 +248,7 @@ private:
             ++pos;
             while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
             ok = pos > start + 1;
-            if (ok) std::from_chars(s.data() + start, s.data() + pos, fraction);
+            if (ok) engine::fromChars(s.data() + start, s.data() + pos, fraction);
         }
         ok = ok && pos + 1 == s.size() && s[pos] == 'Z' && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h <= 23 &&
              mi <= 59 && sec <= 60;

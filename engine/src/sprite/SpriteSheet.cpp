@@ -1,4 +1,5 @@
 #include "engine/SpriteSheet.h"
+#include "engine/NumberChars.h"
 
 #include <cctype>
 #include <charconv>
@@ -45,7 +46,7 @@ public:
         }
         std::string_view text = s_.substr(start, pos_ - start);
         if (text[0] == '+') text.remove_prefix(1);
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        auto [end, ec] = engine::fromChars(text.data(), text.data() + text.size(), out);
         return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
     }
     bool pair(float& a, float& b) { return expect('{') && number(a) && expect(',') && number(b) && expect('}'); }

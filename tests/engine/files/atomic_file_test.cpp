@@ -42,6 +42,30 @@ TEST(AtomicFile, ANewFileIsPrivateAReplacedFileKeepsItsMode) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+std::vector<std::string>& heardWrites() {
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+// The listener hears each file put in place, and nothing of a write that failed.
+TEST(AtomicFile, TheWriteListenerHearsOnlyWritesThatLanded) {
+    TempDir tmp;
+    heardWrites().clear();
+    engine::setAtomicWriteListener([](const std::string& path) { heardWrites().push_back(path); });
+    const std::string path = tmp.file("KeyValueStore.txt");
+    ASSERT_TRUE(writeFileAtomically(path, "one"));
+    {
+        LogCapture log;
+        AtomicWriteFault fault(AtomicWriteFault::Step::Rename, 1);
+        EXPECT_FALSE(writeFileAtomically(path, "two"));
+    }
+    ASSERT_TRUE(writeFileAtomically(path, "three"));
+    engine::setAtomicWriteListener(nullptr);
+    ASSERT_TRUE(writeFileAtomically(path, "four"));
+    EXPECT_EQ(heardWrites(), (std::vector<std::string>{path, path}));
+    EXPECT_EQ(readAll(path), "four");
+}
+
 TEST(AtomicFile, AnInterruptedWriteKeepsThePreviousFile) {
     for (auto stage : {AtomicWriteFault::Stage::AfterBytes, AtomicWriteFault::Stage::BeforeRename}) {
         TempDir tmp;

@@ -75,6 +75,7 @@ bool Sdl2Backend::open() {
     render_ = std::make_unique<Sdl2RenderDevice>(renderer_, surface_);
     audio_ = std::make_unique<Sdl2AudioDevice>(options_.audio);
     input_ = std::make_unique<Sdl2InputMapper>();
+    input_->setFocusMeansBackground(options_.focusMeansBackground);
 
     counterFrequency_ = SDL_GetPerformanceFrequency();
     if (counterFrequency_ == 0) counterFrequency_ = 1;
@@ -137,7 +138,7 @@ bool Sdl2Backend::openWindow() {
     int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
     SDL_GetWindowSize(window_, &pointsW, &pointsH);
     SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
-    if (pointsW > 0 && pointsH > 0 && pixelsW > pointsW) {
+    if (!options_.sizeInPoints && pointsW > 0 && pointsH > 0 && pixelsW > pointsW) {
         SDL_SetWindowSize(window_, int(std::lround(double(size.width) * pointsW / pixelsW)),
                           int(std::lround(double(size.height) * pointsH / pixelsH)));
         screenWidth_ = int(std::lround(double(screenWidth_) * pixelsW / pointsW));
@@ -166,6 +167,10 @@ bool Sdl2Backend::openWindow() {
         }
     }
 
+    if (options_.dpi >= 50 && options_.dpi <= 2000) {
+        dpi_ = options_.dpi;
+        return true;
+    }
     float ddpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) && ddpi >= 50 &&
@@ -267,6 +272,7 @@ void Sdl2Backend::waitForNextFrame(double frameInterval) {
         virtualTime_ += frameInterval;
         return;
     }
+    if (options_.pacedByHost) return;
     const uint64_t step = uint64_t(std::llround(frameInterval * double(counterFrequency_)));
     nextFrameDue_ += step;
     uint64_t now = SDL_GetPerformanceCounter();

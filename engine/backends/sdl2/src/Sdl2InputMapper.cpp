@@ -173,12 +173,16 @@ void Sdl2InputMapper::key(const SDL_KeyboardEvent& e, std::vector<InputEvent>& o
 void Sdl2InputMapper::window(const SDL_WindowEvent& e, std::vector<InputEvent>& out) {
     switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(out); break;
+        case SDL_WINDOWEVENT_HIDDEN: enterBackground(out); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: enterForeground(out); break;
+        case SDL_WINDOWEVENT_SHOWN: enterForeground(out); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (focusMeansBackground_) enterBackground(out);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (focusMeansBackground_) enterForeground(out);
+            break;
         case SDL_WINDOWEVENT_CLOSE: quit(out); break;
         default: break;
     }

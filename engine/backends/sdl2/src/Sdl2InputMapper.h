@@ -20,6 +20,9 @@ public:
     void setGeometry(float scaleX, float scaleY, int frameWidth, int frameHeight);
     // Call before each batch of events: one Quit per batch at most.
     void beginBatch() { quitInBatch_ = false; }
+    // Whether the window losing the keyboard focus goes to the background
+    // (true, the desktop's way) or only its hiding and minimising do.
+    void setFocusMeansBackground(bool on) { focusMeansBackground_ = on; }
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
 
     // The engine's key code for an SDL key, or -1 when the key isn't reported.
@@ -56,6 +59,7 @@ private:
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::pair<int, Vec2>> fingers_;  // -> engine id, position
     bool fingersFullLogged_ = false;
 
+    bool focusMeansBackground_ = true;
     bool inBackground_ = false;
     bool quitInBatch_ = false;
 };

@@ -55,6 +55,12 @@ struct Sdl2Options {
                                   // keeping its shape
     bool fullscreenKeys = false;  // F11 and Alt+Enter toggle fullscreen (and are not reported)
     Image icon;                   // the window's icon (RGBA8888); none when empty
+    // A window inside a host that draws it at its own pace (a web page's
+    // canvas):
+    bool sizeInPoints = false;         // width and height are points; the drawable follows the screen's density
+    bool pacedByHost = false;          // the host calls each frame when it is due: waitForNextFrame never waits
+    bool focusMeansBackground = true;  // losing the keyboard focus is EnterBackground (a page: only hiding it is)
+    float dpi = 0;                     // dots per inch of the drawable's pixels; 0: what SDL says of the screen
 };
 
 // The window as the player left it: the last size it had while neither
@@ -103,7 +109,8 @@ public:
     void pollInput(std::vector<InputEvent>& out) override;
 
     double now() const override;
-    // Window: sleeps until the next frame is due; the due times are whole
+    // Window: sleeps until the next frame is due (paced by its host: returns
+    // at once); the due times are whole
     // intervals apart, so the frame rate does not drift. After a stall longer
     // than one interval the schedule restarts from the present instead of
     // rushing frames to catch up. Offscreen: moves the virtual clock.
