@@ -187,7 +187,9 @@ function nativeHome(frameW, frameH, language) {
 // Finds every listed object of the running game: the map dragged into each
 // corner in turn, every listed object that shows there above the bar, off
 // the clock and under no listed object drawn after it, tapped; each find
-// confirmed by the hook's list.
+// confirmed by the hook's list. On a short screen (a phone's 1024 x 576
+// less the bar) the corners leave a band of the map unseen, so what is left
+// is then dragged to the middle of the view one object at a time.
 async function findAll(game, language) {
   let state = await game.waitFor('the level', (s) => s.game && s.game.background && s.game.listed.length > 0);
   const objects = readLevel(resources, state.game.level, state.game.resource);
@@ -201,44 +203,77 @@ async function findAll(game, language) {
   const [bw, bh] = state.game.background;
   const corners = [[0, 0], [vw - bw, 0], [0, vh - bh], [vw - bw, vh - bh]];
   const inside = (o, [x, y]) => x >= o.x && x <= o.x + o.w && y >= o.y && y <= o.y + o.h;
+  const listedTargets = () => objects.filter((o) => state.game && state.game.listed.includes(o.id));
+  const toScreen = ([x, y]) => [x * state.game.zoom + state.game.offset[0], y * state.game.zoom + state.game.offset[1]];
+  // A point of `target` a tap reaches now, or null.
+  const tapPoint = (target, targets) => {
+    for (const fy of [0.5, 0.35, 0.65, 0.2, 0.8])
+      for (const fx of [0.5, 0.35, 0.65, 0.2, 0.8]) {
+        const onBackground = [target.x + target.w * fx, target.y + target.h * fy];
+        const p = toScreen(onBackground);
+        const covered = targets.some((o) => o !== target && objects.indexOf(o) > objects.indexOf(target) &&
+          inside(o, onBackground));
+        if (onMap(p) && !covered) return p;
+      }
+    return null;
+  };
   let taps = 0;
-  for (let round = 0; round < 2 && state.game.listed.length; round++) {
+  // Taps every listed object that shows, until none more does.
+  const tapWhatShows = async () => {
+    for (let more = true; more && state.game && state.game.listed.length;) {
+      more = false;
+      const listed = state.game.listed;
+      const targets = listedTargets();
+      for (const target of targets) {
+        const point = tapPoint(target, targets);
+        if (!point) continue;
+        await game.tap(point);
+        taps++;
+        state = await game.state();
+        if (!state.game || !state.game.listed.includes(target.id) || state.game.listed.length < listed.length) {
+          more = true;
+          break;
+        }
+      }
+    }
+  };
+  // Drags the map by `delta` (screen units) in steps that stay on the map's
+  // part of the screen.
+  const dragBy = async (delta) => {
+    const midY = barTop + (vh - barTop) / 2;
+    const stepX = 0.7 * vw, stepY = 0.7 * (vh - barTop);
+    for (let n = 0; n < 6 && (Math.abs(delta[0]) > 1 || Math.abs(delta[1]) > 1); n++) {
+      const d = [Math.max(-stepX, Math.min(stepX, delta[0])), Math.max(-stepY, Math.min(stepY, delta[1]))];
+      await game.drag([vw / 2 - d[0] / 2, midY - d[1] / 2], [vw / 2 + d[0] / 2, midY + d[1] / 2]);
+      await sleep(400);
+      delta = [delta[0] - d[0], delta[1] - d[1]];
+    }
+    state = await game.state();
+  };
+  for (let round = 0; round < 2 && state.game && state.game.listed.length; round++) {
     for (const corner of corners) {
-      if (!state.game.listed.length) break;
-      // A drag far past the corner: the map stops there.
+      if (!state.game || !state.game.listed.length) break;
+      // Drags towards the corner until the map stops there: on a short
+      // screen one drag moves it less than the map can go.
       const toRight = corner[0] === 0, toTop = corner[1] === 0;
       const from = [toRight ? 0.1 * vw : 0.9 * vw, toTop ? barTop + 0.1 * vh : 0.9 * vh];
       const to = [toRight ? 0.9 * vw : 0.1 * vw, toTop ? 0.9 * vh : barTop + 0.1 * vh];
-      await game.drag(from, to);
-      await sleep(500);
-      state = await game.state();
-      for (let more = true; more && state.game.listed.length;) {
-        more = false;
-        const { offset, zoom, listed } = state.game;
-        const targets = objects.filter((o) => listed.includes(o.id));
-        for (const target of targets) {
-          let point = null;
-          for (const fy of [0.5, 0.35, 0.65, 0.2, 0.8])
-            for (const fx of [0.5, 0.35, 0.65, 0.2, 0.8]) {
-              if (point) continue;
-              const onBackground = [target.x + target.w * fx, target.y + target.h * fy];
-              const p = [onBackground[0] * zoom + offset[0], onBackground[1] * zoom + offset[1]];
-              const covered = targets.some((o) => o !== target && objects.indexOf(o) > objects.indexOf(target) &&
-                inside(o, onBackground));
-              if (onMap(p) && !covered) point = p;
-            }
-          if (!point) continue;
-          await game.tap(point);
-          taps++;
-          state = await game.state();
-          if (!state.game || !state.game.listed.includes(target.id) ||
-              state.game.listed.length < listed.length) {
-            more = true;
-            break;
-          }
-        }
+      for (let drags = 0; drags < 4; drags++) {
+        const before = JSON.stringify(state.game.offset);
+        await game.drag(from, to);
+        await sleep(500);
+        state = await game.state();
+        if (!state.game || JSON.stringify(state.game.offset) === before) break;
       }
-      if (!state.game) break;
+      await tapWhatShows();
+    }
+  }
+  for (let tries = 0; tries < 3 && state.game && state.game.listed.length; tries++) {
+    for (const target of listedTargets()) {
+      if (!state.game || !state.game.listed.includes(target.id)) continue;
+      const centre = toScreen([target.x + target.w / 2, target.y + target.h / 2]);
+      await dragBy([vw / 2 - centre[0], barTop + (vh - barTop) / 2 - centre[1]]);
+      await tapWhatShows();
     }
   }
   assert.ok(!state.game || state.game.listed.length === 0,
