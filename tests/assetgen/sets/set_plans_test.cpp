@@ -115,6 +115,49 @@ TEST(SetPlans, ThingsCanStandInEveryThirdOfThePicture) {
     }
 }
 
+bool overlaps(const IntRect& a, double x0, double y0, double x1, double y1) {
+    return x0 < a.x + a.w && x1 > a.x && y0 < a.y + a.h && y1 > a.y;
+}
+
+// Nothing stands on the ground hidden behind a house, a stall or a barn (it
+// would stand before the wall), nothing floats behind a boat, and what walks
+// the coarse view's boards never rides a boat.
+TEST(SetPlans, NothingStandsBehindBuildingsOrRidesBoats) {
+    constexpr double kWallFoot = 10;  // a thing may stand at the wall's foot
+    int buildings = 0, hulls = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        const SetLayout l = paint(level).layout;
+        SCOPED_TRACE(themeForLevel(level).location);
+        buildings += static_cast<int>(l.buildings.size());
+        hulls += static_cast<int>(l.hulls.size());
+        for (const IntRect& b : l.buildings) {
+            const double inside0 = b.y + 1, inside1 = b.y + b.h - kWallFoot;
+            for (const Support& s : l.supports) {
+                if (s.kind != Spot::Ground && s.kind != Spot::Floor) continue;
+                EXPECT_FALSE(overlaps(b, s.x0, s.y, s.x1, s.y + 1) && s.y > inside0 && s.y < inside1)
+                    << "ground at " << s.y << " runs behind the building at " << b.x << "," << b.y;
+            }
+            for (const Area& a : l.areas) {
+                if (a.kind != Spot::Ground && a.kind != Spot::Floor) continue;
+                const double y0 = std::max<double>(a.box.y, inside0), y1 = std::min<double>(a.box.y + a.box.h, inside1);
+                EXPECT_FALSE(y0 < y1 && overlaps(b, a.box.x, y0, a.box.x + a.box.w, y1))
+                    << "ground area at " << a.box.x << "," << a.box.y << " lies behind a building";
+            }
+        }
+        for (const IntRect& h : l.hulls) {
+            for (const Area& a : l.areas)
+                EXPECT_FALSE(a.kind == Spot::Water &&
+                             overlaps(h, a.box.x, a.box.y, a.box.x + a.box.w, a.box.y + a.box.h))
+                    << "water area at " << a.box.x << "," << a.box.y << " runs behind a boat";
+            for (const Shelf& sh : l.shelves)
+                EXPECT_FALSE(overlaps(h, sh.x0, sh.y, sh.x1, sh.y + 1)) << "a coarse board on a boat at " << sh.y;
+        }
+    }
+    // The places have houses, stalls and barns, and boats on their water.
+    EXPECT_GT(buildings, 0);
+    EXPECT_GT(hulls, 0);
+}
+
 TEST(SetPlans, LightAndScaleAreSet) {
     for (int level = 1; level <= kLevels; ++level) {
         const SetLayout l = paint(level).layout;

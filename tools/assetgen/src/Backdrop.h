@@ -63,6 +63,11 @@ struct SetLayout {
     std::vector<Area> areas;        // walls, sky, water, crowns: where things hang, fly or float
     std::vector<Front> fronts;      // pieces painted over the objects by paintFronts
     SceneLight light;
+    // Bodies of buildings standing on the ground (houses, stalls, barns) and
+    // boats on the water, from a cabin's top to the keel: nothing stands or
+    // floats behind them, where it would seem to stand before a wall or ride a boat.
+    std::vector<IntRect> buildings;
+    std::vector<IntRect> hulls;
 
     // The floor or ground seen in perspective from an eye eyeHeight metres up:
     // a point of the ground at picture height y is (y - horizonY) / eyeHeight

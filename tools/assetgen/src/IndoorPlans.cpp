@@ -75,7 +75,7 @@ void stove(Stage& s, double x, double top, double floorY) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    s.on(x - 14, x + w + 14, hy + 88, Spot::Mantel);
+    // The hood's lip is a thin slanted edge: nothing stands on it.
 }
 
 void fridge(Stage& s, double x, double floorY) {

@@ -119,6 +119,7 @@ void beachHut(Stage& s, double x, double baseY, double w, Rgb c) {
     cairo_rectangle(cr, x + w * 0.3, baseY - h * 0.6, w * 0.4, h * 0.6);
     setColor(cr, darker(c, 0.35));
     cairo_fill(cr);
+    s.building(x, baseY - h, w, baseY);
     s.on(x + w * 0.35, x + w * 0.65, baseY - h - w * 0.4, Spot::Roof, s.scaleAt(baseY));
 }
 
@@ -249,6 +250,7 @@ void townHouse(Stage& s, double x, double baseY, double w, double h, Rgb wall, R
             cairo_fill(cr);
         }
     // A town house is about eight metres across.
+    s.building(x, baseY - h, w, baseY);
     const double scale = w / 8;
     for (double y = baseY - h + 40 + 76; y < baseY - 150 + 76; y += 130) s.on(x + 20, x + w - 20, y, Spot::Sill, scale);
     s.on(x + w * 0.4, x + w * 0.6, baseY - h - w * 0.45, Spot::Roof, scale);
@@ -319,7 +321,9 @@ void villageMarket(Stage& s) {
     // Stalls nearer, at both sides of the fountain.
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 60, s.H - 120, 420, boards);
+    s.building(60 - 10, s.H - 120 - 300, 420 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 1060, s.H - 120, 420, boards);
+    s.building(1060 - 10, s.H - 120 - 300, 420 + 20, s.H - 120);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
     s.on(60, 480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     s.on(1060, 1480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
@@ -519,6 +523,8 @@ void boat(Stage& s, double cx, double waterY, double w, Rgb hull) {
     setColor(cr, hex(0x5a4030));
     cairo_set_line_width(cr, std::max(2.0, w * 0.02));
     cairo_stroke(cr);
+    s.out.hulls.push_back({static_cast<int>(cx - w / 2), static_cast<int>(waterY - w * 0.36), static_cast<int>(w),
+                           static_cast<int>(w * 0.4)});
     const double sc = s.scaleAt(waterY);
     s.on(cx - w * 0.45, cx + w * 0.45, waterY - w * 0.2, Spot::Table, sc);
     s.on(cx - w * 0.14, cx + w * 0.14, waterY - w * 0.36, Spot::Roof, sc);
@@ -667,6 +673,7 @@ void farmyard(Stage& s) {
     skyLight(s, 0.6);
     // A big barn at the left with its hay loft, a silo beside it.
     barn(s.cr, 80, hz + 200, 520);
+    s.building(80, hz + 200 - 520 * 0.7, 520, hz + 200);
     s.on(200, 480, hz + 200 - 520 * 0.7, Spot::Sill, s.scaleAt(hz + 200));
     s.on(210, 470, hz + 200 - 520 * 1.0, Spot::Roof, s.scaleAt(hz + 200));
     silo(s, 620, hz + 180, 140, 440);
@@ -716,6 +723,7 @@ void ferrisWheel(Stage& s, double cx, double cy, double r) {
 void carousel(Stage& s, double cx, double baseY, double w) {
     cairo_t* cr = s.cr;
     const double h = w * 0.7;
+    s.building(cx - w / 2, baseY - h, w, baseY);
     cairo_rectangle(cr, cx - w / 2, baseY - h, w, h);
     setColor(cr, hex(0x2a1a2a));
     cairo_fill(cr);
@@ -755,8 +763,11 @@ void nightFair(Stage& s) {
     stringLights(s.cr, s.rng, s.W, 110);
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 80, s.H - 120, 380, boards);
+    s.building(80 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 580, s.H - 120, 380, boards);
+    s.building(580 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 1080, s.H - 120, 380, boards);
+    s.building(1080 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
     for (double x : {80.0, 580.0, 1080.0}) s.on(x, x + 380, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     for (double x : {40.0, 760.0}) lampPost(s, x, hz + 200, 260, true);

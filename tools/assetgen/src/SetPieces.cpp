@@ -518,6 +518,11 @@ void Stage::keepClear(double x, double y, double w, double h) {
     out.calm.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
 }
 
+void Stage::building(double x, double top, double w, double baseY) {
+    out.buildings.push_back(
+        {static_cast<int>(x), static_cast<int>(top), static_cast<int>(w), static_cast<int>(baseY - top)});
+}
+
 void Stage::solid(double x, double y, double w, double h) {
     solids.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
 }
@@ -1076,6 +1081,7 @@ void house(Stage& s, double x, double groundY, double w, double h, Rgb wall, Rgb
     cairo_rectangle(cr, x + w * 0.42, groundY - h * 0.34, w * 0.16, h * 0.34);
     setColor(cr, hex(0x6a4028));
     cairo_fill(cr);
+    s.building(x, groundY - h, w, groundY);
     const double scale = s.scaleAt(groundY);
     s.on(x + w * 0.4, x + w * 0.6, groundY - h - rh + 8, Spot::Roof, scale);
     s.on(x - w * 0.05, x + w * 1.05, groundY - h, Spot::Roof, scale);

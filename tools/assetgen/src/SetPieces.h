@@ -30,6 +30,9 @@ struct Stage {
     // Tall furniture standing against the wall: the wall's areas leave it out.
     void solid(double x, double y, double w, double h);
     std::vector<IntRect> solids;
+    // A building's body standing on the ground (a house, a stall, a barn): the
+    // ground behind it is hidden, so nothing may stand there in front of its wall.
+    void building(double x, double top, double w, double baseY);
     // Paints a piece now and again over the objects later; box is what it covers.
     void front(double x, double y, double w, double h, std::function<void(cairo_t*)> paint);
     // The main light is at (x, y) and falls towards (towardX, towardY).
