@@ -8,6 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace assetgen {
 namespace {
@@ -88,6 +91,26 @@ TEST(Placing, AWallInStripsCarriesThingsTallerThanOneStrip) {
                    out.longSide > 64;
         }
     EXPECT_TRUE(tall);
+}
+
+// The generator's own table: things of the water never stand on grass or a
+// floor, animals never sit on roofs, and the sizes keep a farm's animals,
+// its fruit and its bicycles in their true order.
+TEST(Placing, TheNatureTableKeepsThingsWhereAndAsBigAsTheyAre) {
+    const NatureTable nature(ASSETGEN_NATURE);
+    struct Never {
+        const char* icon;
+        Spot spot;
+    };
+    for (const Never& c :
+         {Never{"water-wave", Spot::Ground}, Never{"water-wave", Spot::Floor}, Never{"ring-buoy", Spot::Ground},
+          Never{"ring-buoy", Spot::Branch}, Never{"swan", Spot::Roof}, Never{"cat", Spot::Roof},
+          Never{"rabbit", Spot::Roof}, Never{"pig", Spot::Roof}})
+        for (Setting s : {Setting::Indoor, Setting::Outdoor}) EXPECT_FALSE(nature.of(c.icon, s).can(c.spot)) << c.icon;
+    const auto size = [&](const char* icon) { return nature.of(icon, Setting::Outdoor).sizeCm; };
+    for (const auto& [small, big] : std::vector<std::pair<const char*, const char*>>{
+             {"watermelon", "rabbit"}, {"strawberry", "hedgehog"}, {"bicycle", "pig"}, {"ewe", "cow"}})
+        EXPECT_LT(size(small), size(big)) << small << " drawn bigger than " << big;
 }
 
 }  // namespace

@@ -539,12 +539,39 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 return true;
         return false;
     };
+    // A busy sky reads as noise: few of one flier, and the sky holds at most
+    // a fifth of the clutter (company for a lone flier may go past both).
+    constexpr int kSameInSky = 2;
+    std::map<std::string, int> inSky;
+    int skyPieces = 0;
+    // Pieces per place, by its size (a fraction left over is a chance of one more).
+    auto shareOf = [](const Place& place) {
+        const double width = place.x1 - place.x0, height = place.y1 - place.y0;
+        if (place.line) return width / 90;
+        if (place.kind == Spot::Ground) return width * height / 24000;
+        if (place.kind == Spot::Floor) return width * height / 45000;  // a room's floor is kept clearer
+        if (place.kind == Spot::Sky || place.kind == Spot::Wall) return width * height / 100000;
+        return width * height / 36000;
+    };
+    double planned = 0;
+    for (const Place& place : places.all()) planned += std::min(40.0, shareOf(place));
+    const int skyBudget = std::max(1, static_cast<int>(planned / 5));
+    auto skyFull = [&] { return skyPieces >= skyBudget; };
+    auto skyTaken = [&](const Place& place, const std::string& icon) {
+        auto it = inSky.find(icon);
+        return place.kind == Spot::Sky && it != inSky.end() && it->second >= kSameInSky;
+    };
+    auto countSky = [&](const Place& place, const std::string& icon) {
+        if (place.kind == Spot::Sky) ++inSky[icon], ++skyPieces;
+    };
     auto tryPlace = [&](const Place& place, double turn) {
+        if (place.kind == Spot::Sky && skyFull()) return false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             // The spot first, then the least recently used thing that fits there.
             const double foot = places.footAt(rng, place);
-            const std::string icon = dealer.deal(
-                [&](const Nature& n, const std::string&) { return places.sizeAt(n, place, foot, kClutterSize) > 0; });
+            const std::string icon = dealer.deal([&](const Nature& n, const std::string& name) {
+                return !skyTaken(place, name) && places.sizeAt(n, place, foot, kClutterSize) > 0;
+            });
             if (icon.empty()) continue;
             Piece piece;
             if (!putPiece(art, places, rng, place, nature.of(icon, theme.setting), icon, kClutterSize, turn, piece,
@@ -555,19 +582,13 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
             if (piece.put.sits != Sits::Rest && overSupport(b)) continue;
             pieces.push_back(piece);
             clutterBoxes.push_back(b);
+            countSky(place, icon);
             return true;
         }
         return false;
     };
     for (const Place& place : places.all()) {
-        const double width = place.x1 - place.x0, height = place.y1 - place.y0;
-        // Pieces per place, by its size (a fraction left over is a chance of one more).
-        double share = 0;
-        if (place.line) share = width / 90;
-        else if (place.kind == Spot::Ground) share = width * height / 24000;
-        else if (place.kind == Spot::Floor) share = width * height / 45000;  // a room's floor is kept clearer
-        else if (place.kind == Spot::Sky || place.kind == Spot::Wall) share = width * height / 100000;
-        else share = width * height / 36000;
+        const double share = shareOf(place);
         const int count = static_cast<int>(share + rng.uniform());
         const double turn = place.kind == Spot::Sky ? 0.4 : place.line ? 0.08 : 0.2;
         for (int i = 0; i < std::min(count, 40); ++i) tryPlace(place, turn);
@@ -599,6 +620,13 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 beside.line = true;
                 beside.y0 = beside.y1 = h.put.footY;
             } else beside.y0 = h.box.y - 40, beside.y1 = h.box.y + h.box.h + 40;
+            // Water has no grid of its own to keep a piece in: company on the
+            // water stays within the object's own stretch of it.
+            if (h.place.kind == Spot::Water) {
+                beside.x0 = std::max(beside.x0, h.place.x0), beside.x1 = std::min(beside.x1, h.place.x1);
+                beside.y0 = std::max(beside.y0, h.place.y0), beside.y1 = std::min(beside.y1, h.place.y1);
+                if (beside.x1 - beside.x0 < 24 || beside.y1 <= beside.y0) continue;
+            }
             Piece piece;
             if (!putPiece(art, places, rng, beside, nature.of(icon, theme.setting), icon, kClutterSize, 0.12, piece))
                 continue;
