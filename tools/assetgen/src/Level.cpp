@@ -644,7 +644,7 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 q.x1 = std::min(p.x1, win.x + win.w + 60.0);
                 near.push_back(q);
             }
-        for (int k = 0; k < 16 && !near.empty() && company() == 0; ++k) {
+        for (int k = 0; k < 64 && !near.empty() && company() == 0; ++k) {
             const Place& place = near[rng.index(near.size())];
             const double foot = places.footAt(rng, place);
             const std::string icon = dealer.deal(
