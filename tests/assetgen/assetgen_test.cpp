@@ -432,6 +432,24 @@ TEST(GeneratorCommandLine, RejectsBadOptionsAndRepeatsItself) {
     fs::remove_all(dir);
 }
 
+// Seed 2's first draw of the second level leaves an object alone; the level
+// is drawn again instead of the run failing, and the run still repeats
+// itself byte for byte.
+TEST(GeneratorCommandLine, AnUnluckyDrawIsDrawnAgainNotAFailure) {
+    const fs::path dir = makeTempDir("redraw");
+    ASSERT_FALSE(dir.empty());
+    const std::vector<std::string> options{"--levels", "2", "--profiles", "1024", "--no-sound", "--seed", "2"};
+    for (const char* out : {"a", "b"}) {
+        auto args = options;
+        args.insert(args.begin(), {"--out", (dir / out).string()});
+        ASSERT_EQ(runGenerator(args, dir / (std::string(out) + ".log")), 0)
+            << readFile(dir / (std::string(out) + ".log"));
+    }
+    EXPECT_EQ(readFile(dir / "a/ui-1024X768/maps/L02/L02.tmx"), readFile(dir / "b/ui-1024X768/maps/L02/L02.tmx"));
+    EXPECT_NE(readFile(dir / "a.log").find("L02 bands"), std::string::npos);
+    fs::remove_all(dir);
+}
+
 // The table of where things go and how big they are is hand-written: a slip
 // in it (a thing left out, a misspelt spot, a thing named twice) stops the
 // run with the line or the thing named, instead of quietly leaving a thing

@@ -1223,13 +1223,14 @@ void writeLevelFiles(const Context& ctx, const std::string& L, const Surface& sc
     if (!ctx.wants(1)) writeFile(ctx.out / kProfile1024.folder / "maps" / L / (L + ".tmx"), tmx);
 }
 
-}  // namespace
-
-LevelSummary buildLevel(const Context& ctx, int level) {
+// One draw of the level. A draw that leaves a hidden object alone is given
+// up before anything is written (unless it is the last one allowed), so the
+// caller can draw again from another stream.
+LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     const EmojiArt& art = ctx.art;
     const Theme& theme = themeForLevel(level);
     const std::string L = levelName(level);
-    Random rng(ctx.seed, "level/" + L);
+    Random rng(ctx.seed, attempt == 0 ? "level/" + L : "level/" + L + "/again-" + std::to_string(attempt));
     LevelSummary summary;
     summary.name = L;
     summary.location = theme.location;
@@ -1280,6 +1281,7 @@ LevelSummary buildLevel(const Context& ctx, int level) {
     animations(art, theme, rng, L, animPool, layout, hidden, nextObjectId, anim);
 
     spreadMeasures(hidden, clutter, fg, anim.objects, summary);
+    if (summary.alone > 0 && !last) return summary;
 
     std::vector<MapObject> mapObjects;
     for (std::size_t i = 0; i < hidden.size(); ++i)
@@ -1290,6 +1292,20 @@ LevelSummary buildLevel(const Context& ctx, int level) {
     writeLevelFiles(ctx, L, scene, sheets, anim, tmxDocument(bgObjects, anim.objects, mapObjects, nextObjectId),
                     summary);
     return summary;
+}
+
+}  // namespace
+
+// The first draw is the level for nearly every seed; an unlucky one that
+// leaves an object alone is drawn again (deterministically: the same seed
+// gives the same draws), and only the last draw's failure stops the run.
+LevelSummary buildLevel(const Context& ctx, int level) {
+    constexpr int kDraws = 4;
+    for (int attempt = 0;; ++attempt) {
+        const bool last = attempt == kDraws - 1;
+        LevelSummary summary = drawLevel(ctx, level, attempt, last);
+        if (summary.alone == 0 || last) return summary;
+    }
 }
 
 }  // namespace assetgen
