@@ -219,3 +219,14 @@ TEST(Ccz, PackedFileWithMetadataDecodesLikeTheLooseFile) {
     EXPECT_EQ(viaCcz->pixels, direct->pixels);
     EXPECT_EQ(viaGzip->pixels, direct->pixels);
 }
+
+// The PVR inside is inflated straight into the picture's buffer, sized from
+// the header: a stream cut short leaves the rest unwritten, so it must be
+// refused (see expectCutsRefusedOrReadWhole).
+TEST(Ccz, ACutContainerIsRefusedOrReadWhole) {
+    const auto ccz = readBytes(corpus(kNormal));
+    testsupport::expectCutsRefusedOrReadWhole(ccz, kNormal, 48);
+    auto pvr = engine::unpackCcz(ccz, kNormal);
+    ASSERT_TRUE(pvr);
+    testsupport::expectCutsRefusedOrReadWhole(gzipBytes(*pvr), "normal.pvr.gz", 48);
+}

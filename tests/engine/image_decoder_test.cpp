@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
@@ -18,6 +19,7 @@
 #include "image_test_support.h"
 
 using engine::Image;
+using engine::PixelBuffer;
 using engine::PixelFormat;
 using testsupport::corpus;
 using testsupport::Rgba;
@@ -115,7 +117,7 @@ std::vector<uint8_t> smoothRgb(int w, int h) {
     return p;
 }
 
-int maxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+int maxDifference(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     int worst = 0;
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
     return worst;
@@ -128,7 +130,7 @@ TEST(PngDecoder, ExpandsPalettesGreyAnd16BitTo8BitRgbOrRgba) {
         const char* what;
         PngPicture picture;
         PixelFormat format;
-        std::vector<uint8_t> pixels;
+        PixelBuffer pixels;
     };
     png_color_16 greyKey{};
     greyKey.gray = 7;
@@ -174,7 +176,7 @@ TEST(PngDecoder, ReadsInterlacedPicturesWhole) {
     picture.width = 9;
     picture.height = 7;
     picture.interlaced = true;
-    std::vector<uint8_t> expected;
+    PixelBuffer expected;
     for (int y = 0; y < picture.height; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < picture.width; ++x)
@@ -365,7 +367,7 @@ TEST(ImageDecoder, SniffsMagicBeforeTheNameAndFallsBackOnTheName) {
     auto png = writePng(picture);
     auto img = engine::decodeImage(png, "misnamed.jpg");
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->pixels, (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(img->pixels, (PixelBuffer{1, 2, 3, 4}));
 
     engine::LogCapture log;
     const std::vector<uint8_t> junk = {'h', 'e', 'l', 'l', 'o'};
@@ -387,7 +389,7 @@ TEST(ImageDecoder, UnwrapsGzipAndZlibButNotTwice) {
     for (bool gzip : {true, false}) {
         auto img = engine::decodeImage(deflateBytes(png, gzip), gzip ? "x.png.gz" : "x.png.z");
         ASSERT_TRUE(img) << gzip;
-        EXPECT_EQ(img->pixels, (std::vector<uint8_t>{9, 8, 7, 6}));
+        EXPECT_EQ(img->pixels, (PixelBuffer{9, 8, 7, 6}));
     }
     engine::LogCapture log;
     EXPECT_FALSE(engine::decodeImage(deflateBytes(deflateBytes(png, true), true), "twice.png.gz.gz"));
@@ -476,7 +478,7 @@ TEST(TiffDecoder, ReadsUncompressedGreyAndRgbInBothByteOrders) {
     auto g = engine::decodeImage(grey, "grey.tif");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->format, PixelFormat::I8);
-    EXPECT_EQ(g->pixels, (std::vector<uint8_t>{10, 20, 30, 40}));
+    EXPECT_EQ(g->pixels, (PixelBuffer{10, 20, 30, 40}));
 
     // 1x3 RGB with alpha, big-endian, one strip per row, associated alpha.
     auto rgba = writeTiff(true,
@@ -495,7 +497,7 @@ TEST(TiffDecoder, ReadsUncompressedGreyAndRgbInBothByteOrders) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->format, PixelFormat::RGBA8888);
     EXPECT_TRUE(c->premultipliedAlpha);
-    EXPECT_EQ(c->pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(c->pixels, (PixelBuffer{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
 TEST(TiffDecoder, RefusesCompressionAndShortStrips) {
@@ -535,4 +537,49 @@ TEST(TiffDecoder, RefusesCompressionAndShortStrips) {
                            {279, 4, {4}}},
                           {1, 2, 3, 4});
     EXPECT_FALSE(engine::decodeImage(huge, "huge.tif"));
+}
+
+// Pictures of a few KiB with rows that don't repeat, cut at every point
+// that matters (see expectCutsRefusedOrReadWhole).
+TEST(ImageDecoder, ACutFileIsRefusedOrReadWhole) {
+    auto texture = [](int w, int h, int channels) {
+        std::vector<uint8_t> p;
+        uint32_t seed = 7;
+        for (int i = 0; i < w * h * channels; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            p.push_back(uint8_t((i % channels) * 60 + (i / channels) % 97 + (seed >> 29)));
+        }
+        return p;
+    };
+    auto png = [&](int w, int h, bool interlaced) {
+        PngPicture picture;
+        picture.width = w;
+        picture.height = h;
+        picture.interlaced = interlaced;
+        const auto bytes = texture(w, h, 4);
+        for (int y = 0; y < h; ++y)
+            picture.rows.emplace_back(bytes.begin() + y * w * 4, bytes.begin() + (y + 1) * w * 4);
+        return writePng(picture);
+    };
+    const int w = 24, h = 16;
+    testsupport::expectCutsRefusedOrReadWhole(png(w, h, false), "rows.png");
+    testsupport::expectCutsRefusedOrReadWhole(png(w, h, true), "interlaced.png");
+    testsupport::expectCutsRefusedOrReadWhole(deflateBytes(png(w, h, false), true), "rows.png.gz");
+    testsupport::expectCutsRefusedOrReadWhole(writeJpeg(32, 24, 3, JCS_RGB, texture(32, 24, 3), 90), "baseline.jpg");
+    testsupport::expectCutsRefusedOrReadWhole(writeJpeg(32, 24, 3, JCS_RGB, texture(32, 24, 3), 90, true),
+                                              "progressive.jpg");
+    testsupport::expectCutsRefusedOrReadWhole(writeJpeg(16, 16, 4, JCS_CMYK, texture(16, 16, 4), 90), "cmyk.jpg");
+    // Two strips of 8 rows each, after the directory.
+    testsupport::expectCutsRefusedOrReadWhole(writeTiff(false,
+                                                        {{256, 3, {16}},
+                                                         {257, 3, {16}},
+                                                         {258, 3, {8, 8, 8}},
+                                                         {259, 3, {1}},
+                                                         {262, 3, {2}},
+                                                         {273, 4, {0, 384}},
+                                                         {277, 3, {3}},
+                                                         {278, 3, {8}},
+                                                         {279, 4, {384, 384}}},
+                                                        texture(16, 16, 3)),
+                                              "strips.tif");
 }

@@ -19,7 +19,7 @@ Image oneByOne(PixelFormat format, std::vector<uint8_t> bytes) {
     img.width = 1;
     img.height = 1;
     img.format = format;
-    img.pixels = std::move(bytes);
+    img.pixels.assign(bytes.begin(), bytes.end());
     return img;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the picture and property-list tests.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 
 namespace testsupport {
@@ -71,5 +75,31 @@ public:
 private:
     std::string path_;
 };
+
+// A reader allocates its picture's pixels from the header and fills them
+// from the data after it, so a file cut short must be refused, or read as
+// the whole file is (a PNG's rows may all be there before its end), never
+// handed out with bytes the reader did not write. Cuts: `spread` lengths
+// spread over the file and each of its last 48 bytes. Pictures of at most
+// 4 KiB of pixels show an unwritten byte for sure in the sanitizer build,
+// which fills new memory; elsewhere a reused allocation usually does.
+inline void expectCutsRefusedOrReadWhole(const std::vector<uint8_t>& file, const std::string& name,
+                                         size_t spread = 256) {
+    QuietLog quiet;
+    const auto whole = engine::decodeImage(file, name);
+    ASSERT_TRUE(whole) << name;
+    std::vector<size_t> cuts;
+    for (size_t i = 0; i < spread; ++i) cuts.push_back(file.size() * i / spread);
+    for (size_t back = std::min<size_t>(48, file.size()); back > 0; --back) cuts.push_back(file.size() - back);
+    for (size_t cut : cuts) {
+        const std::vector<uint8_t> part(file.begin(), file.begin() + std::ptrdiff_t(cut));
+        const auto read = engine::decodeImage(part, name);
+        if (!read) continue;
+        EXPECT_EQ(read->width, whole->width) << name << " cut to " << cut << " bytes";
+        EXPECT_EQ(read->height, whole->height) << name << " cut to " << cut << " bytes";
+        EXPECT_EQ(read->format, whole->format) << name << " cut to " << cut << " bytes";
+        EXPECT_TRUE(read->pixels == whole->pixels) << name << " cut to " << cut << " of " << file.size() << " bytes";
+    }
+}
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@
 #include "image_test_support.h"
 
 using engine::Image;
+using engine::PixelBuffer;
 using engine::PixelFormat;
 using testsupport::corpus;
 using testsupport::putLe32;
@@ -196,7 +197,7 @@ TEST(PvrV3, ReordersChannelsIntoTheFormatOfTheSameSize) {
         std::array<uint8_t, 4> bits;
         std::vector<uint8_t> pixel;  // one pixel as stored
         PixelFormat format;
-        std::vector<uint8_t> expected;
+        PixelBuffer expected;
     };
     const Case cases[] = {
         {"rgba8888", "rgba", {8, 8, 8, 8}, {1, 2, 3, 4}, PixelFormat::RGBA8888, {1, 2, 3, 4}},
@@ -241,20 +242,21 @@ TEST(PvrV3, OrientationMetadataFlipsRowsAndMipLevelsAreSkipped) {
     picture.data = {10, 20, 99};
     auto plain = engine::decodeImage(picture.bytes(), "plain.pvr");
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->pixels, (std::vector<uint8_t>{10, 20}));
+    EXPECT_EQ(plain->pixels, (PixelBuffer{10, 20}));
     // "PVR\3", key 3 (orientation), 3 bytes: x, y (1 = rows run upwards), z.
     for (uint32_t v : {0x03525650u, 3u, 3u}) putLe32(picture.metadata, v);
     picture.metadata.insert(picture.metadata.end(), {0, 1, 0});
     auto flipped = engine::decodeImage(picture.bytes(), "flipped.pvr");
     ASSERT_TRUE(flipped);
-    EXPECT_EQ(flipped->pixels, (std::vector<uint8_t>{20, 10}));
+    EXPECT_EQ(flipped->pixels, (PixelBuffer{20, 10}));
 }
 
 TEST(PvrV2, ReadsEveryUncompressedType) {
     struct Case {
         uint32_t type;
         PixelFormat format;
-        std::vector<uint8_t> pixel, expected;
+        std::vector<uint8_t> pixel;
+        PixelBuffer expected;
     };
     const Case cases[] = {
         {0x10, PixelFormat::RGBA4444, {0x34, 0x12}, {0x34, 0x12}},
@@ -284,7 +286,7 @@ TEST(PvrV2, ReadsEveryUncompressedType) {
     flipped.data = {1, 2};
     auto img = engine::decodeImage(flipped.bytes(), "flip.pvr");
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->pixels, (std::vector<uint8_t>{2, 1}));
+    EXPECT_EQ(img->pixels, (PixelBuffer{2, 1}));
 }
 
 // Every hostile or broken header is refused with a line naming the file,
@@ -372,4 +374,24 @@ TEST(Pvr, RefusesBrokenAndHostileHeaders) {
         EXPECT_TRUE(log.contains("broken.pvr")) << c.what;
         EXPECT_TRUE(log.contains(c.logged)) << c.what << ": " << (log.lines().empty() ? "" : log.lines()[0]);
     }
+}
+
+// The pixels are read straight into the picture's buffer: a file cut short
+// anywhere (header, metadata, top level, lower mipmap levels) is refused or
+// read whole (see expectCutsRefusedOrReadWhole).
+TEST(Pvr, ACutFileIsRefusedOrReadWhole) {
+    V3 v3;
+    v3.width = 16;
+    v3.height = 16;
+    v3.mips = 3;
+    for (uint32_t v : {0x03525650u, 3u, 3u}) putLe32(v3.metadata, v);
+    v3.metadata.insert(v3.metadata.end(), {0, 1, 0});  // rows run upwards
+    v3.data = counting(16 * 16 * 4 + 8 * 8 * 4 + 4 * 4 * 4);
+    testsupport::expectCutsRefusedOrReadWhole(v3.bytes(), "flipped.pvr");
+    V2 v2;
+    v2.type = 0x13;  // RGB565
+    v2.width = 32;
+    v2.height = 16;
+    v2.data = counting(32 * 16 * 2);
+    testsupport::expectCutsRefusedOrReadWhole(v2.bytes(), "rgb565.pvr");
 }

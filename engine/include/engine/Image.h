@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -21,6 +24,39 @@ enum class PixelFormat : uint8_t {
     AI88,      // luminance + alpha
 };
 
+// An allocator like std::allocator (the memory comes from operator new),
+// except that an element made without a value is default-initialised: for
+// bytes that means left as they are, not zeroed. A decoder writes every
+// byte of its picture itself, and zero-filling the buffer first costs a
+// pass over tens of megabytes of fresh pages at a launch.
+template <class T>
+struct DefaultInitAllocator {
+    using value_type = T;
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const DefaultInitAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// Pixel bytes. Unlike a std::vector<uint8_t>, resize(n) and PixelBuffer(n)
+// leave the new bytes unwritten (indeterminate): whoever makes a buffer that
+// way writes every byte, or throws the image away. For zeroed bytes:
+// resize(n, 0), assign(n, 0).
+using PixelBuffer = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
+
 int bytesPerPixel(PixelFormat format);
 const char* pixelFormatName(PixelFormat format);
 
@@ -29,7 +65,7 @@ struct Image {
     int height = 0;
     PixelFormat format = PixelFormat::RGBA8888;
     bool premultipliedAlpha = false;
-    std::vector<uint8_t> pixels;  // width * height * bytesPerPixel(format), tightly packed
+    PixelBuffer pixels;  // width * height * bytesPerPixel(format), tightly packed
 
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
     size_t byteSize() const { return pixels.size(); }

@@ -121,7 +121,7 @@ bool runJpegRead(JpegReadJob& job, std::span<const uint8_t> bytes) {
     job.image.width = int(width);
     job.image.height = int(height);
     job.image.format = PixelFormat::RGB888;
-    job.image.pixels.resize(stride * height);
+    job.image.pixels.resize(stride * height);  // not zeroed: every row is decoded, or the picture refused
     if (cmyk) job.cmykRow.resize(width * 4);
     // Rows are decoded straight into the Image, several per call.
     constexpr int kBatch = 16;

@@ -124,7 +124,7 @@ bool runPngRead(PngReadJob& job) {
     job.image.width = int(width);
     job.image.height = int(height);
     job.image.format = channels == 4 ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
-    job.image.pixels.resize(stride * height);
+    job.image.pixels.resize(stride * height);  // not zeroed: png_read_image fills every row, or fails
     job.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) job.rows[y] = job.image.pixels.data() + size_t(y) * stride;
     png_read_image(png, job.rows.data());

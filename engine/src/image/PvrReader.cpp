@@ -523,7 +523,7 @@ std::optional<Image> readPvr(ByteSource& source, std::string_view name) {
                 p.width, p.height, bytes, available - p.dataOffset);
         return std::nullopt;
     }
-    img.pixels.resize(bytes);
+    img.pixels.resize(bytes);  // not zeroed: the read fills it, or the image is dropped
     if (!source.read(img.pixels.data(), bytes) || !source.finish()) {
         logLine("image", "Can't read %s: %s", n.c_str(), source.error().c_str());
         return std::nullopt;

@@ -181,7 +181,7 @@ std::optional<Image> decodeTiff(std::span<const uint8_t> bytes, std::string_view
     img.height = int(height);
     img.format = format;
     img.premultipliedAlpha = premultiplied && (format == PixelFormat::RGBA8888 || format == PixelFormat::AI88);
-    img.pixels.resize(stride * height);
+    img.pixels.resize(stride * height);  // not zeroed: the strips checked above cover every row
     for (uint32_t s = 0; s < strips; ++s)
         std::memcpy(img.pixels.data() + size_t(s) * rowsPerStrip * stride, t.at(valueOf(offsets, s)),
                     stride * stripRows(s));

@@ -34,7 +34,7 @@ bool hasAlpha(PixelFormat format) {
 
 namespace {
 
-void unpremultiply(std::vector<uint8_t>& rgba) {
+void unpremultiply(PixelBuffer& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 0 || a == 255) continue;
@@ -47,7 +47,7 @@ void unpremultiply(std::vector<uint8_t>& rgba) {
 
 }  // namespace
 
-bool convertToRgba8888(const Image& image, std::vector<uint8_t>& out) {
+bool convertToRgba8888(const Image& image, PixelBuffer& out) {
     const size_t count = size_t(image.width) * size_t(image.height);
     out.resize(count * 4);
     const uint8_t* src = image.pixels.data();

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/Image.h"
 
@@ -21,7 +20,7 @@ bool hasAlpha(PixelFormat format);
 
 // Converts `image` to RGBA8888 (bytes r, g, b, a; rows tightly packed) into
 // `out`; premultiplied alpha is divided out, so the result is straight alpha.
-// False when SDL can't convert it.
-bool convertToRgba8888(const Image& image, std::vector<uint8_t>& out);
+// False when SDL can't convert it (`out` then holds undefined bytes).
+bool convertToRgba8888(const Image& image, PixelBuffer& out);
 
 }  // namespace engine::sdl2

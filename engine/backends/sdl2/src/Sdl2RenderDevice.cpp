@@ -179,7 +179,7 @@ bool Sdl2RenderDevice::upload(Texture& texture, const Image& image) {
         result =
             SDL_UpdateTexture(texture.texture, nullptr, image.pixels.data(), image.width * bytesPerPixel(image.format));
     } else {
-        std::vector<uint8_t> rgba;
+        PixelBuffer rgba;
         if (!sdl2::convertToRgba8888(image, rgba)) {
             logLine("sdl2", "Can't convert a %s image for the renderer: %s", pixelFormatName(image.format),
                     SDL_GetError());
