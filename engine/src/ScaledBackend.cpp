@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -46,6 +47,9 @@ void ScaledBackend::pollInput(std::vector<InputEvent>& out) {
 }
 
 TextureId ScaledBackend::createTexture(const Image& image) { return inner_.renderDevice().createTexture(image); }
+TextureId ScaledBackend::createTextureTaking(Image&& image) {
+    return inner_.renderDevice().createTextureTaking(std::move(image));
+}
 bool ScaledBackend::updateTexture(TextureId id, const Image& image) {
     return inner_.renderDevice().updateTexture(id, image);
 }

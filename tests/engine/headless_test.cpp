@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -74,6 +75,21 @@ TEST(HeadlessRender, KeepsTexturesAndCountsTheirBytes) {
     LogCapture log;
     EXPECT_EQ(device.createTexture(image), 0u);
     EXPECT_TRUE(log.contains("Can't create a texture"));
+    EXPECT_EQ(device.createTextureTaking(std::move(image)), 0u);
+    EXPECT_EQ(log.lines().size(), 2u);
+
+    // A picture the caller is done with is kept as it is, not copied.
+    Image decoded;
+    decoded.width = 2;
+    decoded.height = 2;
+    decoded.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const uint8_t* buffer = decoded.pixels.data();
+    const TextureId taken = device.createTextureTaking(std::move(decoded));
+    ASSERT_NE(taken, 0u);
+    ASSERT_TRUE(device.texture(taken));
+    EXPECT_EQ(device.texture(taken)->pixels.data(), buffer);
+    EXPECT_EQ(device.texture(taken)->pixels[15], 16);
+    EXPECT_EQ(device.residentTextureBytes(), 16u + 16u);
 
     Image shot;
     device.beginFrame({9, 8, 7, 255});

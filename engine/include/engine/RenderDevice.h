@@ -43,6 +43,10 @@ public:
 
     // Uploads an image; returns 0 with a log line when it can't.
     virtual TextureId createTexture(const Image& image) = 0;
+    // The same for an image the caller has no more use for: a device that
+    // keeps textures in memory as images may keep this one's buffer instead
+    // of a copy. Whatever the outcome, `image` may be left without pixels.
+    virtual TextureId createTextureTaking(Image&& image) { return createTexture(image); }
     // Replaces the pixels of a texture of the same size and format.
     virtual bool updateTexture(TextureId id, const Image& image) = 0;
     virtual void destroyTexture(TextureId id) = 0;

@@ -42,6 +42,7 @@ public:
 private:
     // RenderDevice: everything goes to the inner device, positions scaled.
     TextureId createTexture(const Image& image) override;
+    TextureId createTextureTaking(Image&& image) override;
     bool updateTexture(TextureId id, const Image& image) override;
     void destroyTexture(TextureId id) override;
     size_t residentTextureBytes() const override;

@@ -38,6 +38,9 @@ public:
     // there is no render device, the image is empty or the device refuses it.
     // `name` labels the texture in log lines and in the cache's report.
     static Texture* createWithImage(const Image& image, const std::string& name = {});
+    // The same for an image the caller is done with: the device may keep
+    // its pixel buffer rather than a copy (see RenderDevice::createTextureTaking).
+    static Texture* createWithImage(Image&& image, const std::string& name = {});
 
     ~Texture() override;
 
@@ -73,6 +76,8 @@ public:
 
 private:
     Texture() = default;
+    // `taken` is `image` when the device may take its pixels.
+    static Texture* create(const Image& image, Image* taken, const std::string& name);
 
     std::shared_ptr<DeviceLease> lease_;
     TextureId id_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/Director.h"
@@ -25,6 +26,12 @@ Leases& leases() {
 }  // namespace
 
 Texture* Texture::createWithImage(const Image& image, const std::string& name) {
+    return create(image, nullptr, name);
+}
+
+Texture* Texture::createWithImage(Image&& image, const std::string& name) { return create(image, &image, name); }
+
+Texture* Texture::create(const Image& image, Image* taken, const std::string& name) {
     picture::ensureResetHook();
     const char* label = name.empty() ? "(image)" : name.c_str();
     Director* director = Director::instanceIfAny();
@@ -45,19 +52,23 @@ Texture* Texture::createWithImage(const Image& image, const std::string& name) {
         l.current->device = device;
         l.all.push_back(l.current);
     }
-    const TextureId id = device->createTexture(image);
+    // What the texture keeps of the image, before the device may take its pixels.
+    const int width = image.width, height = image.height;
+    const PixelFormat format = image.format;
+    const bool premultiplied = image.premultipliedAlpha;
+    const TextureId id = taken ? device->createTextureTaking(std::move(*taken)) : device->createTexture(image);
     if (id == 0) {
-        logLine("texture", "Can't make texture %s: the device refused the %dx%d %s image", label, image.width,
-                image.height, pixelFormatName(image.format));
+        logLine("texture", "Can't make texture %s: the device refused the %dx%d %s image", label, width, height,
+                pixelFormatName(format));
         return nullptr;
     }
     auto* texture = new Texture();
     texture->lease_ = l.current;
     texture->id_ = id;
-    texture->width_ = image.width;
-    texture->height_ = image.height;
-    texture->format_ = image.format;
-    texture->premultiplied_ = image.premultipliedAlpha;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->format_ = format;
+    texture->premultiplied_ = premultiplied;
     texture->contentScale_ = director->getContentScaleFactor();
     texture->name_ = name;
     return autoreleased(texture, true);

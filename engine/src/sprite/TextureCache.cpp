@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/ImageDecoder.h"
@@ -50,7 +51,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         logLine("texture", "Can't decode picture file: %s", path.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::createWithImage(*image, path);  // autoreleased: alive for the frame
+    Texture* texture = Texture::createWithImage(std::move(*image), path);  // autoreleased: alive for the frame
     if (!texture) return nullptr;
     textures_.emplace(path, texture);
     return texture;

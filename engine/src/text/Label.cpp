@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/DrawList.h"
@@ -131,7 +132,7 @@ void Label::renderNow() {
     rasterFont_.reset();
     if (scale > 1) rasterFont_ = FontCache::instance().font(fontPath_, int(std::lround(fontSize_ * scale)));
     if (!rasterFont_) rasterScale_ = scale = 1;
-    const Image image =
+    Image image =
         scale > 1 ? renderText(layout_, scale, *rasterFont_) : renderText(layout_);  // white; tinted when drawn
     ++renderCount_;
     if (image.empty()) {
@@ -143,7 +144,7 @@ void Label::renderNow() {
         texture_->getPixelsHigh() == image.height && texture_->getPixelFormat() == image.format &&
         texture_->updateWithImage(image))
         return;
-    texture_ = Texture::createWithImage(image, "label text");
+    texture_ = Texture::createWithImage(std::move(image), "label text");
 }
 
 Texture* Label::getTexture() {

@@ -1,5 +1,7 @@
 #include "engine/headless/HeadlessRenderDevice.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -14,14 +16,26 @@ void HeadlessRenderDevice::setFrameSize(int width, int height) {
     }
 }
 
+namespace {
+
+bool consistent(const Image& image) {
+    if (!image.empty() &&
+        image.pixels.size() == size_t(image.width) * size_t(image.height) * size_t(bytesPerPixel(image.format)))
+        return true;
+    logLine("render", "Can't create a texture from an empty or inconsistent image");
+    return false;
+}
+
+}  // namespace
+
 TextureId HeadlessRenderDevice::createTexture(const Image& image) {
-    if (image.empty() ||
-        image.pixels.size() != size_t(image.width) * size_t(image.height) * size_t(bytesPerPixel(image.format))) {
-        logLine("render", "Can't create a texture from an empty or inconsistent image");
-        return 0;
-    }
+    return consistent(image) ? createTextureTaking(Image(image)) : 0;
+}
+
+TextureId HeadlessRenderDevice::createTextureTaking(Image&& image) {
+    if (!consistent(image)) return 0;
     const TextureId id = nextId_++;
-    textures_.emplace(id, image);
+    textures_.emplace(id, std::move(image));
     ++uploads_;
     return id;
 }

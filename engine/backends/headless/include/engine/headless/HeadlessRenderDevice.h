@@ -25,6 +25,7 @@ public:
     HeadlessRenderDevice(int frameWidth, int frameHeight);
 
     TextureId createTexture(const Image& image) override;
+    TextureId createTextureTaking(Image&& image) override;
     bool updateTexture(TextureId id, const Image& image) override;
     void destroyTexture(TextureId id) override;
     size_t residentTextureBytes() const override;
