@@ -79,10 +79,10 @@ private:
 // A reader allocates its picture's pixels from the header and fills them
 // from the data after it, so a file cut short must be refused, or read as
 // the whole file is (a PNG's rows may all be there before its end), never
-// handed out with bytes the reader did not write. Cuts: `spread` lengths
-// spread over the file and each of its last 48 bytes. Pictures of at most
-// 4 KiB of pixels show an unwritten byte for sure in the sanitizer build,
-// which fills new memory; elsewhere a reused allocation usually does.
+// handed out with bytes the reader did not write (those hold whatever the
+// allocator gave, 0xbe under the address sanitizer, not the whole file's
+// pixels). Cuts: `spread` lengths spread over the file, and each of its
+// last 48 bytes.
 inline void expectCutsRefusedOrReadWhole(const std::vector<uint8_t>& file, const std::string& name,
                                          size_t spread = 256) {
     QuietLog quiet;
