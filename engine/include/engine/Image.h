@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -55,7 +57,34 @@ struct DefaultInitAllocator {
 // leave the new bytes unwritten (indeterminate): whoever makes a buffer that
 // way writes every byte, or throws the image away. For zeroed bytes:
 // resize(n, 0), assign(n, 0).
-using PixelBuffer = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
+//
+// A copy is one memcpy: the standard library copies a vector with an
+// allocator of its own byte by byte, several times slower on a picture.
+class PixelBuffer : public std::vector<uint8_t, DefaultInitAllocator<uint8_t>> {
+    using Base = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
+
+public:
+    using Base::Base;
+    PixelBuffer() = default;
+    PixelBuffer(const PixelBuffer& other) : Base() { copyFrom(other); }
+    PixelBuffer(PixelBuffer&&) = default;
+    PixelBuffer& operator=(const PixelBuffer& other) {
+        if (this != &other) copyFrom(other);
+        return *this;
+    }
+    PixelBuffer& operator=(PixelBuffer&&) = default;
+    PixelBuffer& operator=(std::initializer_list<uint8_t> bytes) {
+        Base::operator=(bytes);
+        return *this;
+    }
+
+private:
+    void copyFrom(const PixelBuffer& other) {
+        clear();  // a buffer that has to grow carries nothing over
+        resize(other.size());
+        if (!other.empty()) std::memcpy(data(), other.data(), other.size());
+    }
+};
 
 int bytesPerPixel(PixelFormat format);
 const char* pixelFormatName(PixelFormat format);
