@@ -286,6 +286,7 @@ void fountain(Stage& s, double cx, double baseY, double r) {
         cairo_stroke(cr);
     }
     s.on(cx - r, cx + r, baseY - r * 0.2, Spot::Table, s.scaleAt(baseY));
+    s.building(cx - r, baseY - r * 1.1, 2 * r, baseY + r * 0.1);
 }
 
 void villageMarket(Stage& s) {
@@ -370,6 +371,7 @@ void winterVillage(Stage& s) {
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 70 : 70, gy = s.H - 40, size = 700;
         pineTree(s.cr, s.t, s.rng, x, gy, size, true);
+        s.building(x - size * 0.45, gy - size * 0.7, size * 0.9, gy);  // its lowest boughs reach the ground
         s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
         s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
@@ -392,6 +394,7 @@ void winterVillage(Stage& s) {
 
 void bigTrunk(Stage& s, double x, double w, Rgb bark) {
     cairo_t* cr = s.cr;
+    s.building(x - w * 0.4, 0, w * 0.8, s.H);
     cairo_move_to(cr, x - w / 2, s.H);
     cairo_curve_to(cr, x - w * 0.4, s.H * 0.6, x - w * 0.45, s.H * 0.3, x - w * 0.35, -10);
     cairo_line_to(cr, x + w * 0.35, -10);
@@ -441,6 +444,7 @@ void tent(Stage& s, double cx, double baseY, double w, Rgb c) {
     setColor(cr, darker(c, 0.6));
     cairo_fill(cr);
     s.on(cx - 20, cx + 20, baseY - w * 0.7, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - w * 0.4, baseY - w * 0.5, w * 0.8, baseY);
 }
 
 void campfire(Stage& s, double cx, double baseY) {
@@ -470,6 +474,7 @@ void logSeat(Stage& s, double x, double baseY, double w) {
     setColor(s.cr, hex(0xd8b080));
     cairo_fill(s.cr);
     s.on(x + 20, x + w - 40, baseY - 48, Spot::Table, s.scaleAt(baseY));
+    s.building(x, baseY - 50, w, baseY);
 }
 
 void forestCamp(Stage& s) {
@@ -646,6 +651,7 @@ void silo(Stage& s, double x, double baseY, double w, double h) {
     setColor(cr, hex(0xa8acb4));
     cairo_fill(cr);
     s.on(x + w * 0.3, x + w * 0.7, baseY - h - w / 2, Spot::Roof, s.scaleAt(baseY));
+    s.building(x, baseY - h - w / 2, w, baseY);
 }
 
 void haystack(Stage& s, double cx, double baseY, double r) {
@@ -663,6 +669,7 @@ void haystack(Stage& s, double cx, double baseY, double r) {
         cairo_stroke(cr);
     }
     s.on(cx - r * 0.3, cx + r * 0.3, baseY - r * 1.05, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - r, baseY - r * 1.05, 2 * r, baseY);
 }
 
 void farmyard(Stage& s) {
@@ -687,6 +694,7 @@ void farmyard(Stage& s) {
     setColor(s.cr, hex(0x6ab0d8));
     cairo_fill(s.cr);
     s.on(820, 1080, hz + 330, Spot::Table, s.scaleAt(hz + 400));
+    s.building(820, hz + 330, 260, hz + 400);
     house(s, 1150, hz + 360, 220, 140, hex(0xe8d8b0), hex(0x8a3a2a), false);
     fenceFront(s, 0, s.W, s.H - 110, 130, hex(0xc8a078));
     s.on(0, s.W, s.H - 110 - 130 * 0.7 - 6, Spot::Table, s.scaleAt(s.H - 110));
@@ -794,6 +802,7 @@ void pond(Stage& s, double cx, double cy, double rx, double ry) {
     cairo_stroke(cr);
     // The water's box, a little inside the ellipse's: ground lines crossing it are cut.
     s.area(cx - rx * 0.9, cy - ry * 0.8, rx * 1.8, ry * 1.6, Spot::Water);
+    s.waterPainted(cx - rx, cy - ry, 2 * rx, 2 * ry, true);
     s.out.seaY0 = cy - ry * 0.8;
     s.out.seaY1 = cy + ry * 0.8;
 }
@@ -882,6 +891,7 @@ void mountainLake(Stage& s) {
     cairo_rectangle(s.cr, 0, hz + 20, s.W, 120);
     cairo_set_source_rgba(s.cr, 1, 1, 1, 0.08);
     cairo_fill(s.cr);
+    s.waterSettled();
     groundPlane(s, shore, hex(0x6a8a3a), hex(0x7a9a4a), 300, true);
     jetty(s, 900, 1050, hz + 120, shore + 60);
     // A cabin on the left shore, pines at the right.
@@ -895,6 +905,7 @@ void mountainLake(Stage& s) {
     for (int k = 0; k < 2; ++k) {
         const double x = 1300 + k * 150, gy = shore + 60 + k * 30, size = 500 + k * 80;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
+        s.building(x - size * 0.45, gy - size * 0.7, size * 0.9, gy);  // its lowest boughs reach the ground
         s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
         s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
@@ -1164,6 +1175,7 @@ void gazebo(Stage& s, double cx, double baseY, double w) {
     hangingLamp(s, cx, baseY - h, baseY - h + 60, hex(0xd8a040));
     s.on(cx - w / 2, cx + w / 2, baseY - h * 0.4, Spot::Shelf, s.scaleAt(baseY));
     s.on(cx - w / 2 - 30, cx + w / 2 + 30, baseY - h, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - w / 2 - 20, baseY - h, w + 40, baseY);
 }
 
 void topiary(Stage& s, double cx, double baseY, double r) {
@@ -1177,6 +1189,7 @@ void topiary(Stage& s, double cx, double baseY, double r) {
     cairo_arc(cr, cx, baseY - 60 - r * 1.3, r, 0, 2 * M_PI);
     fillVertical(cr, baseY - 60 - r * 2.3, baseY - 60 - r * 0.3, hex(0x2a5a3a), hex(0x12301e));
     s.on(cx - r * 0.4, cx + r * 0.4, baseY - 60 - r * 2.25, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - 40, baseY - 60 - r * 0.3, 80, baseY);
 }
 
 void moonlitGarden(Stage& s) {
@@ -1195,6 +1208,7 @@ void moonlitGarden(Stage& s) {
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 90 : 90, gy = hz + 120, size = 640;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
+        s.building(x - size * 0.45, gy - size * 0.7, size * 0.9, gy);  // its lowest boughs reach the ground
         s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
         s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }

@@ -6,6 +6,7 @@
 #include "Backdrop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,24 @@ struct Stage {
     // A building's body standing on the ground (a house, a stall, a barn): the
     // ground behind it is hidden, so nothing may stand there in front of its wall.
     void building(double x, double top, double w, double baseY);
+    // Water was just painted in this box (an oval inside it, for a pond): the
+    // pixels are kept, and whatever the plan paints over them later (a house
+    // on the shore, a tree, a pier) is no water to float on. The set's water
+    // areas become the stretches still seen when the plan is done.
+    void waterPainted(double x, double y, double w, double h, bool oval);
+    // Painted over the water on purpose (a reflection): it still counts as water.
+    void waterSettled();
+    struct WaterPatch {
+        double x = 0, y = 0, w = 0, h = 0;
+        bool oval = false;
+        cairo_matrix_t toDevice{};
+        int dx0 = 0, dy0 = 0, dx1 = 0, dy1 = 0;  // the device pixels kept
+        std::vector<std::uint32_t> pixels;       // empty: the target could not be read
+    };
+    std::vector<WaterPatch> waterPatches;
+    // Whether the box (x0, y0)-(x1, y1) of a patch still shows its water,
+    // nearly all of it. A target that cannot be read shows all its water.
+    bool waterSeen(const WaterPatch& p, double x0, double y0, double x1, double y1) const;
     // Paints a piece now and again over the objects later; box is what it covers.
     void front(double x, double y, double w, double h, std::function<void(cairo_t*)> paint);
     // The main light is at (x, y) and falls towards (towardX, towardY).
