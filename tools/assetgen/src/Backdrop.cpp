@@ -121,8 +121,7 @@ CellBox largestBox(const std::vector<bool>& grid, int cols, int rows) {
 // What floats must float on water that is seen. The water a plan painted is
 // cut to the cells of it that nothing painted later covers (a house on the
 // shore, a tree, a pier, the far quay, the rim of a pond) and named again as a
-// few large boxes. The ground was cut at the painted water before, so nothing
-// stands where water lies hidden either.
+// few large boxes, which the ground is then cut by.
 void waterAsSeen(Stage& stage, SetLayout& out) {
     if (stage.waterPatches.empty()) return;
     std::vector<Area> kept;
@@ -242,6 +241,9 @@ void groundAroundBuildings(const Stage& stage, const Theme& theme, SetLayout& ou
         open.push_back({20, top, stage.W - 20, bottom});
     }
     for (const IntRect& b : out.buildings) open = without(open, b.x, b.y, b.x + b.w, b.y + b.h + kStepInFront);
+    // Nor on a stream or a pond crossing the ground.
+    for (const Area& w : out.areas)
+        if (w.kind == Spot::Water) open = without(open, w.box.x, w.box.y - 10, w.box.x + w.box.w, w.box.y + w.box.h + 10);
     addAreas(open, Spot::Ground, out);
 }
 
@@ -282,8 +284,8 @@ SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double wid
     Stage stage{cr, theme, rng, width, height, out, wallScale, {}, {}};
     plan->paint(stage);
     bareWall(stage, out);
-    keepGroundOffWater(out);
     waterAsSeen(stage, out);
+    keepGroundOffWater(out);
     keepGroundLinesOffBuildings(out);
     groundAroundBuildings(stage, theme, out);
     waterAroundBoats(out);

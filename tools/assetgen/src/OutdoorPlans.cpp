@@ -319,12 +319,12 @@ void villageMarket(Stage& s) {
     fountain(s, s.W / 2, hz + 140, 130);
     crate(s, 560, s.H - 110, 190, 130, true);
     crate(s, 800, s.H - 110, 160, 110, true);
-    // Stalls nearer, at both sides of the fountain.
+    // Stalls nearer, at both sides of the fountain; their bodies reach up to the awnings.
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 60, s.H - 120, 420, boards);
-    s.building(60 - 10, s.H - 120 - 300, 420 + 20, s.H - 120);
+    s.building(60 - 10, s.H - 120 - 400, 420 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 1060, s.H - 120, 420, boards);
-    s.building(1060 - 10, s.H - 120 - 300, 420 + 20, s.H - 120);
+    s.building(1060 - 10, s.H - 120 - 400, 420 + 20, s.H - 120);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
     s.on(60, 480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     s.on(1060, 1480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
@@ -444,7 +444,7 @@ void tent(Stage& s, double cx, double baseY, double w, Rgb c) {
     setColor(cr, darker(c, 0.6));
     cairo_fill(cr);
     s.on(cx - 20, cx + 20, baseY - w * 0.7, Spot::Roof, s.scaleAt(baseY));
-    s.building(cx - w * 0.4, baseY - w * 0.5, w * 0.8, baseY);
+    s.building(cx - w / 2, baseY - w * 0.7, w, baseY);
 }
 
 void campfire(Stage& s, double cx, double baseY) {
@@ -762,7 +762,7 @@ void carousel(Stage& s, double cx, double baseY, double w) {
 }
 
 void nightFair(Stage& s) {
-    const double hz = 600;
+    const double hz = 560;
     landscape(s, hz, 1.6);
     groundPlane(s, hz, hex(0x3a3040), hex(0x2a2434), 400, false);
     ferrisWheel(s, 1120, 330, 280);
@@ -771,11 +771,11 @@ void nightFair(Stage& s) {
     stringLights(s.cr, s.rng, s.W, 110);
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 80, s.H - 120, 380, boards);
-    s.building(80 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
+    s.building(80 - 10, s.H - 120 - 400, 380 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 580, s.H - 120, 380, boards);
-    s.building(580 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
+    s.building(580 - 10, s.H - 120 - 400, 380 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 1080, s.H - 120, 380, boards);
-    s.building(1080 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
+    s.building(1080 - 10, s.H - 120 - 400, 380 + 20, s.H - 120);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
     for (double x : {80.0, 580.0, 1080.0}) s.on(x, x + 380, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     for (double x : {40.0, 760.0}) lampPost(s, x, hz + 200, 260, true);
@@ -1020,6 +1020,14 @@ void railwayStation(Stage& s) {
     s.on(vpX, s.W - 40, hz + 120, Spot::Ground);
     s.on(500, s.W - 60, s.H - 150, Spot::Ground);
     s.on(600, s.W - 60, hz + 380, Spot::Ground);
+    // The open ground is the platform alone, in strips right of its edge:
+    // nothing stands on the track or against the carriages' sides.
+    const double bottom = s.H - 124;
+    auto edgeX = [&](double y) { return vpX - 16 + (-40 - (vpX - 16)) * (y - hz) / (s.H - hz); };
+    for (double y = hz + 40; y < bottom; y += 80) {
+        const double y1 = std::min(y + 80, bottom), x0 = edgeX(y) + 30;
+        s.area(x0, y, s.W - 20 - x0, y1 - y, Spot::Ground, s.scaleAt((y + y1) / 2));
+    }
 }
 
 void woodenLadder(Stage& s, double x, double top, double baseY) {
@@ -1055,6 +1063,7 @@ void orchard(Stage& s) {
             if (x < -200 || x > s.W + 200) continue;
             const double size = 800 * sc;
             tree(s.cr, s.t, s.rng, x, baseY, size);
+            treeBody(s, x, baseY, size);
             for (int f = 0; f < 16; ++f) {
                 cairo_arc(s.cr, x + s.rng.range(-size * 0.4, size * 0.4), baseY - size * s.rng.range(0.75, 1.25),
                           std::max(2.0, 10 * sc), 0, 2 * M_PI);
@@ -1115,13 +1124,16 @@ void picnicMeadow(Stage& s) {
     skyLight(s, 0.6);
     peaks(s, hz, 150, hex(0x8a9ab0), false);
     groundPlane(s, hz - 10, hex(0x7ab84a), hex(0xa8c868), 900, true);
-    cairo_move_to(s.cr, 1150, hz);
-    cairo_curve_to(s.cr, 900, hz + 200, 1450, hz + 400, 1250, s.H);
-    cairo_line_to(s.cr, 1500, s.H);
-    cairo_curve_to(s.cr, 1600, hz + 400, 1040, hz + 200, 1180, hz);
-    cairo_close_path(s.cr);
-    setColor(s.cr, hex(0x6ab0d8));
-    cairo_fill(s.cr);
+    // The stream: water to float on, no ground to stand on.
+    s.waterShape(900, hz, s.W - 900, s.H - hz, [&] {
+        cairo_move_to(s.cr, 1150, hz);
+        cairo_curve_to(s.cr, 900, hz + 200, 1450, hz + 400, 1250, s.H);
+        cairo_line_to(s.cr, 1500, s.H);
+        cairo_curve_to(s.cr, 1600, hz + 400, 1040, hz + 200, 1180, hz);
+        cairo_close_path(s.cr);
+        setColor(s.cr, hex(0x6ab0d8));
+        cairo_fill(s.cr);
+    });
     for (int k = 0; k < 6; ++k) {
         const double y = hz + 60 + k * 110, sc = depthScale(s, y), x = s.rng.range(300, 1000);
         flowerBed(s.cr, s.rng, x, x + 500 * sc, y);

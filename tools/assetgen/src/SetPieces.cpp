@@ -584,6 +584,17 @@ void Stage::waterPainted(double x, double y, double w, double h, bool oval) {
     waterPatches.push_back(std::move(p));
 }
 
+void Stage::waterShape(double x, double y, double w, double h, const std::function<void()>& paint) {
+    WaterPatch p;
+    p.x = x, p.y = y, p.w = w, p.h = h;
+    keepWaterPixels(cr, p);
+    p.under = std::move(p.pixels);
+    paint();
+    keepWaterPixels(cr, p);
+    if (p.pixels.size() != p.under.size()) p.pixels.clear(), p.under.clear();
+    waterPatches.push_back(std::move(p));
+}
+
 void Stage::waterSettled() {
     for (WaterPatch& p : waterPatches) keepWaterPixels(cr, p);
 }
@@ -615,8 +626,11 @@ bool Stage::waterSeen(const WaterPatch& p, double x0, double y0, double x1, doub
     const int keptW = p.dx1 - p.dx0;
     int same = 0;
     for (int y = dy0; y < dy1; ++y)
-        for (int x = dx0; x < dx1; ++x)
-            same += close(px[y * stride + x], p.pixels[static_cast<std::size_t>((y - p.dy0) * keptW + (x - p.dx0))]);
+        for (int x = dx0; x < dx1; ++x) {
+            const std::size_t k = static_cast<std::size_t>((y - p.dy0) * keptW + (x - p.dx0));
+            // A shaped water is only where its painting changed the picture.
+            same += close(px[y * stride + x], p.pixels[k]) && (p.under.empty() || !close(p.under[k], p.pixels[k]));
+        }
     return same >= 0.9 * (dx1 - dx0) * (dy1 - dy0);
 }
 
@@ -1128,7 +1142,12 @@ void leafyTree(Stage& s, double x, double groundY, double size) {
     s.on(x - size * 0.3, x + size * 0.3, groundY - size * 0.92, Spot::Branch, scale);
     s.on(x - size * 0.2, x + size * 0.2, groundY - size * 1.12, Spot::Branch, scale);
     s.area(x - size * 0.4, groundY - size * 1.4, size * 0.8, size * 0.5, Spot::Branch, scale);
+    treeBody(s, x, groundY, size);
+}
+
+void treeBody(Stage& s, double x, double groundY, double size) {
     s.building(x - size * 0.08, groundY - size * 0.55, size * 0.16, groundY);  // the trunk
+    s.building(x - size * 0.5, groundY - size * 1.45, size, groundY - size * 0.62);  // the crown
 }
 
 void house(Stage& s, double x, double groundY, double w, double h, Rgb wall, Rgb roof, bool snow) {
