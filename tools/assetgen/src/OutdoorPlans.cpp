@@ -285,7 +285,8 @@ void fountain(Stage& s, double cx, double baseY, double r) {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    s.on(cx - r, cx + r, baseY - r * 0.2, Spot::Table, s.scaleAt(baseY));
+    // Things sit on the basin's near rim, not in its water.
+    s.on(cx - r * 0.8, cx + r * 0.8, baseY + r * 0.06, Spot::Table, s.scaleAt(baseY));
     s.building(cx - r, baseY - r * 1.1, 2 * r, baseY + r * 0.1);
 }
 
@@ -1201,7 +1202,7 @@ void topiary(Stage& s, double cx, double baseY, double r) {
     cairo_arc(cr, cx, baseY - 60 - r * 1.3, r, 0, 2 * M_PI);
     fillVertical(cr, baseY - 60 - r * 2.3, baseY - 60 - r * 0.3, hex(0x2a5a3a), hex(0x12301e));
     s.on(cx - r * 0.4, cx + r * 0.4, baseY - 60 - r * 2.25, Spot::Roof, s.scaleAt(baseY));
-    s.building(cx - 40, baseY - 60 - r * 0.3, 80, baseY);
+    s.building(cx - r, baseY - 60 - r * 2.3, 2 * r, baseY);
 }
 
 void moonlitGarden(Stage& s) {
@@ -1217,6 +1218,7 @@ void moonlitGarden(Stage& s) {
     groundPlane(s, hz, hex(0x1e3a2a), hex(0x16302a), 500, true);
     // Hedges along the back, the pavilion, a pond with the moon in it.
     for (double x = 0; x < s.W; x += 180) bush(s, x + 90, hz + 40, 120, 110, hex(0x1a3a2a), false);
+    s.building(0, hz + 40 - 110 * 1.4, s.W, hz + 40);  // the hedge: what stands there stands before it
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 90 : 90, gy = hz + 120, size = 640;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
