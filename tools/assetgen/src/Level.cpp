@@ -145,6 +145,19 @@ struct AnimKind {
     enum Place { Air, Perch, Water } place = Perch;
 };
 
+// Whether the lower part of a box (where a swimmer meets the water) lies on the set's water.
+bool inWater(const SetLayout& layout, const IntRect& box) {
+    auto wet = [&](double x, double y) {
+        for (const Area& a : layout.areas)
+            if (a.kind == Spot::Water && x >= a.box.x && x <= a.box.x + a.box.w && y >= a.box.y &&
+                y <= a.box.y + a.box.h)
+                return true;
+        return false;
+    };
+    const double y = box.y + box.h * 0.7;
+    return wet(box.x + box.w * 0.15, y) && wet(box.x + box.w * 0.85, y) && wet(box.x + box.w * 0.5, box.y + box.h);
+}
+
 std::vector<AnimKind> animationPool(const Theme& t) {
     using A = AnimKind;
     if (t.setting == Setting::Indoor) {
@@ -1109,6 +1122,8 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
             }
             box = {x, y, fw, fh};
             if (box.x < 0 || box.y < 0 || box.x + fw > W || box.y + fh > H - kBarReserve) continue;
+            // A swimmer swims in water that is seen, not over a boat, a pier or the far quay.
+            if (kind.place == AnimKind::Water && !inWater(layout, box)) continue;
             found = true;
             for (const Hidden& h : hidden)
                 if (overlapArea(box, h.box) > 0) found = false;
