@@ -514,6 +514,16 @@ struct Piece {
     Put put;
 };
 
+// On the floor, the ground or the water a lower foot is nearer: what stands
+// there in front of a thing must be painted over it, never under it.
+bool onGroundPlane(Spot kind) { return kind == Spot::Floor || kind == Spot::Ground || kind == Spot::Water; }
+
+// A piece of clutter standing on the ground plane, for what is painted after the clutter.
+struct GroundPiece {
+    IntRect box;
+    double footY;
+};
+
 bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Place& place, const Nature& n,
               const std::string& icon, const SizeRule& rule, double turn, Piece& out, double footY = std::nan("")) {
     const double angle = rng.chance(0.4) ? 0.0 : rng.range(-turn, turn);
@@ -535,9 +545,20 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 // its shadow; the pieces are laid onto the scene. Returns their boxes.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
                                   const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
-                                  const std::vector<Hidden>& hidden, Surface& scene) {
+                                  const std::vector<Hidden>& hidden, Surface& scene, std::vector<GroundPiece>& onGround) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
+    std::vector<bool> grounded;
+    // Clutter is painted into the background, under every hidden object: a
+    // piece standing in front of one (a rock on the shore before a floating
+    // lotus) would show behind it.
+    auto beforeHidden = [&](const Place& place, const Piece& piece, const IntRect& b) {
+        if (!onGroundPlane(place.kind)) return false;
+        for (const Hidden& h : hidden)
+            if (onGroundPlane(h.place.kind) && piece.put.footY > h.put.footY + 3 && overlapArea(b, h.box) > 0)
+                return true;
+        return false;
+    };
     auto calm = [&](const IntRect& b) {
         for (const IntRect& c : layout.calm)
             if (overlapArea(b, c) > 0) return true;
@@ -593,7 +614,9 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
             const IntRect b = boxOf(piece.art);
             if (b.x < -b.w / 3 || b.x + b.w > W + b.w / 3 || b.y < 0 || calm(b)) continue;
             if (piece.put.sits != Sits::Rest && overSupport(b)) continue;
+            if (beforeHidden(place, piece, b)) continue;
             pieces.push_back(piece);
+            grounded.push_back(onGroundPlane(place.kind));
             clutterBoxes.push_back(b);
             countSky(place, icon);
             return true;
@@ -645,7 +668,9 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 continue;
             const IntRect b = boxOf(piece.art);
             if (b.x < 0 || b.x + b.w > W || b.y < 0 || overlapArea(win, b) <= 0) continue;
+            if (beforeHidden(beside, piece, b)) continue;
             pieces.push_back(piece);
+            grounded.push_back(onGroundPlane(beside.kind));
             clutterBoxes.push_back(b);
         }
         // Still alone: anything that belongs at another place reaching into the neighbourhood.
@@ -670,9 +695,12 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
             const IntRect b = boxOf(piece.art);
             if (b.x < 0 || b.x + b.w > W || b.y < 0 || overlapArea(win, b) <= 0) continue;
             pieces.push_back(piece);
+            grounded.push_back(onGroundPlane(place.kind));
             clutterBoxes.push_back(b);
         }
     }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (grounded[i]) onGround.push_back({boxOf(pieces[i].art), pieces[i].put.footY});
     // Back to front, so that nearer things lap over farther ones.
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.put.footY < b.put.footY; });
@@ -872,7 +900,7 @@ constexpr double kMostCovered = 0.3;
 
 Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureTable& nature, const Places& places,
                           Random& rng, ClutterDealer& dealer, const std::vector<Hidden>& hidden,
-                          const Surface& fronts) {
+                          const std::vector<GroundPiece>& groundClutter, const Surface& fronts) {
     Foreground fg;
     fg.covered.assign(hidden.size(), 0.0);
     fg.total.assign(hidden.size(), 0.0);
@@ -921,6 +949,13 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
             IntRect box{static_cast<int>(std::floor(piece.art.cx - rw / 2)) - 2,
                         static_cast<int>(std::floor(piece.art.cy - rh / 2)) - 2, static_cast<int>(std::ceil(rw)) + 4,
                         static_cast<int>(std::ceil(rh)) + 4};
+            // Cover is painted over the clutter: it must not lap over clutter standing nearer than itself.
+            if (onGroundPlane(h.place.kind)) {
+                const double foot = h.put.onLine ? piece.put.footY : piece.art.cy + rh * 0.4;
+                bool behind = false;
+                for (const GroundPiece& g : groundClutter) behind = behind || (g.footY > foot + 3 && overlapArea(box, g.box) > 0);
+                if (behind) continue;
+            }
             Surface shape = renderShape(art, piece.art, box, S);
             bool ok = true;
             std::vector<double> extra(hidden.size(), 0.0);
@@ -1271,8 +1306,10 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, places, rng, choice, layout, fronts);
     // One dealer for clutter and cover, so that no icon comes back too often in the scene.
     ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
-    const std::vector<IntRect> clutter = paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene);
-    const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, fronts);
+    std::vector<GroundPiece> groundClutter;
+    const std::vector<IntRect> clutter =
+        paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene, groundClutter);
+    const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, groundClutter, fronts);
     const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);
