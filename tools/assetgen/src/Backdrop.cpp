@@ -182,7 +182,8 @@ void keepGroundLinesOffBuildings(SetLayout& out) {
                 if (sp.x0 < b.x) cut.push_back({sp.x0, static_cast<double>(b.x), sp.y});
                 if (sp.x1 > b.x + b.w) cut.push_back({static_cast<double>(b.x + b.w), sp.x1, sp.y});
                 if (sp.y >= base - kWallFoot)
-                    cut.push_back({std::max<double>(sp.x0, b.x), std::min<double>(sp.x1, b.x + b.w), base + kStepInFront});
+                    cut.push_back(
+                        {std::max<double>(sp.x0, b.x), std::min<double>(sp.x1, b.x + b.w), base + kStepInFront});
             }
             spans = std::move(cut);
         }
@@ -243,7 +244,8 @@ void groundAroundBuildings(const Stage& stage, const Theme& theme, SetLayout& ou
     for (const IntRect& b : out.buildings) open = without(open, b.x, b.y, b.x + b.w, b.y + b.h + kStepInFront);
     // Nor on a stream or a pond crossing the ground.
     for (const Area& w : out.areas)
-        if (w.kind == Spot::Water) open = without(open, w.box.x, w.box.y - 10, w.box.x + w.box.w, w.box.y + w.box.h + 10);
+        if (w.kind == Spot::Water)
+            open = without(open, w.box.x, w.box.y - 10, w.box.x + w.box.w, w.box.y + w.box.h + 10);
     addAreas(open, Spot::Ground, out);
 }
 

@@ -545,7 +545,8 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 // its shadow; the pieces are laid onto the scene. Returns their boxes.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
                                   const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
-                                  const std::vector<Hidden>& hidden, Surface& scene, std::vector<GroundPiece>& onGround) {
+                                  const std::vector<Hidden>& hidden, Surface& scene,
+                                  std::vector<GroundPiece>& onGround) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
     std::vector<bool> grounded;
@@ -953,7 +954,8 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
             if (onGroundPlane(h.place.kind)) {
                 const double foot = h.put.onLine ? piece.put.footY : piece.art.cy + rh * 0.4;
                 bool behind = false;
-                for (const GroundPiece& g : groundClutter) behind = behind || (g.footY > foot + 3 && overlapArea(box, g.box) > 0);
+                for (const GroundPiece& g : groundClutter)
+                    behind = behind || (g.footY > foot + 3 && overlapArea(box, g.box) > 0);
                 if (behind) continue;
             }
             Surface shape = renderShape(art, piece.art, box, S);

@@ -1146,7 +1146,7 @@ void leafyTree(Stage& s, double x, double groundY, double size) {
 }
 
 void treeBody(Stage& s, double x, double groundY, double size) {
-    s.building(x - size * 0.08, groundY - size * 0.55, size * 0.16, groundY);  // the trunk
+    s.building(x - size * 0.08, groundY - size * 0.55, size * 0.16, groundY);        // the trunk
     s.building(x - size * 0.5, groundY - size * 1.45, size, groundY - size * 0.62);  // the crown
 }
 
