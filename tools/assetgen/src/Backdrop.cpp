@@ -295,6 +295,12 @@ SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double wid
     return out;
 }
 
+bool SetLayout::behindBuilding(double x0, double x1, double footY) const {
+    for (const IntRect& b : buildings)
+        if (footY > b.y && footY < b.y + b.h + kStepInFront && x0 < b.x + b.w && x1 > b.x) return true;
+    return false;
+}
+
 void paintFronts(cairo_t* cr, const Theme&, const SetLayout& layout) {
     for (const auto& paint : layout.frontPainters) {
         cairo_save(cr);

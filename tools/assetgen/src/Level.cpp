@@ -658,8 +658,9 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 beside.y0 = beside.y1 = h.put.footY;
             } else beside.y0 = h.box.y - 40, beside.y1 = h.box.y + h.box.h + 40;
             // Water has no grid of its own to keep a piece in: company on the
-            // water stays within the object's own stretch of it.
-            if (h.place.kind == Spot::Water) {
+            // water stays within the object's own stretch of it, and company
+            // on the ground within its own stretch, which stops at a building.
+            if (onGroundPlane(h.place.kind)) {
                 beside.x0 = std::max(beside.x0, h.place.x0), beside.x1 = std::min(beside.x1, h.place.x1);
                 beside.y0 = std::max(beside.y0, h.place.y0), beside.y1 = std::min(beside.y1, h.place.y1);
                 if (beside.x1 - beside.x0 < 24 || beside.y1 <= beside.y0) continue;
@@ -901,7 +902,8 @@ constexpr double kMostCovered = 0.3;
 
 Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureTable& nature, const Places& places,
                           Random& rng, ClutterDealer& dealer, const std::vector<Hidden>& hidden,
-                          const std::vector<GroundPiece>& groundClutter, const Surface& fronts) {
+                          const std::vector<GroundPiece>& groundClutter, const SetLayout& layout,
+                          const Surface& fronts) {
     Foreground fg;
     fg.covered.assign(hidden.size(), 0.0);
     fg.total.assign(hidden.size(), 0.0);
@@ -954,6 +956,8 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
             if (onGroundPlane(h.place.kind)) {
                 const double foot = h.put.onLine ? piece.put.footY : piece.art.cy + rh * 0.4;
                 bool behind = false;
+                // Nor stand on the ground hidden behind a building, glued to its wall.
+                behind = layout.behindBuilding(box.x, box.x + box.w, foot);
                 for (const GroundPiece& g : groundClutter)
                     behind = behind || (g.footY > foot + 3 && overlapArea(box, g.box) > 0);
                 if (behind) continue;
@@ -1311,7 +1315,8 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     std::vector<GroundPiece> groundClutter;
     const std::vector<IntRect> clutter =
         paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene, groundClutter);
-    const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, groundClutter, fronts);
+    const Foreground fg =
+        placeOccluders(art, theme, nature, places, rng, dealer, hidden, groundClutter, layout, fronts);
     const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);

@@ -685,8 +685,9 @@ void farmyard(Stage& s) {
     s.on(200, 480, hz + 200 - 520 * 0.7, Spot::Sill, s.scaleAt(hz + 200));
     s.on(210, 470, hz + 200 - 520 * 1.0, Spot::Roof, s.scaleAt(hz + 200));
     silo(s, 620, hz + 180, 140, 440);
-    haystack(s, 1000, hz + 160, 120);
-    haystack(s, 1240, hz + 120, 90);
+    // Haystacks further back, so that the yard before them is open ground for the animals.
+    haystack(s, 1080, hz + 60, 80);
+    haystack(s, 1260, hz + 40, 60);
     leafyTree(s, 1420, hz + 120, 360);
     // A water trough and a coop in the yard.
     cairo_rectangle(s.cr, 820, hz + 330, 260, 70);
