@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,47 @@ TEST(Placing, AWallInStripsCarriesThingsTallerThanOneStrip) {
                    out.longSide > 64;
         }
     EXPECT_TRUE(tall);
+}
+
+// A lake seen in stretches: a pier between them, a house on the near part of
+// one and a tree over the far part beside the house. What floats stays wholly over the stretches of water (only what rises
+// past the far edge of the water may stand out of it).
+TEST(Placing, FloatingThingsStayOverTheWaterThatIsSeen) {
+    const NatureTable nature = natureOf("80 water : swan\n");
+    SetLayout l;
+    l.horizonY = 400;
+    l.floorY = 900;
+    l.areas.push_back({{0, 432, 640, 320}, Spot::Water, 80});     // left of the pier
+    l.areas.push_back({{768, 432, 384, 160}, Spot::Water, 80});   // right, far part: a house stands below it
+    l.areas.push_back({{1152, 592, 384, 160}, Spot::Water, 80});  // right, near part beside the house, under a tree
+    const Places places(l, Setting::Outdoor, kW, kBottom);
+    const Nature swan = nature.of("swan", Setting::Outdoor);
+    auto inWater = [&](double x, double y) {
+        for (const Area& a : l.areas)
+            if (x >= a.box.x - 8 && x <= a.box.x + a.box.w + 8 && y >= a.box.y - 8 && y <= a.box.y + a.box.h + 8)
+                return true;
+        return false;
+    };
+    Random rng(3);
+    int put = 0;
+    for (const Place& p : places.all())
+        for (int k = 0; k < 300; ++k) {
+            Put out;
+            double w = 0, h = 0;
+            if (!places.put(
+                    rng, p, swan, {46, 400, 1.6},
+                    [&](double side, double& ew, double& eh) { ew = w = side, eh = h = side * 0.8; }, out))
+                continue;
+            ++put;
+            const double top = std::max(432.0, out.cy - h / 2);
+            for (double fx : {0.0, 0.5, 1.0})
+                for (double fy : {0.0, 0.5, 1.0}) {
+                    const double x = out.cx - w / 2 + w * fx, y = top + (out.footY - top) * fy;
+                    EXPECT_TRUE(inWater(x, y)) << "a swan at " << out.cx << "," << out.footY << " reaches " << x << ","
+                                               << y << ", off the water";
+                }
+        }
+    EXPECT_GT(put, 50);
 }
 
 // The generator's own table: things of the water never stand on grass or a

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -119,11 +121,12 @@ bool overlaps(const IntRect& a, double x0, double y0, double x1, double y1) {
     return x0 < a.x + a.w && x1 > a.x && y0 < a.y + a.h && y1 > a.y;
 }
 
-// Nothing stands on the ground hidden behind a house, a stall or a barn (it
-// would stand before the wall), nothing floats behind a boat, and what walks
+// Nothing stands on the ground hidden behind a house, a stall, a barn, a
+// haystack or a trunk (it would stand glued to the wall), nor at its very
+// foot (its shadow would fall on the wall), nothing floats behind a boat, and what walks
 // the coarse view's boards never rides a boat.
 TEST(SetPlans, NothingStandsBehindBuildingsOrRidesBoats) {
-    constexpr double kWallFoot = 10;  // a thing may stand at the wall's foot
+    constexpr double kStep = 10;  // what stands at a wall stands a step in front of its foot
     int buildings = 0, hulls = 0;
     for (int level = 1; level <= kLevels; ++level) {
         const SetLayout l = paint(level).layout;
@@ -131,7 +134,7 @@ TEST(SetPlans, NothingStandsBehindBuildingsOrRidesBoats) {
         buildings += static_cast<int>(l.buildings.size());
         hulls += static_cast<int>(l.hulls.size());
         for (const IntRect& b : l.buildings) {
-            const double inside0 = b.y + 1, inside1 = b.y + b.h - kWallFoot;
+            const double inside0 = b.y + 1, inside1 = b.y + b.h + kStep;
             for (const Support& s : l.supports) {
                 if (s.kind != Spot::Ground && s.kind != Spot::Floor) continue;
                 EXPECT_FALSE(overlaps(b, s.x0, s.y, s.x1, s.y + 1) && s.y > inside0 && s.y < inside1)
@@ -156,6 +159,47 @@ TEST(SetPlans, NothingStandsBehindBuildingsOrRidesBoats) {
     // The places have houses, stalls and barns, and boats on their water.
     EXPECT_GT(buildings, 0);
     EXPECT_GT(hulls, 0);
+}
+
+// The colour of the painted set at a point of the 1024 units.
+void colourAt(const Surface& picture, double x, double y, int& r, int& g, int& b) {
+    cairo_surface_flush(picture.get());
+    const int px = std::clamp(static_cast<int>(x / kShrink), 0, picture.width() - 1),
+              py = std::clamp(static_cast<int>(y / kShrink), 0, picture.height() - 1);
+    const unsigned char* row =
+        cairo_image_surface_get_data(picture.get()) + py * cairo_image_surface_get_stride(picture.get());
+    std::uint32_t v;
+    std::memcpy(&v, row + 4 * px, 4);
+    r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
+}
+
+// What floats floats on water that is seen: every water area of a set shows
+// water (a blue that is no green of a tree or shore, no wood, roof or stone),
+// not the house on the shore, the pines in front or the pier across it. Every
+// set with water keeps some to float on.
+TEST(SetPlans, WaterAreasLieOnWaterThatIsSeen) {
+    int sets = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        const PaintedSet set = paint(level);
+        SCOPED_TRACE(themeForLevel(level).location);
+        bool water = false;
+        for (const Area& a : set.layout.areas) {
+            if (a.kind != Spot::Water) continue;
+            water = true;
+            int samples = 0, blue = 0;
+            for (double y = a.box.y + 2; y < a.box.y + a.box.h; y += 4)
+                for (double x = a.box.x + 2; x < a.box.x + a.box.w; x += 4) {
+                    int r, g, b;
+                    colourAt(set.picture, x, y, r, g, b);
+                    ++samples;
+                    blue += b > r + 12 && b + 8 >= g;
+                }
+            EXPECT_GE(blue, 0.95 * samples) << "water area " << a.box.x << "," << a.box.y << " " << a.box.w << "x"
+                                            << a.box.h << " shows water at " << blue << " of " << samples << " points";
+        }
+        sets += water;
+    }
+    EXPECT_GE(sets, 4) << "sea, harbour, lake and ponds";
 }
 
 TEST(SetPlans, LightAndScaleAreSet) {

@@ -2,6 +2,7 @@
 
 #include "SetPlans.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -88,37 +89,109 @@ void keepGroundOffWater(SetLayout& out) {
     out.supports = std::move(kept);
 }
 
-// Nothing stands on the ground hidden behind a building's body: it would
-// stand in front of the wall. A thing may stand at the wall's foot itself.
-constexpr double kWallFoot = 8;
+struct CellBox {
+    int c, r, w, h;
+};
 
-bool behindBuilding(const IntRect& b, double x0, double x1, double y) {
-    return y > b.y && y < b.y + b.h - kWallFoot && x0 < b.x + b.w && x1 > b.x;
+// The largest box of true cells in a grid of cols x rows (the first of equal ones).
+CellBox largestBox(const std::vector<bool>& grid, int cols, int rows) {
+    CellBox best{0, 0, 0, 0};
+    std::vector<int> height(static_cast<std::size_t>(cols), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const bool on = grid[static_cast<std::size_t>(r * cols + c)];
+            height[static_cast<std::size_t>(c)] = on ? height[static_cast<std::size_t>(c)] + 1 : 0;
+        }
+        // The widest run at least as tall as each column, by a stack of rising heights.
+        std::vector<int> stack;
+        for (int c = 0; c <= cols; ++c) {
+            const int hc = c < cols ? height[static_cast<std::size_t>(c)] : 0;
+            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= hc) {
+                const int h = height[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (h * (c - left) > best.w * best.h) best = {left, r - h + 1, c - left, h};
+            }
+            stack.push_back(c);
+        }
+    }
+    return best;
 }
 
-// Ground lines are cut where they run behind a building.
+// What floats must float on water that is seen. The water a plan painted is
+// cut to the cells of it that nothing painted later covers (a house on the
+// shore, a tree, a pier, the far quay, the rim of a pond) and named again as a
+// few large boxes, which the ground is then cut by.
+void waterAsSeen(Stage& stage, SetLayout& out) {
+    if (stage.waterPatches.empty()) return;
+    std::vector<Area> kept;
+    for (const Area& a : out.areas)
+        if (a.kind != Spot::Water) kept.push_back(a);
+    out.areas = std::move(kept);
+    constexpr int kCell = 16;  // the placer's grid, so that its cells lie wholly in one box
+    for (const Stage::WaterPatch& p : stage.waterPatches) {
+        const int c0 = static_cast<int>(std::ceil(p.x / kCell)), c1 = static_cast<int>((p.x + p.w) / kCell);
+        const int r0 = static_cast<int>(std::ceil(p.y / kCell)), r1 = static_cast<int>((p.y + p.h) / kCell);
+        const int cols = c1 - c0, rows = r1 - r0;
+        if (cols <= 0 || rows <= 0) continue;
+        std::vector<bool> grid(static_cast<std::size_t>(cols * rows));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const double x = (c0 + c) * kCell, y = (r0 + r) * kCell;
+                grid[static_cast<std::size_t>(r * cols + c)] = stage.waterSeen(p, x, y, x + kCell, y + kCell);
+            }
+        for (;;) {
+            const CellBox b = largestBox(grid, cols, rows);
+            if (b.w * kCell < 64 || b.h * kCell < 32) break;
+            stage.area((c0 + b.c) * kCell, (r0 + b.r) * kCell, b.w * kCell, b.h * kCell, Spot::Water);
+            for (int r = b.r; r < b.r + b.h; ++r)
+                for (int c = b.c; c < b.c + b.w; ++c) grid[static_cast<std::size_t>(r * cols + c)] = false;
+        }
+    }
+}
+
+// Nothing stands on the ground hidden behind a building's body: it would
+// stand glued to the wall. What stands at the wall's foot is set a step in
+// front of it, so that its feet and its shadow are on the ground before the
+// wall and not on the wall.
+constexpr double kWallFoot = 8;
+constexpr double kStepInFront = 14;
+
+// Ground lines are cut where they run behind a building, and moved a step
+// forward where they run along its foot.
 void keepGroundLinesOffBuildings(SetLayout& out) {
+    struct Span {
+        double x0, x1, y;
+    };
     std::vector<Support> kept;
     for (const Support& s : out.supports) {
         if (s.kind != Spot::Ground && s.kind != Spot::Floor) {
             kept.push_back(s);
             continue;
         }
-        std::vector<std::pair<double, double>> spans{{s.x0, s.x1}};
+        std::vector<Span> spans{{s.x0, s.x1, s.y}};
         for (const IntRect& b : out.buildings) {
-            std::vector<std::pair<double, double>> cut;
-            for (const auto& [a, e] : spans) {
-                if (!behindBuilding(b, a, e, s.y)) {
-                    cut.push_back({a, e});
+            const double base = b.y + b.h;
+            std::vector<Span> cut;
+            for (const Span& sp : spans) {
+                const bool across = sp.x0 < b.x + b.w && sp.x1 > b.x;
+                if (!across || sp.y <= b.y || sp.y >= base + kStepInFront) {
+                    cut.push_back(sp);
                     continue;
                 }
-                if (a < b.x) cut.push_back({a, static_cast<double>(b.x)});
-                if (e > b.x + b.w) cut.push_back({static_cast<double>(b.x + b.w), e});
+                if (sp.x0 < b.x) cut.push_back({sp.x0, static_cast<double>(b.x), sp.y});
+                if (sp.x1 > b.x + b.w) cut.push_back({static_cast<double>(b.x + b.w), sp.x1, sp.y});
+                if (sp.y >= base - kWallFoot)
+                    cut.push_back(
+                        {std::max<double>(sp.x0, b.x), std::min<double>(sp.x1, b.x + b.w), base + kStepInFront});
             }
             spans = std::move(cut);
         }
-        for (const auto& [a, e] : spans)
-            if (e - a >= 60) kept.push_back({a, e, s.y, s.kind, s.pxPerMetre});
+        for (const Span& sp : spans) {
+            if (sp.x1 - sp.x0 < 60) continue;
+            const double scale = sp.y == s.y ? s.pxPerMetre : std::max(s.pxPerMetre, out.groundScale(sp.y));
+            kept.push_back({sp.x0, sp.x1, sp.y, s.kind, scale});
+        }
     }
     out.supports = std::move(kept);
 }
@@ -168,7 +241,11 @@ void groundAroundBuildings(const Stage& stage, const Theme& theme, SetLayout& ou
     } else {
         open.push_back({20, top, stage.W - 20, bottom});
     }
-    for (const IntRect& b : out.buildings) open = without(open, b.x, b.y, b.x + b.w, b.y + b.h - kWallFoot);
+    for (const IntRect& b : out.buildings) open = without(open, b.x, b.y, b.x + b.w, b.y + b.h + kStepInFront);
+    // Nor on a stream or a pond crossing the ground.
+    for (const Area& w : out.areas)
+        if (w.kind == Spot::Water)
+            open = without(open, w.box.x, w.box.y - 10, w.box.x + w.box.w, w.box.y + w.box.h + 10);
     addAreas(open, Spot::Ground, out);
 }
 
@@ -206,15 +283,22 @@ SetLayout paintBackdrop(cairo_t* cr, const Theme& theme, Random& rng, double wid
     out.plan = plan->id;
     // A back wall about four and a half metres across; outdoors the plans set their own scale.
     const double wallScale = theme.setting == Setting::Indoor ? width / 4.5 : 300;
-    Stage stage{cr, theme, rng, width, height, out, wallScale, {}};
+    Stage stage{cr, theme, rng, width, height, out, wallScale, {}, {}};
     plan->paint(stage);
     bareWall(stage, out);
+    waterAsSeen(stage, out);
     keepGroundOffWater(out);
     keepGroundLinesOffBuildings(out);
     groundAroundBuildings(stage, theme, out);
     waterAroundBoats(out);
     keepCoarseView(out);
     return out;
+}
+
+bool SetLayout::behindBuilding(double x0, double x1, double footY) const {
+    for (const IntRect& b : buildings)
+        if (footY > b.y && footY < b.y + b.h + kStepInFront && x0 < b.x + b.w && x1 > b.x) return true;
+    return false;
 }
 
 void paintFronts(cairo_t* cr, const Theme&, const SetLayout& layout) {

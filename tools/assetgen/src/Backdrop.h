@@ -68,6 +68,9 @@ struct SetLayout {
     // floats behind them, where it would seem to stand before a wall or ride a boat.
     std::vector<IntRect> buildings;
     std::vector<IntRect> hulls;
+    // Whether a thing from x0 to x1 with its foot at footY would stand on the
+    // ground hidden behind a building, or at its very foot (glued to its wall).
+    bool behindBuilding(double x0, double x1, double footY) const;
 
     // The floor or ground seen in perspective from an eye eyeHeight metres up:
     // a point of the ground at picture height y is (y - horizonY) / eyeHeight

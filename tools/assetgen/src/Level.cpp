@@ -145,6 +145,19 @@ struct AnimKind {
     enum Place { Air, Perch, Water } place = Perch;
 };
 
+// Whether the lower part of a box (where a swimmer meets the water) lies on the set's water.
+bool inWater(const SetLayout& layout, const IntRect& box) {
+    auto wet = [&](double x, double y) {
+        for (const Area& a : layout.areas)
+            if (a.kind == Spot::Water && x >= a.box.x && x <= a.box.x + a.box.w && y >= a.box.y &&
+                y <= a.box.y + a.box.h)
+                return true;
+        return false;
+    };
+    const double y = box.y + box.h * 0.7;
+    return wet(box.x + box.w * 0.15, y) && wet(box.x + box.w * 0.85, y) && wet(box.x + box.w * 0.5, box.y + box.h);
+}
+
 std::vector<AnimKind> animationPool(const Theme& t) {
     using A = AnimKind;
     if (t.setting == Setting::Indoor) {
@@ -501,6 +514,16 @@ struct Piece {
     Put put;
 };
 
+// On the floor, the ground or the water a lower foot is nearer: what stands
+// there in front of a thing must be painted over it, never under it.
+bool onGroundPlane(Spot kind) { return kind == Spot::Floor || kind == Spot::Ground || kind == Spot::Water; }
+
+// A piece of clutter standing on the ground plane, for what is painted after the clutter.
+struct GroundPiece {
+    IntRect box;
+    double footY;
+};
+
 bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Place& place, const Nature& n,
               const std::string& icon, const SizeRule& rule, double turn, Piece& out, double footY = std::nan("")) {
     const double angle = rng.chance(0.4) ? 0.0 : rng.range(-turn, turn);
@@ -522,9 +545,21 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 // its shadow; the pieces are laid onto the scene. Returns their boxes.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
                                   const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
-                                  const std::vector<Hidden>& hidden, Surface& scene) {
+                                  const std::vector<Hidden>& hidden, Surface& scene,
+                                  std::vector<GroundPiece>& onGround) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
+    std::vector<bool> grounded;
+    // Clutter is painted into the background, under every hidden object: a
+    // piece standing in front of one (a rock on the shore before a floating
+    // lotus) would show behind it.
+    auto beforeHidden = [&](const Place& place, const Piece& piece, const IntRect& b) {
+        if (!onGroundPlane(place.kind)) return false;
+        for (const Hidden& h : hidden)
+            if (onGroundPlane(h.place.kind) && piece.put.footY > h.put.footY + 3 && overlapArea(b, h.box) > 0)
+                return true;
+        return false;
+    };
     auto calm = [&](const IntRect& b) {
         for (const IntRect& c : layout.calm)
             if (overlapArea(b, c) > 0) return true;
@@ -580,7 +615,9 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
             const IntRect b = boxOf(piece.art);
             if (b.x < -b.w / 3 || b.x + b.w > W + b.w / 3 || b.y < 0 || calm(b)) continue;
             if (piece.put.sits != Sits::Rest && overSupport(b)) continue;
+            if (beforeHidden(place, piece, b)) continue;
             pieces.push_back(piece);
+            grounded.push_back(onGroundPlane(place.kind));
             clutterBoxes.push_back(b);
             countSky(place, icon);
             return true;
@@ -621,8 +658,9 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 beside.y0 = beside.y1 = h.put.footY;
             } else beside.y0 = h.box.y - 40, beside.y1 = h.box.y + h.box.h + 40;
             // Water has no grid of its own to keep a piece in: company on the
-            // water stays within the object's own stretch of it.
-            if (h.place.kind == Spot::Water) {
+            // water stays within the object's own stretch of it, and company
+            // on the ground within its own stretch, which stops at a building.
+            if (onGroundPlane(h.place.kind)) {
                 beside.x0 = std::max(beside.x0, h.place.x0), beside.x1 = std::min(beside.x1, h.place.x1);
                 beside.y0 = std::max(beside.y0, h.place.y0), beside.y1 = std::min(beside.y1, h.place.y1);
                 if (beside.x1 - beside.x0 < 24 || beside.y1 <= beside.y0) continue;
@@ -632,7 +670,9 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
                 continue;
             const IntRect b = boxOf(piece.art);
             if (b.x < 0 || b.x + b.w > W || b.y < 0 || overlapArea(win, b) <= 0) continue;
+            if (beforeHidden(beside, piece, b)) continue;
             pieces.push_back(piece);
+            grounded.push_back(onGroundPlane(beside.kind));
             clutterBoxes.push_back(b);
         }
         // Still alone: anything that belongs at another place reaching into the neighbourhood.
@@ -657,9 +697,12 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
             const IntRect b = boxOf(piece.art);
             if (b.x < 0 || b.x + b.w > W || b.y < 0 || overlapArea(win, b) <= 0) continue;
             pieces.push_back(piece);
+            grounded.push_back(onGroundPlane(place.kind));
             clutterBoxes.push_back(b);
         }
     }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (grounded[i]) onGround.push_back({boxOf(pieces[i].art), pieces[i].put.footY});
     // Back to front, so that nearer things lap over farther ones.
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.put.footY < b.put.footY; });
@@ -859,6 +902,7 @@ constexpr double kMostCovered = 0.3;
 
 Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureTable& nature, const Places& places,
                           Random& rng, ClutterDealer& dealer, const std::vector<Hidden>& hidden,
+                          const std::vector<GroundPiece>& groundClutter, const SetLayout& layout,
                           const Surface& fronts) {
     Foreground fg;
     fg.covered.assign(hidden.size(), 0.0);
@@ -908,6 +952,16 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
             IntRect box{static_cast<int>(std::floor(piece.art.cx - rw / 2)) - 2,
                         static_cast<int>(std::floor(piece.art.cy - rh / 2)) - 2, static_cast<int>(std::ceil(rw)) + 4,
                         static_cast<int>(std::ceil(rh)) + 4};
+            // Cover is painted over the clutter: it must not lap over clutter standing nearer than itself.
+            if (onGroundPlane(h.place.kind)) {
+                const double foot = h.put.onLine ? piece.put.footY : piece.art.cy + rh * 0.4;
+                bool behind = false;
+                // Nor stand on the ground hidden behind a building, glued to its wall.
+                behind = layout.behindBuilding(box.x, box.x + box.w, foot);
+                for (const GroundPiece& g : groundClutter)
+                    behind = behind || (g.footY > foot + 3 && overlapArea(box, g.box) > 0);
+                if (behind) continue;
+            }
             Surface shape = renderShape(art, piece.art, box, S);
             bool ok = true;
             std::vector<double> extra(hidden.size(), 0.0);
@@ -1109,6 +1163,8 @@ void animations(const EmojiArt& art, const Theme& theme, Random& rng, const std:
             }
             box = {x, y, fw, fh};
             if (box.x < 0 || box.y < 0 || box.x + fw > W || box.y + fh > H - kBarReserve) continue;
+            // A swimmer swims in water that is seen, not over a boat, a pier or the far quay.
+            if (kind.place == AnimKind::Water && !inWater(layout, box)) continue;
             found = true;
             for (const Hidden& h : hidden)
                 if (overlapArea(box, h.box) > 0) found = false;
@@ -1256,8 +1312,11 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, places, rng, choice, layout, fronts);
     // One dealer for clutter and cover, so that no icon comes back too often in the scene.
     ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
-    const std::vector<IntRect> clutter = paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene);
-    const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, fronts);
+    std::vector<GroundPiece> groundClutter;
+    const std::vector<IntRect> clutter =
+        paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene, groundClutter);
+    const Foreground fg =
+        placeOccluders(art, theme, nature, places, rng, dealer, hidden, groundClutter, layout, fronts);
     const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);

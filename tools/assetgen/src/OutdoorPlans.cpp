@@ -285,7 +285,9 @@ void fountain(Stage& s, double cx, double baseY, double r) {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    s.on(cx - r, cx + r, baseY - r * 0.2, Spot::Table, s.scaleAt(baseY));
+    // Things sit on the basin's near rim, not in its water.
+    s.on(cx - r * 0.8, cx + r * 0.8, baseY + r * 0.06, Spot::Table, s.scaleAt(baseY));
+    s.building(cx - r, baseY - r * 1.1, 2 * r, baseY + r * 0.1);
 }
 
 void villageMarket(Stage& s) {
@@ -318,12 +320,12 @@ void villageMarket(Stage& s) {
     fountain(s, s.W / 2, hz + 140, 130);
     crate(s, 560, s.H - 110, 190, 130, true);
     crate(s, 800, s.H - 110, 160, 110, true);
-    // Stalls nearer, at both sides of the fountain.
+    // Stalls nearer, at both sides of the fountain; their bodies reach up to the awnings.
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 60, s.H - 120, 420, boards);
-    s.building(60 - 10, s.H - 120 - 300, 420 + 20, s.H - 120);
+    s.building(60 - 10, s.H - 120 - 400, 420 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 1060, s.H - 120, 420, boards);
-    s.building(1060 - 10, s.H - 120 - 300, 420 + 20, s.H - 120);
+    s.building(1060 - 10, s.H - 120 - 400, 420 + 20, s.H - 120);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
     s.on(60, 480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     s.on(1060, 1480, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
@@ -370,6 +372,7 @@ void winterVillage(Stage& s) {
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 70 : 70, gy = s.H - 40, size = 700;
         pineTree(s.cr, s.t, s.rng, x, gy, size, true);
+        s.building(x - size * 0.45, gy - size * 0.7, size * 0.9, gy);  // its lowest boughs reach the ground
         s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
         s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
@@ -392,6 +395,7 @@ void winterVillage(Stage& s) {
 
 void bigTrunk(Stage& s, double x, double w, Rgb bark) {
     cairo_t* cr = s.cr;
+    s.building(x - w * 0.4, 0, w * 0.8, s.H);
     cairo_move_to(cr, x - w / 2, s.H);
     cairo_curve_to(cr, x - w * 0.4, s.H * 0.6, x - w * 0.45, s.H * 0.3, x - w * 0.35, -10);
     cairo_line_to(cr, x + w * 0.35, -10);
@@ -441,6 +445,7 @@ void tent(Stage& s, double cx, double baseY, double w, Rgb c) {
     setColor(cr, darker(c, 0.6));
     cairo_fill(cr);
     s.on(cx - 20, cx + 20, baseY - w * 0.7, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - w / 2, baseY - w * 0.7, w, baseY);
 }
 
 void campfire(Stage& s, double cx, double baseY) {
@@ -470,6 +475,7 @@ void logSeat(Stage& s, double x, double baseY, double w) {
     setColor(s.cr, hex(0xd8b080));
     cairo_fill(s.cr);
     s.on(x + 20, x + w - 40, baseY - 48, Spot::Table, s.scaleAt(baseY));
+    s.building(x, baseY - 50, w, baseY);
 }
 
 void forestCamp(Stage& s) {
@@ -646,6 +652,7 @@ void silo(Stage& s, double x, double baseY, double w, double h) {
     setColor(cr, hex(0xa8acb4));
     cairo_fill(cr);
     s.on(x + w * 0.3, x + w * 0.7, baseY - h - w / 2, Spot::Roof, s.scaleAt(baseY));
+    s.building(x, baseY - h - w / 2, w, baseY);
 }
 
 void haystack(Stage& s, double cx, double baseY, double r) {
@@ -663,6 +670,7 @@ void haystack(Stage& s, double cx, double baseY, double r) {
         cairo_stroke(cr);
     }
     s.on(cx - r * 0.3, cx + r * 0.3, baseY - r * 1.05, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - r, baseY - r * 1.05, 2 * r, baseY);
 }
 
 void farmyard(Stage& s) {
@@ -677,8 +685,9 @@ void farmyard(Stage& s) {
     s.on(200, 480, hz + 200 - 520 * 0.7, Spot::Sill, s.scaleAt(hz + 200));
     s.on(210, 470, hz + 200 - 520 * 1.0, Spot::Roof, s.scaleAt(hz + 200));
     silo(s, 620, hz + 180, 140, 440);
-    haystack(s, 1000, hz + 160, 120);
-    haystack(s, 1240, hz + 120, 90);
+    // Haystacks further back, so that the yard before them is open ground for the animals.
+    haystack(s, 1080, hz + 60, 80);
+    haystack(s, 1260, hz + 40, 60);
     leafyTree(s, 1420, hz + 120, 360);
     // A water trough and a coop in the yard.
     cairo_rectangle(s.cr, 820, hz + 330, 260, 70);
@@ -687,6 +696,7 @@ void farmyard(Stage& s) {
     setColor(s.cr, hex(0x6ab0d8));
     cairo_fill(s.cr);
     s.on(820, 1080, hz + 330, Spot::Table, s.scaleAt(hz + 400));
+    s.building(820, hz + 330, 260, hz + 400);
     house(s, 1150, hz + 360, 220, 140, hex(0xe8d8b0), hex(0x8a3a2a), false);
     fenceFront(s, 0, s.W, s.H - 110, 130, hex(0xc8a078));
     s.on(0, s.W, s.H - 110 - 130 * 0.7 - 6, Spot::Table, s.scaleAt(s.H - 110));
@@ -754,7 +764,7 @@ void carousel(Stage& s, double cx, double baseY, double w) {
 }
 
 void nightFair(Stage& s) {
-    const double hz = 600;
+    const double hz = 560;
     landscape(s, hz, 1.6);
     groundPlane(s, hz, hex(0x3a3040), hex(0x2a2434), 400, false);
     ferrisWheel(s, 1120, 330, 280);
@@ -763,11 +773,11 @@ void nightFair(Stage& s) {
     stringLights(s.cr, s.rng, s.W, 110);
     std::vector<Shelf> boards;
     stall(s.cr, s.t, s.rng, 80, s.H - 120, 380, boards);
-    s.building(80 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
+    s.building(80 - 10, s.H - 120 - 400, 380 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 580, s.H - 120, 380, boards);
-    s.building(580 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
+    s.building(580 - 10, s.H - 120 - 400, 380 + 20, s.H - 120);
     stall(s.cr, s.t, s.rng, 1080, s.H - 120, 380, boards);
-    s.building(1080 - 10, s.H - 120 - 300, 380 + 20, s.H - 120);
+    s.building(1080 - 10, s.H - 120 - 400, 380 + 20, s.H - 120);
     for (const Shelf& b : boards) s.on(b.x0, b.x1, b.y, Spot::Table, s.scaleAt(s.H - 120));
     for (double x : {80.0, 580.0, 1080.0}) s.on(x, x + 380, s.H - 120 - 330, Spot::Roof, s.scaleAt(s.H - 120));
     for (double x : {40.0, 760.0}) lampPost(s, x, hz + 200, 260, true);
@@ -794,6 +804,7 @@ void pond(Stage& s, double cx, double cy, double rx, double ry) {
     cairo_stroke(cr);
     // The water's box, a little inside the ellipse's: ground lines crossing it are cut.
     s.area(cx - rx * 0.9, cy - ry * 0.8, rx * 1.8, ry * 1.6, Spot::Water);
+    s.waterPainted(cx - rx, cy - ry, 2 * rx, 2 * ry, true);
     s.out.seaY0 = cy - ry * 0.8;
     s.out.seaY1 = cy + ry * 0.8;
 }
@@ -882,6 +893,7 @@ void mountainLake(Stage& s) {
     cairo_rectangle(s.cr, 0, hz + 20, s.W, 120);
     cairo_set_source_rgba(s.cr, 1, 1, 1, 0.08);
     cairo_fill(s.cr);
+    s.waterSettled();
     groundPlane(s, shore, hex(0x6a8a3a), hex(0x7a9a4a), 300, true);
     jetty(s, 900, 1050, hz + 120, shore + 60);
     // A cabin on the left shore, pines at the right.
@@ -895,6 +907,7 @@ void mountainLake(Stage& s) {
     for (int k = 0; k < 2; ++k) {
         const double x = 1300 + k * 150, gy = shore + 60 + k * 30, size = 500 + k * 80;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
+        s.building(x - size * 0.45, gy - size * 0.7, size * 0.9, gy);  // its lowest boughs reach the ground
         s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
         s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }
@@ -1009,6 +1022,14 @@ void railwayStation(Stage& s) {
     s.on(vpX, s.W - 40, hz + 120, Spot::Ground);
     s.on(500, s.W - 60, s.H - 150, Spot::Ground);
     s.on(600, s.W - 60, hz + 380, Spot::Ground);
+    // The open ground is the platform alone, in strips right of its edge:
+    // nothing stands on the track or against the carriages' sides.
+    const double bottom = s.H - 124;
+    auto edgeX = [&](double y) { return vpX - 16 + (-40 - (vpX - 16)) * (y - hz) / (s.H - hz); };
+    for (double y = hz + 40; y < bottom; y += 80) {
+        const double y1 = std::min(y + 80, bottom), x0 = edgeX(y) + 30;
+        s.area(x0, y, s.W - 20 - x0, y1 - y, Spot::Ground, s.scaleAt((y + y1) / 2));
+    }
 }
 
 void woodenLadder(Stage& s, double x, double top, double baseY) {
@@ -1044,6 +1065,7 @@ void orchard(Stage& s) {
             if (x < -200 || x > s.W + 200) continue;
             const double size = 800 * sc;
             tree(s.cr, s.t, s.rng, x, baseY, size);
+            treeBody(s, x, baseY, size);
             for (int f = 0; f < 16; ++f) {
                 cairo_arc(s.cr, x + s.rng.range(-size * 0.4, size * 0.4), baseY - size * s.rng.range(0.75, 1.25),
                           std::max(2.0, 10 * sc), 0, 2 * M_PI);
@@ -1104,13 +1126,16 @@ void picnicMeadow(Stage& s) {
     skyLight(s, 0.6);
     peaks(s, hz, 150, hex(0x8a9ab0), false);
     groundPlane(s, hz - 10, hex(0x7ab84a), hex(0xa8c868), 900, true);
-    cairo_move_to(s.cr, 1150, hz);
-    cairo_curve_to(s.cr, 900, hz + 200, 1450, hz + 400, 1250, s.H);
-    cairo_line_to(s.cr, 1500, s.H);
-    cairo_curve_to(s.cr, 1600, hz + 400, 1040, hz + 200, 1180, hz);
-    cairo_close_path(s.cr);
-    setColor(s.cr, hex(0x6ab0d8));
-    cairo_fill(s.cr);
+    // The stream: water to float on, no ground to stand on.
+    s.waterShape(900, hz, s.W - 900, s.H - hz, [&] {
+        cairo_move_to(s.cr, 1150, hz);
+        cairo_curve_to(s.cr, 900, hz + 200, 1450, hz + 400, 1250, s.H);
+        cairo_line_to(s.cr, 1500, s.H);
+        cairo_curve_to(s.cr, 1600, hz + 400, 1040, hz + 200, 1180, hz);
+        cairo_close_path(s.cr);
+        setColor(s.cr, hex(0x6ab0d8));
+        cairo_fill(s.cr);
+    });
     for (int k = 0; k < 6; ++k) {
         const double y = hz + 60 + k * 110, sc = depthScale(s, y), x = s.rng.range(300, 1000);
         flowerBed(s.cr, s.rng, x, x + 500 * sc, y);
@@ -1164,6 +1189,7 @@ void gazebo(Stage& s, double cx, double baseY, double w) {
     hangingLamp(s, cx, baseY - h, baseY - h + 60, hex(0xd8a040));
     s.on(cx - w / 2, cx + w / 2, baseY - h * 0.4, Spot::Shelf, s.scaleAt(baseY));
     s.on(cx - w / 2 - 30, cx + w / 2 + 30, baseY - h, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - w / 2 - 20, baseY - h, w + 40, baseY);
 }
 
 void topiary(Stage& s, double cx, double baseY, double r) {
@@ -1177,6 +1203,7 @@ void topiary(Stage& s, double cx, double baseY, double r) {
     cairo_arc(cr, cx, baseY - 60 - r * 1.3, r, 0, 2 * M_PI);
     fillVertical(cr, baseY - 60 - r * 2.3, baseY - 60 - r * 0.3, hex(0x2a5a3a), hex(0x12301e));
     s.on(cx - r * 0.4, cx + r * 0.4, baseY - 60 - r * 2.25, Spot::Roof, s.scaleAt(baseY));
+    s.building(cx - r, baseY - 60 - r * 2.3, 2 * r, baseY);
 }
 
 void moonlitGarden(Stage& s) {
@@ -1192,9 +1219,11 @@ void moonlitGarden(Stage& s) {
     groundPlane(s, hz, hex(0x1e3a2a), hex(0x16302a), 500, true);
     // Hedges along the back, the pavilion, a pond with the moon in it.
     for (double x = 0; x < s.W; x += 180) bush(s, x + 90, hz + 40, 120, 110, hex(0x1a3a2a), false);
+    s.building(0, hz + 40 - 110 * 1.4, s.W, hz + 40);  // the hedge: what stands there stands before it
     for (int side = 0; side < 2; ++side) {
         const double x = side ? s.W - 90 : 90, gy = hz + 120, size = 640;
         pineTree(s.cr, s.t, s.rng, x, gy, size, false);
+        s.building(x - size * 0.45, gy - size * 0.7, size * 0.9, gy);  // its lowest boughs reach the ground
         s.on(x - size * 0.2, x + size * 0.2, gy - size * 0.45, Spot::Branch, s.scaleAt(gy));
         s.on(x - size * 0.12, x + size * 0.12, gy - size * 0.72, Spot::Branch, s.scaleAt(gy));
     }

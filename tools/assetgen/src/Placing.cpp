@@ -43,7 +43,9 @@ Places::Places(const SetLayout& layout, Setting setting, double width, double pl
     cols_ = static_cast<int>(std::ceil(width / kCell));
     rows_ = static_cast<int>(std::ceil(playBottom / kCell));
     for (const Place& p : places_) {
-        if (p.line || followsGround(p.kind)) continue;
+        // Water has a grid too: a floating thing is kept wholly over the water that is seen.
+        if (p.line || (followsGround(p.kind) && p.kind != Spot::Water)) continue;
+        if (p.kind == Spot::Water) waterTop_ = std::min(waterTop_, p.y0);
         std::vector<bool>& grid = cover_[p.kind];
         grid.resize(static_cast<std::size_t>(cols_ * rows_), false);
         // Only the part of an area inside the picture counts (a tree crown may reach above it).
@@ -161,7 +163,10 @@ bool Places::put(Random& rng, const Place& p, const Nature& n, const SizeRule& r
             if (footY - rh * 0.5 < p.y0) return false;
             out.cx = alongX();
             out.cy = out.footY - rh * 0.4;  // a third of it under the surface line
-            return true;
+            // Nothing of the set in front of it (a shore, a tree, a pier): all
+            // of it over seen water, but for what rises past the far edge.
+            return inside(Spot::Water, out.cx - rw / 2, std::max(waterTop_, out.cy - rh / 2), out.cx + rw / 2,
+                          std::min(footY, playBottom_));
         default: {
             // Walls, sky, tree crowns, roofs: the centre in this area, the
             // whole thing within the areas of its kind.

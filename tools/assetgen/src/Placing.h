@@ -83,6 +83,7 @@ private:
     const SetLayout& layout_;
     double width_, playBottom_;
     double boost_ = 1, nearest_ = 1, typical_ = 1;
+    double waterTop_ = 1e9;  // the far edge of the set's water
 };
 
 // Deals icons least recently dealt first, so that the clutter of a scene is

@@ -538,6 +538,102 @@ void Stage::front(double x, double y, double w, double h, std::function<void(cai
     out.frontPainters.push_back(std::move(paint));
 }
 
+namespace {
+
+// The target's pixels, or nullptr when it is no image surface of 32 bits.
+const std::uint32_t* targetPixels(cairo_t* cr, int& width, int& height, int& stride) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    const cairo_format_t f = cairo_image_surface_get_format(target);
+    if (f != CAIRO_FORMAT_ARGB32 && f != CAIRO_FORMAT_RGB24) return nullptr;
+    cairo_surface_flush(target);
+    width = cairo_image_surface_get_width(target);
+    height = cairo_image_surface_get_height(target);
+    stride = cairo_image_surface_get_stride(target) / 4;
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target));
+}
+
+// A box of user units as device pixels, clamped to [0, w) x [0, h).
+void deviceBox(const cairo_matrix_t& m, double x0, double y0, double x1, double y1, int w, int h, int& dx0, int& dy0,
+               int& dx1, int& dy1) {
+    cairo_matrix_transform_point(&m, &x0, &y0);
+    cairo_matrix_transform_point(&m, &x1, &y1);
+    dx0 = std::clamp(static_cast<int>(std::floor(std::min(x0, x1))), 0, w);
+    dy0 = std::clamp(static_cast<int>(std::floor(std::min(y0, y1))), 0, h);
+    dx1 = std::clamp(static_cast<int>(std::ceil(std::max(x0, x1))), 0, w);
+    dy1 = std::clamp(static_cast<int>(std::ceil(std::max(y0, y1))), 0, h);
+}
+
+void keepWaterPixels(cairo_t* cr, Stage::WaterPatch& p) {
+    int w = 0, h = 0, stride = 0;
+    const std::uint32_t* px = targetPixels(cr, w, h, stride);
+    p.pixels.clear();
+    if (!px) return;
+    cairo_get_matrix(cr, &p.toDevice);
+    deviceBox(p.toDevice, p.x, p.y, p.x + p.w, p.y + p.h, w, h, p.dx0, p.dy0, p.dx1, p.dy1);
+    for (int y = p.dy0; y < p.dy1; ++y)
+        p.pixels.insert(p.pixels.end(), px + y * stride + p.dx0, px + y * stride + p.dx1);
+}
+
+}  // namespace
+
+void Stage::waterPainted(double x, double y, double w, double h, bool oval) {
+    WaterPatch p;
+    p.x = x, p.y = y, p.w = w, p.h = h, p.oval = oval;
+    keepWaterPixels(cr, p);
+    waterPatches.push_back(std::move(p));
+}
+
+void Stage::waterShape(double x, double y, double w, double h, const std::function<void()>& paint) {
+    WaterPatch p;
+    p.x = x, p.y = y, p.w = w, p.h = h;
+    keepWaterPixels(cr, p);
+    p.under = std::move(p.pixels);
+    paint();
+    keepWaterPixels(cr, p);
+    if (p.pixels.size() != p.under.size()) p.pixels.clear(), p.under.clear();
+    waterPatches.push_back(std::move(p));
+}
+
+void Stage::waterSettled() {
+    for (WaterPatch& p : waterPatches) keepWaterPixels(cr, p);
+}
+
+bool Stage::waterSeen(const WaterPatch& p, double x0, double y0, double x1, double y1) const {
+    if (p.oval) {
+        // The box's corners inside the pond, a little off its rim.
+        const double cx = p.x + p.w / 2, cy = p.y + p.h / 2, rx = p.w / 2 - 8, ry = p.h / 2 - 8;
+        for (double x : {x0, x1})
+            for (double y : {y0, y1})
+                if (std::pow((x - cx) / rx, 2) + std::pow((y - cy) / ry, 2) > 1) return false;
+    }
+    if (x0 < p.x || y0 < p.y || x1 > p.x + p.w || y1 > p.y + p.h) return false;
+    if (p.pixels.empty()) return true;
+    int w = 0, h = 0, stride = 0;
+    const std::uint32_t* px = targetPixels(cr, w, h, stride);
+    if (!px) return true;
+    int dx0, dy0, dx1, dy1;
+    deviceBox(p.toDevice, x0, y0, x1, y1, w, h, dx0, dy0, dx1, dy1);
+    dx0 = std::max(dx0, p.dx0), dy0 = std::max(dy0, p.dy0), dx1 = std::min(dx1, p.dx1), dy1 = std::min(dy1, p.dy1);
+    if (dx1 <= dx0 || dy1 <= dy0) return false;
+    // Nearly unchanged: edges drawn over it and a firefly's glow may touch a few pixels.
+    auto close = [](std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+        return d <= 30;
+    };
+    const int keptW = p.dx1 - p.dx0;
+    int same = 0;
+    for (int y = dy0; y < dy1; ++y)
+        for (int x = dx0; x < dx1; ++x) {
+            const std::size_t k = static_cast<std::size_t>((y - p.dy0) * keptW + (x - p.dx0));
+            // A shaped water is only where its painting changed the picture.
+            same += close(px[y * stride + x], p.pixels[k]) && (p.under.empty() || !close(p.under[k], p.pixels[k]));
+        }
+    return same >= 0.9 * (dx1 - dx0) * (dy1 - dy0);
+}
+
 void Stage::lightAt(double x, double y, double towardX, double towardY, double strength) {
     const double dx = towardX - x, dy = towardY - y, len = std::max(1.0, std::hypot(dx, dy));
     out.light = {dx / len, dy / len, x, y, t.light, strength};
@@ -1036,6 +1132,7 @@ void water(Stage& s, double y0, double y1, Rgb far, Rgb near) {
     s.out.seaY0 = y0;
     s.out.seaY1 = y1;
     s.area(0, y0, s.W, y1 - y0, Spot::Water);
+    s.waterPainted(0, y0, s.W, y1 - y0, false);
 }
 
 void leafyTree(Stage& s, double x, double groundY, double size) {
@@ -1045,6 +1142,12 @@ void leafyTree(Stage& s, double x, double groundY, double size) {
     s.on(x - size * 0.3, x + size * 0.3, groundY - size * 0.92, Spot::Branch, scale);
     s.on(x - size * 0.2, x + size * 0.2, groundY - size * 1.12, Spot::Branch, scale);
     s.area(x - size * 0.4, groundY - size * 1.4, size * 0.8, size * 0.5, Spot::Branch, scale);
+    treeBody(s, x, groundY, size);
+}
+
+void treeBody(Stage& s, double x, double groundY, double size) {
+    s.building(x - size * 0.08, groundY - size * 0.55, size * 0.16, groundY);        // the trunk
+    s.building(x - size * 0.5, groundY - size * 1.45, size, groundY - size * 0.62);  // the crown
 }
 
 void house(Stage& s, double x, double groundY, double w, double h, Rgb wall, Rgb roof, bool snow) {

@@ -6,6 +6,7 @@
 #include "Backdrop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,28 @@ struct Stage {
     // A building's body standing on the ground (a house, a stall, a barn): the
     // ground behind it is hidden, so nothing may stand there in front of its wall.
     void building(double x, double top, double w, double baseY);
+    // Water was just painted in this box (an oval inside it, for a pond): the
+    // pixels are kept, and whatever the plan paints over them later (a house
+    // on the shore, a tree, a pier) is no water to float on. The set's water
+    // areas become the stretches still seen when the plan is done.
+    void waterPainted(double x, double y, double w, double h, bool oval);
+    // Water of any shape (a stream): `paint` draws it in the box, and the
+    // water is where the box's pixels changed.
+    void waterShape(double x, double y, double w, double h, const std::function<void()>& paint);
+    // Painted over the water on purpose (a reflection): it still counts as water.
+    void waterSettled();
+    struct WaterPatch {
+        double x = 0, y = 0, w = 0, h = 0;
+        bool oval = false;
+        cairo_matrix_t toDevice{};
+        int dx0 = 0, dy0 = 0, dx1 = 0, dy1 = 0;  // the device pixels kept
+        std::vector<std::uint32_t> pixels;       // empty: the target could not be read
+        std::vector<std::uint32_t> under;        // before a shaped water was painted
+    };
+    std::vector<WaterPatch> waterPatches;
+    // Whether the box (x0, y0)-(x1, y1) of a patch still shows its water,
+    // nearly all of it. A target that cannot be read shows all its water.
+    bool waterSeen(const WaterPatch& p, double x0, double y0, double x1, double y1) const;
     // Paints a piece now and again over the objects later; box is what it covers.
     void front(double x, double y, double w, double h, std::function<void(cairo_t*)> paint);
     // The main light is at (x, y) and falls towards (towardX, towardY).
@@ -91,6 +114,8 @@ void peaks(Stage& s, double baseY, double height, Rgb rock, bool snowCaps);
 void water(Stage& s, double y0, double y1, Rgb far, Rgb near);
 void tree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size);
 void leafyTree(Stage& s, double x, double groundY, double size);  // with its branches recorded
+// A tree's trunk and crown as bodies: nothing stands on the ground hidden behind them.
+void treeBody(Stage& s, double x, double groundY, double size);
 void pineTree(cairo_t* cr, const Theme& t, Random& rng, double x, double groundY, double size, bool snow);
 void palmTree(cairo_t* cr, Random& rng, double x, double groundY, double size);
 // A house front with a pitched roof whose ridge and eaves are recorded as roofs.
