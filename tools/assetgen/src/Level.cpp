@@ -499,7 +499,14 @@ ClutterDealer clutterDealer(const EmojiArt& art, const Theme& theme, const Natur
 struct Piece {
     Placed art;
     Put put;
+    Spot spot = Spot::Floor;
 };
+
+// One line of the preview's list of what a scene shows: the role (object,
+// clutter, cover), the icon, the spot it is at and its drawn long side.
+void listThing(std::ostringstream* listing, const char* role, const std::string& icon, Spot spot, double longSide) {
+    if (listing) *listing << role << ' ' << icon << ' ' << spotName(spot) << ' ' << std::lround(longSide) << '\n';
+}
 
 bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Place& place, const Nature& n,
               const std::string& icon, const SizeRule& rule, double turn, Piece& out, double footY = std::nan("")) {
@@ -512,7 +519,7 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
     Put put;
     if (!places.put(rng, place, n, rule, extent, put, footY)) return false;
     p = sized(art, icon, put.longSide, angle, put.cx, put.cy);
-    out = {p, put};
+    out = {p, put, place.kind};
     return true;
 }
 
@@ -522,7 +529,7 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 // its shadow; the pieces are laid onto the scene. Returns their boxes.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
                                   const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
-                                  const std::vector<Hidden>& hidden, Surface& scene) {
+                                  const std::vector<Hidden>& hidden, Surface& scene, std::ostringstream* listing) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
     auto calm = [&](const IntRect& b) {
@@ -668,6 +675,7 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
         Painter cr(props), sh(shadows);
         cairo_scale(sh, S, S);
         for (const Piece& piece : pieces) {
+            listThing(listing, "clutter", piece.art.icon, piece.spot, piece.put.longSide);
             const IntRect b = boxOf(piece.art);
             const IntRect box{b.x - 2, b.y - 2, b.w + 4, b.h + 4};
             Surface shape = renderShape(art, piece.art, box, S);
@@ -847,6 +855,7 @@ struct Occluder {
     IntRect box;
     Surface shape;  // at 2x, in its box
     Put put;
+    Spot spot;
 };
 
 struct Foreground {
@@ -919,7 +928,7 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
             }
             if (!ok) continue;
             for (std::size_t j = 0; j < hidden.size(); ++j) fg.covered[j] += extra[j];
-            fg.occluders.push_back({piece.art, box, std::move(shape), piece.put});
+            fg.occluders.push_back({piece.art, box, std::move(shape), piece.put, piece.spot});
             break;
         }
     }
@@ -1163,7 +1172,8 @@ void spreadMeasures(const std::vector<Hidden>& hidden, const std::vector<IntRect
 // A look at the finished scene and its item pictures, for whoever tunes the
 // art (ASSETGEN_PREVIEW names the folder).
 void writePreview(const std::filesystem::path& pdir, const std::string& L, const ItemSheets& sheets,
-                  const LevelSummary& summary) {
+                  const LevelSummary& summary, const std::string& listing) {
+    writeFile(pdir / (L + "_things.txt"), listing);
     const Surface& thumbBase1 = sheets.thumbBase1;
     const SpriteSheet* picture = sheets.picture;
     const SpriteSheet* silhouette = sheets.silhouette;
@@ -1256,8 +1266,15 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, places, rng, choice, layout, fronts);
     // One dealer for clutter and cover, so that no icon comes back too often in the scene.
     ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
-    const std::vector<IntRect> clutter = paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene);
+    // What the scene shows, for the preview (which icons hang on its walls, say).
+    const char* preview = std::getenv("ASSETGEN_PREVIEW");
+    std::ostringstream listing;
+    std::ostringstream* list = preview ? &listing : nullptr;
+    for (const Hidden& h : hidden) listThing(list, "object", h.art.icon, h.place.kind, h.put.longSide);
+    const std::vector<IntRect> clutter =
+        paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene, list);
     const Foreground fg = placeOccluders(art, theme, nature, places, rng, dealer, hidden, fronts);
+    for (const Occluder& o : fg.occluders) listThing(list, "cover", o.art.icon, o.spot, o.put.longSide);
     const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);
@@ -1287,7 +1304,7 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     for (std::size_t i = 0; i < hidden.size(); ++i)
         mapObjects.push_back({nextObjectId++, hidden[i].box, {{"ID", summary.items[i].first}}, summary.items[i].first});
 
-    if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) writePreview(preview, L, sheets, summary);
+    if (preview) writePreview(preview, L, sheets, summary, listing.str());
 
     writeLevelFiles(ctx, L, scene, sheets, anim, tmxDocument(bgObjects, anim.objects, mapObjects, nextObjectId),
                     summary);
