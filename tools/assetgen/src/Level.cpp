@@ -275,17 +275,24 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
         const Nature n = nature.of(icon, theme.setting);
         return n.known() && places.fits(n, rule);
     };
-    std::vector<std::string> themed, others;
+    // Borrowed objects come from the theme's kindred places first; those of
+    // any other place of the kind only when the kindred ones run out.
+    std::vector<std::string> themed, others, strangers;
+    auto tagged = [](const ObjectDef& d, const std::vector<std::string>& tags) {
+        return std::any_of(d.tags.begin(), d.tags.end(), [&](const std::string& tag) {
+            return std::find(tags.begin(), tags.end(), tag) != tags.end();
+        });
+    };
     for (const ObjectDef& d : ctx.catalogue) {
         if (reserved.count(d.icon)) continue;
-        bool fits = std::any_of(d.tags.begin(), d.tags.end(), [&](const std::string& tag) {
-            return std::find(theme.tags.begin(), theme.tags.end(), tag) != theme.tags.end();
-        });
-        if (fits) themed.push_back(d.icon), c.themed.insert(d.icon);
-        else if (sameKindOfPlace(d, theme)) others.push_back(d.icon);
+        if (tagged(d, theme.tags)) themed.push_back(d.icon), c.themed.insert(d.icon);
+        else if (!sameKindOfPlace(d, theme)) continue;
+        else if (theme.borrows.empty() || tagged(d, theme.borrows)) others.push_back(d.icon);
+        else strangers.push_back(d.icon);
     }
     rng.shuffle(themed);
     rng.shuffle(others);
+    rng.shuffle(strangers);
     std::vector<std::string>& hiddenIcons = c.hiddenIcons;
     std::vector<std::string> themedFit;
     for (const std::string& icon : themed)
@@ -330,6 +337,13 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
         for (const std::string& icon : others) tryTake(icon, band, false);
     for (const std::string& icon : themedFit) tryTake(icon, -1, false);
     for (const std::string& icon : others) tryTake(icon, -1, false);
+    // Strangers only make up a short list, as the last spares.
+    const std::size_t strangerRoom = kObjectsPerLevel + 12;
+    for (int band = 0; band < 3; ++band)
+        for (const std::string& icon : strangers)
+            if (hiddenIcons.size() < strangerRoom) tryTake(icon, band, false);
+    for (const std::string& icon : strangers)
+        if (hiddenIcons.size() < strangerRoom) tryTake(icon, -1, false);
     for (const std::string& icon : themedFit)
         if (!taken.count(icon)) c.clutter.push_back(icon);
     for (const std::string& icon : others)
@@ -438,14 +452,12 @@ IntRect boxOf(const Placed& p) {
             static_cast<int>(rh)};
 }
 
-// What fills a wall, the sky or the water when the theme brings nothing that
-// can be there.
+// What fills the sky or the water when the theme brings nothing that can be
+// there. A room holds only the theme's own things: a stock filler would be
+// the same calendar on the walls, the same plant on the floor of every room.
 std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
     const Setting setting = theme.setting;
-    static const std::vector<std::string> indoor{
-        "framed-picture",    "spiral-calendar",   "calendar",        "world-map", "wind-chime",
-        "red-paper-lantern", "mantelpiece-clock", "potted-plant",    "candle",    "basket",
-        "package",           "wastebasket",       "closed-umbrella", "broom"};
+    static const std::vector<std::string> indoor{};
     static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus", "rock",
                                                   "seedling", "herb", "goose", "duck",       "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
