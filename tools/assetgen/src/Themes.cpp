@@ -84,7 +84,7 @@ const std::vector<Theme>& themes() {
          Time::Day,
          {"workshop", "antique"},
          kWarm,
-         {"study", "home", "classroom"}},
+         {"study", "home"}},
         {"Village Market",
          Setting::Outdoor,
          hex(0x9fd3f2),
