@@ -34,7 +34,7 @@ const std::map<std::string, const char*>& decorByTag() {
          "globe-showing-europe-africa test-tube microscope memo red-apple graduation-cap chart-increasing "
          "world-map"},
         {"antique",
-         "amphora framed-picture crystal-ball old-key mantelpiece-clock hourglass-done teddy-bear nesting-dolls "
+         "amphora crystal-ball old-key mantelpiece-clock hourglass-done "
          "candle film-frames radio telephone crown gem-stone coin ring scroll telescope"},
         {"attic",
          "package teddy-bear framed-picture old-key mantelpiece-clock candle spider-web radio film-projector "
@@ -100,7 +100,7 @@ const std::map<std::string, const char*>& decorByTag() {
          "couch-and-lamp chair candle television books"},
         {"art",
          "artist-palette paintbrush crayon framed-picture pencil scissors straight-ruler triangular-ruler memo "
-         "performing-arts thread"},
+         "performing-arts thread amphora red-apple pear grapes lemon bouquet closed-book"},
         {"forest",
          "evergreen-tree deciduous-tree mushroom fallen-leaf maple-leaf leaf-fluttering-in-wind chestnut owl "
          "hedgehog rabbit fox deer snail rock wood camping flashlight axe hiking-boot backpack compass"},

@@ -337,13 +337,10 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
         for (const std::string& icon : others) tryTake(icon, band, false);
     for (const std::string& icon : themedFit) tryTake(icon, -1, false);
     for (const std::string& icon : others) tryTake(icon, -1, false);
-    // Strangers only make up a short list, as the last spares.
-    const std::size_t strangerRoom = kObjectsPerLevel + 12;
+    // Strangers come last, as spares for a crowded set.
     for (int band = 0; band < 3; ++band)
-        for (const std::string& icon : strangers)
-            if (hiddenIcons.size() < strangerRoom) tryTake(icon, band, false);
-    for (const std::string& icon : strangers)
-        if (hiddenIcons.size() < strangerRoom) tryTake(icon, -1, false);
+        for (const std::string& icon : strangers) tryTake(icon, band, false);
+    for (const std::string& icon : strangers) tryTake(icon, -1, false);
     for (const std::string& icon : themedFit)
         if (!taken.count(icon)) c.clutter.push_back(icon);
     for (const std::string& icon : others)
@@ -453,11 +450,12 @@ IntRect boxOf(const Placed& p) {
 }
 
 // What fills the sky or the water when the theme brings nothing that can be
-// there. A room holds only the theme's own things: a stock filler would be
-// the same calendar on the walls, the same plant on the floor of every room.
+// there. A room's clutter is its theme's own: a stock filler would be the
+// same calendar on the walls, the same plant on the floor of every room, so
+// indoors these only keep a lone object company, and none of them hangs.
 std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
     const Setting setting = theme.setting;
-    static const std::vector<std::string> indoor{};
+    static const std::vector<std::string> indoor{"potted-plant", "candle", "package", "wastebasket"};
     static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus", "rock",
                                                   "seedling", "herb", "goose", "duck",       "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
@@ -487,7 +485,9 @@ struct ClutterDealer {
         std::string icon;
         if (!strays.empty() && rng.chance(0.08)) icon = strays.deal(test, kMaxUses);
         if (icon.empty()) icon = own.deal(test, kMaxUses);
-        if (icon.empty()) icon = filler.deal(test, kMaxUses);
+        // Indoors a lone object's company is the room's own things again before a stock one.
+        if (icon.empty() && setting == Setting::Indoor && maxUses > kMaxUses) icon = own.deal(test, maxUses);
+        if (icon.empty() && (setting == Setting::Outdoor || maxUses > kMaxUses)) icon = filler.deal(test, kMaxUses);
         if (icon.empty() && maxUses > kMaxUses) icon = filler.deal(test, maxUses);
         if (icon.empty() && maxUses > kMaxUses) icon = own.deal(test, maxUses);
         return icon;

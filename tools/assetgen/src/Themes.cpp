@@ -238,7 +238,7 @@ const std::vector<Theme>& themes() {
          Time::Night,
          {"cellar", "pantry"},
          kWarm,
-         {"kitchen", "antique", "attic"}},
+         {"kitchen", "antique"}},
         {"Mountain Lake",
          Setting::Outdoor,
          hex(0x9ad0f4),
