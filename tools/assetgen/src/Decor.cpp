@@ -95,7 +95,7 @@ const std::map<std::string, const char*>& decorByTag() {
          "clutch-bag shopping-bags high-heeled-shoe mans-shoe running-shoe lipstick ring gem-stone"},
         {"sewing", "thread yarn sewing-needle knot scissors safety-pin ribbon straight-ruler dress t-shirt kimono"},
         {"bedroom",
-         "bed teddy-bear alarm-clock couch-and-lamp potted-plant framed-picture mirror candle books womans-hat slipper?"},
+         "bed teddy-bear alarm-clock couch-and-lamp potted-plant mirror candle books womans-hat slipper?"},
         {"home",
          "couch-and-lamp chair candle television books"},
         {"art",
