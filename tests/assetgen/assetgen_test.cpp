@@ -450,6 +450,48 @@ TEST(GeneratorCommandLine, AnUnluckyDrawIsDrawnAgainNotAFailure) {
     fs::remove_all(dir);
 }
 
+// Flicking through the levels, a player should not meet the same calendar
+// on every wall: what hangs on a level's walls comes from its own themes.
+// The previews list what each scene shows (role, icon, spot, size). The
+// wall things of a theme are its own (tools in the workshop, instruments in
+// the music room); the few shared by the places of one object theme (a
+// party's balloons in the toy room, the fair and the living room) or
+// borrowed by a kindred place reach three or four levels, so five leaves
+// room for the draw while a stock hanger dealt to every room (ten levels
+// and more) fails.
+TEST(ThirtyLevels, NoWallThingHangsInMostOfThem) {
+    constexpr int kMostLevels = 5;
+    const fs::path dir = makeTempDir("thirty");
+    ASSERT_FALSE(dir.empty());
+    const fs::path preview = dir / "preview";
+    fs::create_directories(preview);
+    ASSERT_EQ(setenv("ASSETGEN_PREVIEW", preview.c_str(), 1), 0);
+    const int status = runGenerator({"--out", (dir / "res").string(), "--levels", "30", "--profiles", "1024",
+                                     "--no-sound"},
+                                    dir / "stderr.txt");
+    unsetenv("ASSETGEN_PREVIEW");
+    ASSERT_EQ(status, 0) << readFile(dir / "stderr.txt");
+    std::map<std::string, std::set<int>> levelsOf;
+    int listed = 0;
+    for (int level = 1; level <= 30; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "L%02d_things.txt", level);
+        std::istringstream in(readFile(preview / name));
+        std::string role, icon, spot, size;
+        bool any = false;
+        while (in >> role >> icon >> spot >> size) {
+            any = true;
+            if (spot == "wall") levelsOf[icon].insert(level);
+        }
+        listed += any;
+    }
+    EXPECT_EQ(listed, 30) << "every level lists what it shows";
+    EXPECT_FALSE(levelsOf.empty()) << "some rooms have things on their walls";
+    for (const auto& [icon, levels] : levelsOf)
+        EXPECT_LE(static_cast<int>(levels.size()), kMostLevels) << icon << " hangs in " << levels.size() << " levels";
+    fs::remove_all(dir);
+}
+
 // The table of where things go and how big they are is hand-written: a slip
 // in it (a thing left out, a misspelt spot, a thing named twice) stops the
 // run with the line or the thing named, instead of quietly leaving a thing

@@ -8,9 +8,12 @@ if(assetgen_test_sources)
   target_compile_definitions(assetgen_tests PRIVATE
     ASSETGEN_EXE="$<TARGET_FILE:zandrel-assetgen>"
     ASSETGEN_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  # One process generates the tree once for all its cases.
-  add_test(NAME assetgen_tests COMMAND assetgen_tests)
+  # One process generates the tree once for all its cases; the thirty
+  # levels are a run of their own, beside it.
+  add_test(NAME assetgen_tests COMMAND assetgen_tests --gtest_filter=-ThirtyLevels.*)
   set_tests_properties(assetgen_tests PROPERTIES TIMEOUT 300)
+  add_test(NAME assetgen_thirty_levels COMMAND assetgen_tests --gtest_filter=ThirtyLevels.*)
+  set_tests_properties(assetgen_thirty_levels PROPERTIES TIMEOUT 600)
 endif()
 
 # The sets (walls, furniture, ground) painted straight from the generator's

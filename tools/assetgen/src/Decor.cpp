@@ -13,11 +13,11 @@ const std::map<std::string, const char*>& decorByTag() {
         {"kitchen",
          "cooking pot-of-food shallow-pan-of-food bowl-with-spoon bread cheese-wedge butter salt green-salad "
          "baguette-bread sandwich cup-with-straw glass-of-milk fork-and-knife-with-plate spoon herb basket "
-         "teapot hot-beverage jar canned-food egg red-apple lemon tomato onion garlic carrot"},
-        {"pantry", "jar canned-food salt honey-pot basket bread cheese-wedge egg onion garlic potato sheaf-of-rice"},
+         "teapot hot-beverage jar canned-food egg red-apple lemon tomato onion garlic carrot fork-and-knife herb"},
+        {"pantry", "jar canned-food salt honey-pot basket bread cheese-wedge egg onion garlic potato sheaf-of-rice herb"},
         {"bakery",
          "bread croissant baguette-bread pretzel bagel pancakes waffle cookie birthday-cake shortcake cupcake pie "
-         "doughnut custard honey-pot glass-of-milk hot-beverage egg butter basket"},
+         "doughnut custard honey-pot glass-of-milk hot-beverage egg butter basket sheaf-of-rice spoon fork-and-knife"},
         {"food",
          "red-apple green-apple pear tangerine lemon banana grapes strawberry cherries peach pineapple tomato eggplant "
          "carrot broccoli cucumber hot-pepper onion garlic mushroom bread cheese-wedge"},
@@ -26,40 +26,41 @@ const std::map<std::string, const char*>& decorByTag() {
          "bookmark-tabs scroll page-with-curl newspaper rolled-up-newspaper memo globe-showing-europe-africa "
          "candle hourglass-done fountain-pen black-nib magnifying-glass-tilted-left glasses"},
         {"study",
-         "books notebook ledger memo page-facing-up pencil fountain-pen paperclip pushpin calendar spiral-calendar "
+         "books notebook ledger memo page-facing-up pencil fountain-pen paperclip pushpin spiral-calendar bar-chart "
          "card-index file-folder open-file-folder desktop-computer keyboard computer-mouse laptop briefcase "
          "hot-beverage light-bulb glasses envelope"},
         {"classroom",
          "books notebook pencil crayon straight-ruler triangular-ruler scissors abacus backpack "
-         "globe-showing-europe-africa test-tube microscope magnet memo red-apple graduation-cap"},
+         "globe-showing-europe-africa test-tube microscope memo red-apple graduation-cap chart-increasing "
+         "world-map"},
         {"antique",
-         "amphora framed-picture crystal-ball old-key mantelpiece-clock hourglass-done teddy-bear nesting-dolls "
-         "candle shield crossed-swords film-frames radio telephone crown gem-stone coin ring scroll telescope"},
+         "amphora crystal-ball old-key mantelpiece-clock hourglass-done "
+         "candle film-frames radio telephone crown gem-stone coin ring scroll telescope"},
         {"attic",
          "package teddy-bear framed-picture old-key mantelpiece-clock candle spider-web radio film-projector "
-         "videocassette floppy-disk chair amphora nesting-dolls yarn thread top-hat broom wood"},
+         "videocassette floppy-disk chair amphora nesting-dolls yarn thread top-hat womans-hat coat broom wood mouse"},
         {"museum",
          "moai amphora framed-picture crown shield crossed-swords dagger bow-and-arrow scroll gem-stone coin "
          "military-medal trophy sauropod t-rex mammoth telescope microscope compass"},
         {"cellar",
          "wine-glass bottle-with-popping-cork amphora candle spider-web old-key wood package basket jar cheese-wedge "
-         "grapes rock bat"},
+         "grapes garlic herb mouse"},
         {"toys",
-         "teddy-bear kite balloon yo-yo game-die puzzle-piece soccer-ball pinata wrapped-gift ribbon nesting-dolls "
-         "video-game joystick locomotive automobile airplane rocket carousel-horse crayon"},
+         "teddy-bear kite yo-yo game-die puzzle-piece soccer-ball pinata wrapped-gift ribbon nesting-dolls "
+         "video-game joystick locomotive automobile airplane rocket carousel-horse crayon kite bullseye"},
         {"party",
          "balloon party-popper confetti-ball wrapped-gift ribbon birthday-cake cupcake candy lollipop "
-         "clinking-glasses wine-glass jack-o-lantern sparkler"},
+         "jack-o-lantern pinata mirror-ball"},
         {"fair",
          "balloon ticket admission-tickets carousel-horse candy lollipop popcorn soft-ice-cream red-paper-lantern "
-         "teddy-bear crystal-ball ferris-wheel circus-tent sparkles"},
+         "teddy-bear crystal-ball ferris-wheel circus-tent sparkles sparkler clinking-glasses"},
         {"sports",
          "soccer-ball baseball basketball volleyball american-football tennis bowling ping-pong badminton "
          "boxing-glove trophy sports-medal running-shoe billed-cap goal-net flying-disc"},
         {"workshop",
          "toolbox hammer wrench screwdriver nut-and-bolt gear clamp magnet ladder carpentry-saw axe pick "
          "chains link hook brick wood package battery electric-plug light-bulb flashlight alarm-clock "
-         "stopwatch watch mantelpiece-clock"},
+         "stopwatch watch mantelpiece-clock three-oclock nine-oclock"},
         {"music",
          "musical-score musical-note musical-notes headphone radio studio-microphone microphone saxophone "
          "accordion guitar trumpet violin banjo drum long-drum maracas musical-keyboard"},
@@ -90,17 +91,16 @@ const std::map<std::string, const char*>& decorByTag() {
          "automobile taxi bicycle world-map compass camera envelope package postbox"},
         {"travel", "luggage backpack world-map compass camera ticket airplane sunglasses"},
         {"fashion",
-         "dress t-shirt jeans scarf gloves coat socks womans-hat top-hat billed-cap necktie handbag purse "
+         "dress t-shirt jeans scarf gloves coat socks womans-hat billed-cap necktie handbag purse "
          "clutch-bag shopping-bags high-heeled-shoe mans-shoe running-shoe lipstick ring gem-stone"},
-        {"sewing", "thread yarn sewing-needle knot scissors safety-pin ribbon straight-ruler dress t-shirt"},
+        {"sewing", "thread yarn sewing-needle knot scissors safety-pin ribbon straight-ruler dress t-shirt kimono"},
         {"bedroom",
-         "bed teddy-bear alarm-clock couch-and-lamp potted-plant framed-picture mirror candle books slipper?"},
+         "bed teddy-bear alarm-clock couch-and-lamp potted-plant mirror candle books womans-hat slipper?"},
         {"home",
-         "potted-plant framed-picture couch-and-lamp chair mirror candle alarm-clock telephone television radio "
-         "books umbrella door basket"},
+         "couch-and-lamp chair candle television books"},
         {"art",
          "artist-palette paintbrush crayon framed-picture pencil scissors straight-ruler triangular-ruler memo "
-         "camera performing-arts thread"},
+         "performing-arts thread amphora red-apple pear grapes lemon bouquet closed-book"},
         {"forest",
          "evergreen-tree deciduous-tree mushroom fallen-leaf maple-leaf leaf-fluttering-in-wind chestnut owl "
          "hedgehog rabbit fox deer snail rock wood camping flashlight axe hiking-boot backpack compass"},

@@ -288,17 +288,24 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
         const Nature n = nature.of(icon, theme.setting);
         return n.known() && places.fits(n, rule);
     };
-    std::vector<std::string> themed, others;
+    // Borrowed objects come from the theme's kindred places first; those of
+    // any other place of the kind only when the kindred ones run out.
+    std::vector<std::string> themed, others, strangers;
+    auto tagged = [](const ObjectDef& d, const std::vector<std::string>& tags) {
+        return std::any_of(d.tags.begin(), d.tags.end(), [&](const std::string& tag) {
+            return std::find(tags.begin(), tags.end(), tag) != tags.end();
+        });
+    };
     for (const ObjectDef& d : ctx.catalogue) {
         if (reserved.count(d.icon)) continue;
-        bool fits = std::any_of(d.tags.begin(), d.tags.end(), [&](const std::string& tag) {
-            return std::find(theme.tags.begin(), theme.tags.end(), tag) != theme.tags.end();
-        });
-        if (fits) themed.push_back(d.icon), c.themed.insert(d.icon);
-        else if (sameKindOfPlace(d, theme)) others.push_back(d.icon);
+        if (tagged(d, theme.tags)) themed.push_back(d.icon), c.themed.insert(d.icon);
+        else if (!sameKindOfPlace(d, theme)) continue;
+        else if (theme.borrows.empty() || tagged(d, theme.borrows)) others.push_back(d.icon);
+        else strangers.push_back(d.icon);
     }
     rng.shuffle(themed);
     rng.shuffle(others);
+    rng.shuffle(strangers);
     std::vector<std::string>& hiddenIcons = c.hiddenIcons;
     std::vector<std::string> themedFit;
     for (const std::string& icon : themed)
@@ -343,6 +350,10 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
         for (const std::string& icon : others) tryTake(icon, band, false);
     for (const std::string& icon : themedFit) tryTake(icon, -1, false);
     for (const std::string& icon : others) tryTake(icon, -1, false);
+    // Strangers come last, as spares for a crowded set.
+    for (int band = 0; band < 3; ++band)
+        for (const std::string& icon : strangers) tryTake(icon, band, false);
+    for (const std::string& icon : strangers) tryTake(icon, -1, false);
     for (const std::string& icon : themedFit)
         if (!taken.count(icon)) c.clutter.push_back(icon);
     for (const std::string& icon : others)
@@ -451,14 +462,13 @@ IntRect boxOf(const Placed& p) {
             static_cast<int>(rh)};
 }
 
-// What fills a wall, the sky or the water when the theme brings nothing that
-// can be there.
+// What fills the sky or the water when the theme brings nothing that can be
+// there. A room's clutter is its theme's own: a stock filler would be the
+// same calendar on the walls, the same plant on the floor of every room, so
+// indoors these only keep a lone object company, and none of them hangs.
 std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
     const Setting setting = theme.setting;
-    static const std::vector<std::string> indoor{
-        "framed-picture",    "spiral-calendar",   "calendar",        "world-map", "wind-chime",
-        "red-paper-lantern", "mantelpiece-clock", "potted-plant",    "candle",    "basket",
-        "package",           "wastebasket",       "closed-umbrella", "broom"};
+    static const std::vector<std::string> indoor{"potted-plant", "candle", "package", "wastebasket"};
     static const std::vector<std::string> outdoor{"cloud",    "bird", "dove",  "water-wave", "lotus", "rock",
                                                   "seedling", "herb", "goose", "duck",       "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
@@ -488,7 +498,9 @@ struct ClutterDealer {
         std::string icon;
         if (!strays.empty() && rng.chance(0.08)) icon = strays.deal(test, kMaxUses);
         if (icon.empty()) icon = own.deal(test, kMaxUses);
-        if (icon.empty()) icon = filler.deal(test, kMaxUses);
+        // Indoors a lone object's company is the room's own things again before a stock one.
+        if (icon.empty() && setting == Setting::Indoor && maxUses > kMaxUses) icon = own.deal(test, maxUses);
+        if (icon.empty() && (setting == Setting::Outdoor || maxUses > kMaxUses)) icon = filler.deal(test, kMaxUses);
         if (icon.empty() && maxUses > kMaxUses) icon = filler.deal(test, maxUses);
         if (icon.empty() && maxUses > kMaxUses) icon = own.deal(test, maxUses);
         return icon;
@@ -512,6 +524,7 @@ ClutterDealer clutterDealer(const EmojiArt& art, const Theme& theme, const Natur
 struct Piece {
     Placed art;
     Put put;
+    Spot spot = Spot::Floor;
 };
 
 // On the floor, the ground or the water a lower foot is nearer: what stands
@@ -524,6 +537,12 @@ struct GroundPiece {
     double footY;
 };
 
+// One line of the preview's list of what a scene shows: the role (object,
+// clutter, cover), the icon, the spot it is at and its drawn long side.
+void listThing(std::ostringstream* listing, const char* role, const std::string& icon, Spot spot, double longSide) {
+    if (listing) *listing << role << ' ' << icon << ' ' << spotName(spot) << ' ' << std::lround(longSide) << '\n';
+}
+
 bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Place& place, const Nature& n,
               const std::string& icon, const SizeRule& rule, double turn, Piece& out, double footY = std::nan("")) {
     const double angle = rng.chance(0.4) ? 0.0 : rng.range(-turn, turn);
@@ -535,7 +554,7 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
     Put put;
     if (!places.put(rng, place, n, rule, extent, put, footY)) return false;
     p = sized(art, icon, put.longSide, angle, put.cx, put.cy);
-    out = {p, put};
+    out = {p, put, place.kind};
     return true;
 }
 
@@ -546,7 +565,7 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
                                   const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
                                   const std::vector<Hidden>& hidden, Surface& scene,
-                                  std::vector<GroundPiece>& onGround) {
+                                  std::vector<GroundPiece>& onGround, std::ostringstream* listing) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
     std::vector<bool> grounded;
@@ -711,6 +730,7 @@ std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const
         Painter cr(props), sh(shadows);
         cairo_scale(sh, S, S);
         for (const Piece& piece : pieces) {
+            listThing(listing, "clutter", piece.art.icon, piece.spot, piece.put.longSide);
             const IntRect b = boxOf(piece.art);
             const IntRect box{b.x - 2, b.y - 2, b.w + 4, b.h + 4};
             Surface shape = renderShape(art, piece.art, box, S);
@@ -890,6 +910,7 @@ struct Occluder {
     IntRect box;
     Surface shape;  // at 2x, in its box
     Put put;
+    Spot spot;
 };
 
 struct Foreground {
@@ -973,7 +994,7 @@ Foreground placeOccluders(const EmojiArt& art, const Theme& theme, const NatureT
             }
             if (!ok) continue;
             for (std::size_t j = 0; j < hidden.size(); ++j) fg.covered[j] += extra[j];
-            fg.occluders.push_back({piece.art, box, std::move(shape), piece.put});
+            fg.occluders.push_back({piece.art, box, std::move(shape), piece.put, piece.spot});
             break;
         }
     }
@@ -1219,7 +1240,8 @@ void spreadMeasures(const std::vector<Hidden>& hidden, const std::vector<IntRect
 // A look at the finished scene and its item pictures, for whoever tunes the
 // art (ASSETGEN_PREVIEW names the folder).
 void writePreview(const std::filesystem::path& pdir, const std::string& L, const ItemSheets& sheets,
-                  const LevelSummary& summary) {
+                  const LevelSummary& summary, const std::string& listing) {
+    writeFile(pdir / (L + "_things.txt"), listing);
     const Surface& thumbBase1 = sheets.thumbBase1;
     const SpriteSheet* picture = sheets.picture;
     const SpriteSheet* silhouette = sheets.silhouette;
@@ -1312,11 +1334,17 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     const std::vector<Hidden> hidden = placeHidden(art, theme, nature, places, rng, choice, layout, fronts);
     // One dealer for clutter and cover, so that no icon comes back too often in the scene.
     ClutterDealer dealer = clutterDealer(art, theme, nature, rng, choice, hidden);
+    // What the scene shows, for the preview (which icons hang on its walls, say).
+    const char* preview = std::getenv("ASSETGEN_PREVIEW");
+    std::ostringstream listing;
+    std::ostringstream* list = preview ? &listing : nullptr;
+    for (const Hidden& h : hidden) listThing(list, "object", h.art.icon, h.place.kind, h.put.longSide);
     std::vector<GroundPiece> groundClutter;
     const std::vector<IntRect> clutter =
-        paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene, groundClutter);
+        paintClutter(art, theme, layout, places, nature, rng, dealer, hidden, scene, groundClutter, list);
     const Foreground fg =
         placeOccluders(art, theme, nature, places, rng, dealer, hidden, groundClutter, layout, fronts);
+    for (const Occluder& o : fg.occluders) listThing(list, "cover", o.art.icon, o.spot, o.put.longSide);
     const Surface front = paintForeground(theme, layout, places, rng, fg, fronts, scene);
     summary.leastVisible = leastVisible(hidden, fg, summary.leastVisible);
     for (const Hidden& h : hidden) summary.themed += choice.themed.count(h.art.icon);
@@ -1346,7 +1374,7 @@ LevelSummary drawLevel(const Context& ctx, int level, int attempt, bool last) {
     for (std::size_t i = 0; i < hidden.size(); ++i)
         mapObjects.push_back({nextObjectId++, hidden[i].box, {{"ID", summary.items[i].first}}, summary.items[i].first});
 
-    if (const char* preview = std::getenv("ASSETGEN_PREVIEW")) writePreview(preview, L, sheets, summary);
+    if (preview) writePreview(preview, L, sheets, summary, listing.str());
 
     writeLevelFiles(ctx, L, scene, sheets, anim, tmxDocument(bgObjects, anim.objects, mapObjects, nextObjectId),
                     summary);

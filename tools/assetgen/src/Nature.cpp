@@ -28,6 +28,12 @@ std::vector<std::string> splitCommas(const std::string& s) {
 
 }  // namespace
 
+const char* spotName(Spot s) {
+    for (const auto& [name, spot] : spotNames())
+        if (spot == s) return name.c_str();
+    return "?";
+}
+
 Sits sitsOn(Spot s) {
     switch (s) {
         case Spot::Wall: return Sits::Hang;

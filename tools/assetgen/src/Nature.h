@@ -25,6 +25,8 @@ struct Nature {
 
 // How a thing of this nature sits on a spot of that kind.
 Sits sitsOn(Spot s);
+// The spot's word in nature.txt ("wall", "shelf", ...).
+const char* spotName(Spot s);
 
 class NatureTable {
 public:

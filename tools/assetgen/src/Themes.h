@@ -23,6 +23,10 @@ struct Theme {
     Time time;
     std::vector<std::string> tags;  // object themes that belong here
     Rgb light;                      // the colour of the light on objects
+    // Kindred object themes a place short of its own objects borrows from
+    // (a study from the classroom, not from the kitchen); empty: any place of
+    // the same kind, indoor or outdoor.
+    std::vector<std::string> borrows;
 };
 
 // Theme of level n (1-based); levels past thirty reuse the list.
