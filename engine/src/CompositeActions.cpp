@@ -52,9 +52,10 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     for (Step& step : steps_) {
-        step.duration = step.action->getDuration();
-        step.end = step.start + step.duration;
+        const double duration = step.action->getDuration();
+        step.end = step.start + duration;
         step.endTolerance = timeTolerance(step.end);
+        step.inverseDuration = duration > 0 ? 1 / duration : 0;
     }
     current_ = -1;
     currentFinished_ = false;
@@ -66,10 +67,12 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) {
+// Inside another composite: only the fraction is known.
+void Sequence::update(float t) { updateTime(t >= 1 ? double(duration_) : double(t) * duration_, t >= 1); }
+
+void Sequence::updateTime(double time, bool done) {
     Node* target = target_;
     if (!target) return;
-    const double time = t >= 1 ? double(duration_) : double(t) * duration_;
     const int n = int(steps_.size());
     while (true) {
         if (current_ < 0 || currentFinished_) {
@@ -80,12 +83,9 @@ void Sequence::update(float t) {
         }
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
-        const double start = step.start;
-        const double d = step.duration;
-        const bool last = current_ == n - 1;
         // The last action ends with the sequence; the others when their
         // share of time has passed.
-        const bool ends = last ? t >= 1 : time + step.endTolerance >= step.end;
+        const bool ends = current_ == n - 1 ? done : time + step.endTolerance >= step.end;
         if (ends) {
             currentFinished_ = true;
             a->update(1);
@@ -93,7 +93,8 @@ void Sequence::update(float t) {
             a->stop();
             continue;
         }
-        a->update(d > 0 ? float(std::clamp((time - start) / d, 0.0, 1.0)) : 1.f);
+        a->update(step.inverseDuration > 0 ? float(std::clamp((time - step.start) * step.inverseDuration, 0.0, 1.0))
+                                           : 1.f);
         return;
     }
 }

@@ -55,6 +55,7 @@ public:
     void setDuration(float duration) {
         duration_ = duration < 0 ? 0 : duration;
         durationTolerance_ = timeTolerance(duration_);
+        inverseDuration_ = duration_ > 0 ? 1.0 / duration_ : 0.0;
     }
 
     // Time comparisons of actions use this tolerance (seconds) so that
@@ -64,6 +65,7 @@ public:
 protected:
     float duration_ = 0;
     double durationTolerance_ = timeTolerance(0);  // timeTolerance(duration_), kept with it
+    double inverseDuration_ = 0;                   // 1 / duration_ (0 for none): a frame multiplies
 };
 
 class ActionInterval : public FiniteTimeAction {
@@ -76,19 +78,31 @@ public:
     // is most of the per-frame cost of a moving sprite.
     void step(float dt) final {
         elapsed_ += dt > 0 ? dt : 0.f;
-        update(isDone() ? 1.f : fraction());
+        const bool done = isDone();
+        if (sharesTime_) {
+            updateTime(done ? double(duration_) : elapsed_, done);
+        } else {
+            update(done ? 1.f : fraction());
+        }
     }
     bool isDone() const final { return elapsed_ + durationTolerance_ >= duration_; }
     double getElapsed() const { return elapsed_; }
 
 protected:
+    // An action that shares its time among parts (Sequence) sets
+    // sharesTime_ and gets its own steps as updateTime(seconds, done)
+    // instead of update(t): a part's fraction then comes straight from the
+    // elapsed time, not from the whole's float fraction scaled back up,
+    // which both rounds and costs a division per frame.
+    virtual void updateTime(double /*time*/, bool /*done*/) {}
+    bool sharesTime_ = false;
     double elapsed_ = 0;
 
 private:
     // elapsed / duration within 0..1 (a zero duration is done at once and
     // never gets here).
     float fraction() const {
-        const double f = elapsed_ / duration_;
+        const double f = elapsed_ * inverseDuration_;
         return float(f < 0 ? 0.0 : f > 1 ? 1.0 : f);
     }
 };

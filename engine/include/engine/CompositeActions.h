@@ -31,14 +31,19 @@ public:
     void stop() override;
     void update(float t) override;
 
+protected:
+    void updateTime(double time, bool done) override;
+
 private:
+    Sequence() { sharesTime_ = true; }
     // Each action with its start time, and (taken when the sequence
-    // starts) its duration, end and the end's tolerance: a frame reads them
-    // side by side instead of working them out again.
+    // starts) its end, the end's tolerance and 1 / its duration (0 for
+    // none): a frame reads them side by side instead of working them out
+    // again.
     struct Step {
         RefPtr<FiniteTimeAction> action;
         double start = 0;
-        double duration = 0, end = 0, endTolerance = 0;
+        double end = 0, endTolerance = 0, inverseDuration = 0;
     };
     std::vector<Step> steps_;
     int current_ = -1;  // the action started last
