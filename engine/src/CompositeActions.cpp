@@ -70,7 +70,29 @@ void Sequence::stop() {
 // Inside another composite: only the fraction is known.
 void Sequence::update(float t) { updateTime(t >= 1 ? double(duration_) : double(t) * duration_, t >= 1); }
 
+bool Sequence::ends(size_t index, double time, bool done) const {
+    // The last action ends with the sequence; the others when their share
+    // of time has passed.
+    const Step& step = steps_[index];
+    return index + 1 == steps_.size() ? done : time + step.endTolerance >= step.end;
+}
+
+float Sequence::Step::fraction(double time) const {
+    return inverseDuration > 0 ? float(std::clamp((time - start) * inverseDuration, 0.0, 1.0)) : 1.f;
+}
+
 void Sequence::updateTime(double time, bool done) {
+    // Most frames the running action goes on: kept short, so that it is a
+    // jump to that action's update.
+    if (current_ >= 0 && !currentFinished_ && !ends(size_t(current_), time, done)) {
+        const Step& step = steps_[size_t(current_)];
+        step.action->update(step.fraction(time));
+        return;
+    }
+    turn(time, done);
+}
+
+void Sequence::turn(double time, bool done) {
     Node* target = target_;
     if (!target) return;
     const int n = int(steps_.size());
@@ -83,18 +105,14 @@ void Sequence::updateTime(double time, bool done) {
         }
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
-        // The last action ends with the sequence; the others when their
-        // share of time has passed.
-        const bool ends = current_ == n - 1 ? done : time + step.endTolerance >= step.end;
-        if (ends) {
+        if (ends(size_t(current_), time, done)) {
             currentFinished_ = true;
             a->update(1);
             if (target_ != target) return;  // stopped from inside the call
             a->stop();
             continue;
         }
-        a->update(step.inverseDuration > 0 ? float(std::clamp((time - step.start) * step.inverseDuration, 0.0, 1.0))
-                                           : 1.f);
+        a->update(step.fraction(time));
         return;
     }
 }
@@ -234,6 +252,10 @@ void RepeatForever::step(float dt) {
     Node* target = target_;
     if (!target) return;
     inner_->step(dt);
+    if (inner_->isDone() && target_ == target) nextRounds(target);
+}
+
+void RepeatForever::nextRounds(Node* target) {
     // Carry the time past the end into the next round; an inner action of
     // no duration runs once per frame.
     for (int guard = 0; guard < 1000 && target_ == target && inner_->isDone(); ++guard) {

@@ -44,7 +44,13 @@ private:
         RefPtr<FiniteTimeAction> action;
         double start = 0;
         double end = 0, endTolerance = 0, inverseDuration = 0;
+        // The action's fraction at the sequence's `time`.
+        float fraction(double time) const;
     };
+    // Whether the action at `index` has ended at `time`.
+    bool ends(size_t index, double time, bool done) const;
+    // Ends the running action and starts the next ones, as far as `time`.
+    void turn(double time, bool done);
     std::vector<Step> steps_;
     int current_ = -1;  // the action started last
     bool currentFinished_ = false;
@@ -86,6 +92,7 @@ public:
     bool isDone() const override { return false; }
 
 private:
+    void nextRounds(Node* target);
     RefPtr<ActionInterval> inner_;
 };
 
