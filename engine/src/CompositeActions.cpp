@@ -46,6 +46,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         s->steps_.push_back({std::move(a), total});
         total += d;
     }
+    if (!s->steps_.empty()) s->steps_.back().last = true;
     return autoreleased(s, ok && s->initWithDuration(float(total)));
 }
 
@@ -70,13 +71,6 @@ void Sequence::stop() {
 // Inside another composite: only the fraction is known.
 void Sequence::update(float t) { updateTime(t >= 1 ? double(duration_) : double(t) * duration_, t >= 1); }
 
-bool Sequence::ends(size_t index, double time, bool done) const {
-    // The last action ends with the sequence; the others when their share
-    // of time has passed.
-    const Step& step = steps_[index];
-    return index + 1 == steps_.size() ? done : time + step.endTolerance >= step.end;
-}
-
 float Sequence::Step::fraction(double time) const {
     return inverseDuration > 0 ? float(std::clamp((time - start) * inverseDuration, 0.0, 1.0)) : 1.f;
 }
@@ -84,10 +78,12 @@ float Sequence::Step::fraction(double time) const {
 void Sequence::updateTime(double time, bool done) {
     // Most frames the running action goes on: kept short, so that it is a
     // jump to that action's update.
-    if (current_ >= 0 && !currentFinished_ && !ends(size_t(current_), time, done)) {
+    if (current_ >= 0 && !currentFinished_) {
         const Step& step = steps_[size_t(current_)];
-        step.action->update(step.fraction(time));
-        return;
+        if (!step.endsAt(time, done)) {
+            step.action->update(step.fraction(time));
+            return;
+        }
     }
     turn(time, done);
 }
@@ -105,7 +101,7 @@ void Sequence::turn(double time, bool done) {
         }
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
-        if (ends(size_t(current_), time, done)) {
+        if (step.endsAt(time, done)) {
             currentFinished_ = true;
             a->update(1);
             if (target_ != target) return;  // stopped from inside the call

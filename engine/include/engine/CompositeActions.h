@@ -36,19 +36,21 @@ protected:
 
 private:
     Sequence() { sharesTime_ = true; }
-    // Each action with its start time, and (taken when the sequence
-    // starts) its end, the end's tolerance and 1 / its duration (0 for
-    // none): a frame reads them side by side instead of working them out
-    // again.
+    // Each action with its start time and whether it is the last, and
+    // (taken when the sequence starts) its end, the end's tolerance and
+    // 1 / its duration (0 for none): a frame reads them side by side
+    // instead of working them out again.
     struct Step {
         RefPtr<FiniteTimeAction> action;
         double start = 0;
+        bool last = false;
         double end = 0, endTolerance = 0, inverseDuration = 0;
-        // The action's fraction at the sequence's `time`.
+        // Whether the action has ended at the sequence's `time` (the last
+        // one ends with the sequence, `done`; the others when their share
+        // of time has passed), and its fraction there if not.
+        bool endsAt(double time, bool done) const { return last ? done : time + endTolerance >= end; }
         float fraction(double time) const;
     };
-    // Whether the action at `index` has ended at `time`.
-    bool ends(size_t index, double time, bool done) const;
     // Ends the running action and starts the next ones, as far as `time`.
     void turn(double time, bool done);
     std::vector<Step> steps_;
