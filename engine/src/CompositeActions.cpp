@@ -46,7 +46,6 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         s->steps_.push_back({std::move(a), total});
         total += d;
     }
-    if (!s->steps_.empty()) s->steps_.back().last = true;
     return autoreleased(s, ok && s->initWithDuration(float(total)));
 }
 
@@ -80,7 +79,7 @@ void Sequence::updateTime(double time, bool done) {
     // jump to that action's update.
     if (current_ >= 0 && !currentFinished_) {
         const Step& step = steps_[size_t(current_)];
-        if (!step.endsAt(time, done)) {
+        if (!endsAt(step, time, done)) {
             step.action->update(step.fraction(time));
             return;
         }
@@ -101,7 +100,7 @@ void Sequence::turn(double time, bool done) {
         }
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
-        if (step.endsAt(time, done)) {
+        if (endsAt(step, time, done)) {
             currentFinished_ = true;
             a->update(1);
             if (target_ != target) return;  // stopped from inside the call

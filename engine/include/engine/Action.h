@@ -55,7 +55,6 @@ public:
     void setDuration(float duration) {
         duration_ = duration < 0 ? 0 : duration;
         durationTolerance_ = timeTolerance(duration_);
-        inverseDuration_ = duration_ > 0 ? 1.0 / duration_ : 0.0;
     }
 
     // Time comparisons of actions use this tolerance (seconds) so that
@@ -65,7 +64,6 @@ public:
 protected:
     float duration_ = 0;
     double durationTolerance_ = timeTolerance(0);  // timeTolerance(duration_), kept with it
-    double inverseDuration_ = 0;                   // 1 / duration_ (0 for none): a frame multiplies
 };
 
 class ActionInterval : public FiniteTimeAction {
@@ -79,30 +77,25 @@ public:
     void step(float dt) final {
         elapsed_ += dt > 0 ? dt : 0.f;
         const bool done = isDone();
-        if (sharesTime_) {
-            updateTime(done ? double(duration_) : elapsed_, done);
-        } else {
-            update(done ? 1.f : fraction());
-        }
+        updateTime(done ? double(duration_) : elapsed_, done);
     }
     bool isDone() const final { return elapsed_ + durationTolerance_ >= duration_; }
     double getElapsed() const { return elapsed_; }
 
 protected:
-    // An action that shares its time among parts (Sequence) sets
-    // sharesTime_ and gets its own steps as updateTime(seconds, done)
-    // instead of update(t): a part's fraction then comes straight from the
-    // elapsed time, not from the whole's float fraction scaled back up,
-    // which both rounds and costs a division per frame.
-    virtual void updateTime(double /*time*/, bool /*done*/) {}
-    bool sharesTime_ = false;
+    // What step() does with the elapsed seconds (`done`: the action has
+    // ended): update(t) with the fraction. An action that shares its time
+    // among parts (Sequence) takes the seconds themselves, so that a
+    // part's fraction comes straight from the time, not from the whole's
+    // float fraction scaled back up, which rounds and costs a division.
+    virtual void updateTime(double /*time*/, bool done) { update(done ? 1.f : fraction()); }
     double elapsed_ = 0;
 
 private:
     // elapsed / duration within 0..1 (a zero duration is done at once and
     // never gets here).
     float fraction() const {
-        const double f = elapsed_ * inverseDuration_;
+        const double f = elapsed_ / duration_;
         return float(f < 0 ? 0.0 : f > 1 ? 1.0 : f);
     }
 };

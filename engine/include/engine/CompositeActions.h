@@ -35,22 +35,23 @@ protected:
     void updateTime(double time, bool done) override;
 
 private:
-    Sequence() { sharesTime_ = true; }
-    // Each action with its start time and whether it is the last, and
-    // (taken when the sequence starts) its end, the end's tolerance and
-    // 1 / its duration (0 for none): a frame reads them side by side
-    // instead of working them out again.
+    // Each action with its start time, and (taken when the sequence
+    // starts) its end, the end's tolerance and 1 / its duration (0 for
+    // none): a frame reads them side by side instead of working them out
+    // again.
     struct Step {
         RefPtr<FiniteTimeAction> action;
         double start = 0;
-        bool last = false;
         double end = 0, endTolerance = 0, inverseDuration = 0;
-        // Whether the action has ended at the sequence's `time` (the last
-        // one ends with the sequence, `done`; the others when their share
-        // of time has passed), and its fraction there if not.
-        bool endsAt(double time, bool done) const { return last ? done : time + endTolerance >= end; }
+        // The action's fraction at the sequence's `time`.
         float fraction(double time) const;
     };
+    // Whether `step` has ended at `time` (`done`: the sequence has): the
+    // last one ends with the sequence, the others when their share of time
+    // has passed.
+    bool endsAt(const Step& step, double time, bool done) const {
+        return &step == &steps_.back() ? done : time + step.endTolerance >= step.end;
+    }
     // Ends the running action and starts the next ones, as far as `time`.
     void turn(double time, bool done);
     std::vector<Step> steps_;
