@@ -71,9 +71,10 @@ public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
     // step() and isDone() are final and inline: a timed action differs only
-    // in update(t), so the composites that drive one (RepeatForever) and the
-    // step itself call them directly instead of through the vtable, which
-    // is most of the per-frame cost of a moving sprite.
+    // in update(t) (a sequence in updateTime), so the composites that drive
+    // one (RepeatForever) and the step itself call them directly instead of
+    // through the vtable, which is most of the per-frame cost of a moving
+    // sprite.
     void step(float dt) final {
         elapsed_ += dt > 0 ? dt : 0.f;
         const bool done = isDone();
