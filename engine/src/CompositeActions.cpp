@@ -52,9 +52,10 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     for (Step& step : steps_) {
-        step.duration = step.action->getDuration();
-        step.end = step.start + step.duration;
+        const double duration = step.action->getDuration();
+        step.end = step.start + duration;
         step.endTolerance = timeTolerance(step.end);
+        step.inverseDuration = duration > 0 ? 1 / duration : 0;
     }
     current_ = -1;
     currentFinished_ = false;
@@ -66,10 +67,29 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) {
+// Inside another composite: only the fraction is known.
+void Sequence::update(float t) { updateTime(t >= 1 ? double(duration_) : double(t) * duration_, t >= 1); }
+
+float Sequence::Step::fraction(double time) const {
+    return inverseDuration > 0 ? float(std::clamp((time - start) * inverseDuration, 0.0, 1.0)) : 1.f;
+}
+
+void Sequence::updateTime(double time, bool done) {
+    // Most frames the running action goes on: kept short, so that it is a
+    // jump to that action's update.
+    if (current_ >= 0 && !currentFinished_) {
+        const Step& step = steps_[size_t(current_)];
+        if (!endsAt(step, time, done)) {
+            step.action->update(step.fraction(time));
+            return;
+        }
+    }
+    turn(time, done);
+}
+
+void Sequence::turn(double time, bool done) {
     Node* target = target_;
     if (!target) return;
-    const double time = t >= 1 ? double(duration_) : double(t) * duration_;
     const int n = int(steps_.size());
     while (true) {
         if (current_ < 0 || currentFinished_) {
@@ -80,20 +100,14 @@ void Sequence::update(float t) {
         }
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
-        const double start = step.start;
-        const double d = step.duration;
-        const bool last = current_ == n - 1;
-        // The last action ends with the sequence; the others when their
-        // share of time has passed.
-        const bool ends = last ? t >= 1 : time + step.endTolerance >= step.end;
-        if (ends) {
+        if (endsAt(step, time, done)) {
             currentFinished_ = true;
             a->update(1);
             if (target_ != target) return;  // stopped from inside the call
             a->stop();
             continue;
         }
-        a->update(d > 0 ? float(std::clamp((time - start) / d, 0.0, 1.0)) : 1.f);
+        a->update(step.fraction(time));
         return;
     }
 }
@@ -233,6 +247,10 @@ void RepeatForever::step(float dt) {
     Node* target = target_;
     if (!target) return;
     inner_->step(dt);
+    if (inner_->isDone() && target_ == target) nextRounds(target);
+}
+
+void RepeatForever::nextRounds(Node* target) {
     // Carry the time past the end into the next round; an inner action of
     // no duration runs once per frame.
     for (int guard = 0; guard < 1000 && target_ == target && inner_->isDone(); ++guard) {

@@ -2,6 +2,8 @@
 // tags, pausing with the node, and actions that change the tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -222,4 +224,137 @@ TEST_F(ActionTest, AnActionRunsOnOneNodeAtATime) {
     EXPECT_TRUE(run.log().contains("already running"));
     EXPECT_EQ(Sequence::create({MoveBy::create(1, {}), nullptr}), nullptr);
     EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
+}
+
+namespace {
+// A move of a sequence: its duration and how far it goes.
+struct Leg {
+    float duration;
+    Vec2 delta;
+};
+
+Sequence* sequenceOf(const std::vector<Leg>& legs) {
+    std::vector<FiniteTimeAction*> moves;
+    for (const Leg& leg : legs) moves.push_back(MoveBy::create(leg.duration, leg.delta));
+    return Sequence::create(moves);
+}
+
+// Where a sequence of moves from `start` stands `time` seconds in, worked
+// out in long double. Each leg ends where its float sum start + delta puts
+// it (a move ends exactly there), and a leg counts as ended once the time
+// is within the engine's tolerance of its end, the last one with the whole.
+Vec2 exactPosition(const std::vector<Leg>& legs, Vec2 start, long double time) {
+    long double legStart = 0, total = 0;
+    for (const Leg& leg : legs) total += leg.duration;
+    Vec2 from = start;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        const long double end = legStart + legs[i].duration;
+        const bool last = i + 1 == legs.size();
+        const long double closing = last ? total : end;
+        if (time + FiniteTimeAction::timeTolerance(double(closing)) < closing) {
+            const long double f = std::clamp((time - legStart) / legs[i].duration, 0.0L, 1.0L);
+            return {float(from.x + legs[i].delta.x * f), float(from.y + legs[i].delta.y * f)};
+        }
+        from = from + legs[i].delta;
+        legStart = end;
+    }
+    return from;
+}
+
+// One rounding step of a move's float arithmetic, start + delta * t: the
+// product's and the sum's.
+float roundingStep(float delta, float start, float end) {
+    const auto ulp = [](float v) {
+        v = std::fabs(v);
+        return std::nextafter(v, INFINITY) - v;
+    };
+    return ulp(delta) + ulp(std::max(std::fabs(start), std::fabs(end)));
+}
+
+void expectWithinARoundingStep(Vec2 got, Vec2 exact, const std::vector<Leg>& legs, Vec2 start, int frame) {
+    float deltaX = 0, deltaY = 0, reachX = std::fabs(start.x), reachY = std::fabs(start.y);
+    Vec2 p = start;
+    for (const Leg& leg : legs) {
+        deltaX = std::max(deltaX, std::fabs(leg.delta.x));
+        deltaY = std::max(deltaY, std::fabs(leg.delta.y));
+        p = p + leg.delta;
+        reachX = std::max(reachX, std::fabs(p.x));
+        reachY = std::max(reachY, std::fabs(p.y));
+    }
+    EXPECT_LE(std::fabs(got.x - exact.x), roundingStep(deltaX, reachX, reachX)) << "frame " << frame;
+    EXPECT_LE(std::fabs(got.y - exact.y), roundingStep(deltaY, reachY, reachY)) << "frame " << frame;
+}
+
+struct MoveCase {
+    const char* what;
+    std::vector<Leg> legs;
+    Vec2 start;
+    std::vector<float> frameTimes;  // taken in turn
+};
+
+const std::vector<MoveCase> kMoveCases = {
+    {"there and back", {{0.5f, {17, -23}}, {0.5f, {-17, 23}}}, {1523.4f, 811.7f}, {1.f / 60}},
+    {"uneven legs", {{0.83f, {-29.5f, 3.25f}}, {1.37f, {29.5f, -3.25f}}}, {95.1f, 1404.9f}, {1.f / 60}},
+    {"short legs in a long sequence",
+     {{0.01f, {-180.3f, 151.2f}}, {3.7f, {2.5f, -1.5f}}, {0.02f, {177.8f, -149.7f}}, {0.03f, {-0.5f, 0.25f}}},
+     {1911.3f, -605.2f},
+     {1.f / 144, 1.f / 120}},
+    {"uneven frames", {{0.29f, {-125.5f, 61.f}}, {2.3f, {0.125f, -100.f}}}, {953.77f, 17.f}, {0.013f, 1.f / 30, 0.021f}},
+};
+}  // namespace
+
+// A move's position every frame is the exact one for the elapsed time to
+// within the rounding of its own float arithmetic, however its sequence
+// splits the time, and every leg ends exactly at start + delta.
+TEST_F(ActionTest, MovesOfASequenceFollowTheElapsedTimeToARoundingStep) {
+    for (const MoveCase& c : kMoveCases) {
+        SCOPED_TRACE(c.what);
+        node->setPosition(c.start);
+        RefPtr<Sequence> sequence = sequenceOf(c.legs);
+        sequence->startWithTarget(node);
+        long double time = 0;
+        for (int frame = 0; !sequence->isDone(); ++frame) {
+            const float dt = c.frameTimes[size_t(frame) % c.frameTimes.size()];
+            time += dt;
+            sequence->step(dt);
+            expectWithinARoundingStep(node->getPosition(), exactPosition(c.legs, c.start, time), c.legs, c.start,
+                                      frame);
+        }
+        sequence->stop();
+        Vec2 end = c.start;
+        for (const Leg& leg : c.legs) end = end + leg.delta;
+        EXPECT_EQ(node->getPosition(), end);
+    }
+}
+
+// A repeat carries the time past each round's end into the next, so that
+// after many rounds the move is where the total time says (each round
+// starting where the last one ended).
+TEST_F(ActionTest, RepeatedMovesCarryTheOvershootIntoTheNextRound) {
+    for (const MoveCase& c : kMoveCases) {
+        SCOPED_TRACE(c.what);
+        node->setPosition(c.start);
+        Sequence* sequence = sequenceOf(c.legs);
+        RefPtr<RepeatForever> repeat = RepeatForever::create(sequence);
+        repeat->startWithTarget(node);
+        // A round lasts the sequence's duration, a float.
+        const long double round = sequence->getDuration();
+        long double roundStarted = 0;
+        Vec2 roundStart = c.start;
+        long double time = 0;
+        int rounds = 0;
+        for (int frame = 0; rounds < 7; ++frame) {
+            const float dt = c.frameTimes[size_t(frame) % c.frameTimes.size()];
+            time += dt;
+            repeat->step(dt);
+            while (time - roundStarted + FiniteTimeAction::timeTolerance(double(round)) >= round) {
+                roundStarted += round;
+                roundStart = exactPosition(c.legs, roundStart, round);
+                ++rounds;
+            }
+            expectWithinARoundingStep(node->getPosition(), exactPosition(c.legs, roundStart, time - roundStarted),
+                                      c.legs, roundStart, frame);
+        }
+        repeat->stop();
+    }
 }

@@ -71,17 +71,25 @@ public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
     // step() and isDone() are final and inline: a timed action differs only
-    // in update(t), so the composites that drive one (RepeatForever) and the
-    // step itself call them directly instead of through the vtable, which
-    // is most of the per-frame cost of a moving sprite.
+    // in update(t) (a sequence in updateTime), so the composites that drive
+    // one (RepeatForever) and the step itself call them directly instead of
+    // through the vtable, which is most of the per-frame cost of a moving
+    // sprite.
     void step(float dt) final {
         elapsed_ += dt > 0 ? dt : 0.f;
-        update(isDone() ? 1.f : fraction());
+        const bool done = isDone();
+        updateTime(done ? double(duration_) : elapsed_, done);
     }
     bool isDone() const final { return elapsed_ + durationTolerance_ >= duration_; }
     double getElapsed() const { return elapsed_; }
 
 protected:
+    // What step() does with the elapsed seconds (`done`: the action has
+    // ended): update(t) with the fraction. An action that shares its time
+    // among parts (Sequence) takes the seconds themselves, so that a
+    // part's fraction comes straight from the time, not from the whole's
+    // float fraction scaled back up, which rounds and costs a division.
+    virtual void updateTime(double /*time*/, bool done) { update(done ? 1.f : fraction()); }
     double elapsed_ = 0;
 
 private:

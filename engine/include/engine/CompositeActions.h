@@ -31,15 +31,29 @@ public:
     void stop() override;
     void update(float t) override;
 
+protected:
+    void updateTime(double time, bool done) override;
+
 private:
     // Each action with its start time, and (taken when the sequence
-    // starts) its duration, end and the end's tolerance: a frame reads them
-    // side by side instead of working them out again.
+    // starts) its end, the end's tolerance and 1 / its duration (0 for
+    // none): a frame reads them side by side instead of working them out
+    // again.
     struct Step {
         RefPtr<FiniteTimeAction> action;
         double start = 0;
-        double duration = 0, end = 0, endTolerance = 0;
+        double end = 0, endTolerance = 0, inverseDuration = 0;
+        // The action's fraction at the sequence's `time`.
+        float fraction(double time) const;
     };
+    // Whether `step` has ended at `time` (`done`: the sequence has): the
+    // last one ends with the sequence, the others when their share of time
+    // has passed.
+    bool endsAt(const Step& step, double time, bool done) const {
+        return &step == &steps_.back() ? done : time + step.endTolerance >= step.end;
+    }
+    // Ends the running action and starts the next ones, as far as `time`.
+    void turn(double time, bool done);
     std::vector<Step> steps_;
     int current_ = -1;  // the action started last
     bool currentFinished_ = false;
@@ -81,6 +95,7 @@ public:
     bool isDone() const override { return false; }
 
 private:
+    void nextRounds(Node* target);
     RefPtr<ActionInterval> inner_;
 };
 
