@@ -296,12 +296,24 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
             return std::find(tags.begin(), tags.end(), tag) != tags.end();
         });
     };
+    // What lives on or by the water (a seal, an otter, a shell, a canoe)
+    // comes from another place only to a set with water of its own; and a
+    // big thing from an unrelated place (a tractor on a platform) would
+    // stand out as lost.
+    const bool wet = std::any_of(places.all().begin(), places.all().end(),
+                                 [](const Place& p) { return p.kind == Spot::Water; });
+    static const std::set<std::string> waterTags{"beach", "sea", "harbour", "lake"};
+    auto ofTheWater = [&](const ObjectDef& d) {
+        return nature.of(d.icon, theme.setting).can(Spot::Water) ||
+               std::all_of(d.tags.begin(), d.tags.end(), [&](const std::string& t) { return waterTags.count(t) > 0; });
+    };
+    constexpr double kLostAbove = 100;  // cm
     for (const ObjectDef& d : ctx.catalogue) {
         if (reserved.count(d.icon)) continue;
         if (tagged(d, theme.tags)) themed.push_back(d.icon), c.themed.insert(d.icon);
-        else if (!sameKindOfPlace(d, theme)) continue;
+        else if (!sameKindOfPlace(d, theme) || (!wet && ofTheWater(d))) continue;
         else if (theme.borrows.empty() || tagged(d, theme.borrows)) others.push_back(d.icon);
-        else strangers.push_back(d.icon);
+        else if (nature.of(d.icon, theme.setting).sizeCm < kLostAbove) strangers.push_back(d.icon);
     }
     rng.shuffle(themed);
     rng.shuffle(others);

@@ -96,17 +96,24 @@ double Places::scaleAt(const Place& p, double footY) const {
     return p.pxPerMetre;
 }
 
-double Places::drawnScale(double pxPerMetre) const {
-    // Perspective is kept but softened: the near ground of an outdoor set is
-    // many times the scale of its back, which would make a ball in front
-    // bigger than a sheep behind.
-    return boost_ * typical_ * std::pow(std::max(1e-3, pxPerMetre) / typical_, 0.75);
+double Places::lift(double sizeCm) const {
+    // Small things are drawn bigger than true so that they stay findable in a
+    // scene seen from afar; what is as big as a dog or bigger keeps the set's
+    // own scale, so that an animal, a bicycle or a boat is as big against the
+    // houses, the carriages and the boats of the set as it would be there.
+    // Between the two the lift tapers (slower than the size grows, so that
+    // no smaller thing is drawn bigger than a bigger one beside it).
+    constexpr double kLifted = 40, kTrue = 120;
+    if (boost_ <= 1 || sizeCm <= kLifted) return boost_;
+    if (sizeCm >= kTrue) return 1;
+    return std::pow(boost_, 1 - std::log(sizeCm / kLifted) / std::log(kTrue / kLifted));
 }
-
 double Places::nearness(double pxPerMetre) const { return std::clamp(pxPerMetre / nearest_, 0.0, 1.0); }
 
 double Places::drawnAt(const Nature& n, double pxPerMetre, Spot kind, const SizeRule& rule) const {
-    const double natural = drawnSize(n.sizeCm, drawnScale(pxPerMetre));
+    // The same scale at every depth: a thing further back is as much smaller
+    // as the set's pieces there are.
+    const double natural = drawnSize(n.sizeCm, lift(n.sizeCm) * pxPerMetre);
     // Whatever is in the sky may be near or far: it is drawn within the limits.
     if (kind == Spot::Sky) return std::clamp(natural, rule.minLong, std::min(rule.maxLong, 2.0 * rule.minLong));
     if (natural > rule.maxLong) return 0;

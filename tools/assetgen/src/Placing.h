@@ -47,9 +47,9 @@ public:
     // The scale at a base height: areas of floor, ground and water follow the
     // ground's perspective, everything else keeps its own.
     double scaleAt(const Place& p, double footY) const;
-    // The one factor every real size of the scene is drawn at, at the scene's
-    // typical scale (1 indoors as a rule): outdoor sets see things far off,
-    // where true sizes would be specks.
+    // The one factor small things of the scene are drawn at over their true
+    // size (1 indoors as a rule): outdoor sets see things far off, where true
+    // sizes would be specks. Big things keep the set's scale (see lift).
     double boost() const { return boost_; }
     // The nearest scale of the scene, for depth cues (1: as near as it gets).
     double nearness(double pxPerMetre) const;
@@ -78,7 +78,8 @@ private:
     std::map<Spot, std::vector<bool>> cover_;  // per kind: grid cells wholly in one of its areas
     int cols_ = 0, rows_ = 0;
     double drawnAt(const Nature& n, double pxPerMetre, Spot kind, const SizeRule& rule) const;
-    double drawnScale(double pxPerMetre) const;
+    // The factor a thing of this real size is drawn at over the place's scale.
+    double lift(double sizeCm) const;
     std::vector<Place> places_;
     const SetLayout& layout_;
     double width_, playBottom_;
