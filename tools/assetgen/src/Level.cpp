@@ -337,7 +337,7 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
     std::size_t inReach[3] = {0, 0, 0};
     std::map<std::string, unsigned> reachOf;
     std::vector<std::vector<float>> shapes;
-    std::set<std::string> taken;
+    std::set<std::string> taken, names;
     auto tryTake = [&](const std::string& icon, int band, bool areasOnly) {
         if (hiddenIcons.size() >= wanted || taken.count(icon)) return;
         const Nature n = nature.of(icon, theme.setting);
@@ -347,6 +347,14 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
         std::vector<float> shape = cellShape(art, icon);
         for (const auto& other : shapes)
             if (shapeOverlap(shape, other) > kMostAlike) return;
+        // The list names what to find: two objects called alike in any
+        // language (a newspaper and a rolled-up one, say) could not be told apart.
+        std::vector<std::string> called;
+        for (const Language& lang : kLanguages) {
+            called.push_back(std::string(lang.code) + ":" + ctx.names.name(icon, lang.code));
+            if (names.count(called.back())) return;
+        }
+        names.insert(called.begin(), called.end());
         shapes.push_back(std::move(shape));
         taken.insert(icon);
         hiddenIcons.push_back(icon);
