@@ -253,15 +253,18 @@ struct ObjectChoice {
 };
 
 // Objects from elsewhere come from places of the same kind, indoors or
-// outdoors; nothing of winter or night where the theme has neither.
+// outdoors; nothing of winter or night where the theme has neither, nothing of the warm months in the snow.
 bool sameKindOfPlace(const ObjectDef& def, const Theme& theme) {
     static const std::set<std::string> outdoorTags{"garden", "park",   "farm",    "beach",   "sea",  "forest",
                                                    "travel", "winter", "market",  "harbour", "lake", "orchard",
-                                                   "picnic", "fair",   "station", "sports"};
+                                                   "picnic", "fair",   "station", "sports", "summer"};
+    auto has = [](const std::vector<std::string>& tags, const char* tag) {
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    };
     for (const char* season : {"winter", "night"})
-        if (std::find(def.tags.begin(), def.tags.end(), season) != def.tags.end() &&
-            std::find(theme.tags.begin(), theme.tags.end(), season) == theme.tags.end())
-            return false;
+        if (has(def.tags, season) && !has(theme.tags, season)) return false;
+    // Nor what only lives or blooms in the warm months (a butterfly, a rose) in the snow.
+    if (has(def.tags, "summer") && has(theme.tags, "winter")) return false;
     const bool indoor = theme.setting == Setting::Indoor;
     for (const std::string& t : def.tags)
         if ((outdoorTags.count(t) > 0) != indoor) return true;
@@ -323,8 +326,10 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
     for (const std::string& icon : themed)
         if (placeable(icon, kHiddenSize)) themedFit.push_back(icon);
         else c.clutter.push_back(icon);
-    // A few of the theme's objects stay back as clutter.
-    const std::size_t keepBack = std::min<std::size_t>(6, themedFit.size() / 5);
+    // A few of the theme's objects stay back as clutter, where the theme has
+    // more than a level's worth (a short one needs all its own objects).
+    const std::size_t spare = themedFit.size() > kObjectsPerLevel ? themedFit.size() - kObjectsPerLevel : 0;
+    const std::size_t keepBack = std::min<std::size_t>({6, themedFit.size() / 5, spare});
     for (std::size_t i = 0; i < keepBack; ++i) c.clutter.push_back(themedFit[themedFit.size() - 1 - i]);
     themedFit.resize(themedFit.size() - keepBack);
 

@@ -117,7 +117,7 @@ const std::vector<Theme>& themes() {
          Time::Day,
          {"winter", "toys"},
          kCool,
-         {"market", "fair", "forest"}},
+         {"forest", "fair"}},
         {"Bakery",
          Setting::Indoor,
          hex(0xf0d2a8),
