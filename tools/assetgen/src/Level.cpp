@@ -498,9 +498,12 @@ std::vector<std::string> fillers(const EmojiArt& art, const Theme& theme) {
                                                   "seedling", "herb", "goose", "duck",       "wood"};
     static const std::vector<std::string> night{"cloud", "star", "bat",      "owl",  "water-wave",
                                                 "lotus", "rock", "seedling", "herb", "wood"};
+    // A paved square or platform has no rocks, stumps or weeds lying about, nor ducks and geese.
+    static const std::set<std::string> wild{"rock", "seedling", "herb", "wood", "duck", "goose"};
+    const bool paved = setting == Setting::Outdoor && theme.ground == Ground::Cobbles;
     std::vector<std::string> out;
     for (const std::string& icon : setting == Setting::Indoor ? indoor : theme.time == Time::Night ? night : outdoor)
-        if (art.has(icon)) out.push_back(icon);
+        if (art.has(icon) && !(paved && wild.count(icon))) out.push_back(icon);
     return out;
 }
 

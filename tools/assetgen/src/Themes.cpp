@@ -271,7 +271,7 @@ const std::vector<Theme>& themes() {
          Time::Dusk,
          {"station", "travel"},
          kDusk,
-         {"market", "park"}},
+         {"park"}},
         {"Sewing Corner",
          Setting::Indoor,
          hex(0xe8c8c8),
