@@ -71,7 +71,7 @@ Places::Places(const SetLayout& layout, Setting setting, double width, double pl
     if (!scales.empty()) {
         std::sort(scales.begin(), scales.end());
         typical_ = std::max(1.0, scales[scales.size() / 2]);
-        boost_ = std::clamp(46.0 / (0.2 * typical_), 1.0, 2.0);
+        boost_ = std::clamp(46.0 / (0.2 * typical_), 1.0, 1.5);
     }
 }
 
