@@ -335,7 +335,11 @@ void villageMarket(Stage& s) {
 // Houses along a street that runs to the vanishing point, smaller with distance.
 void winterVillage(Stage& s) {
     const double hz = 470;
-    const Rgb far = landscape(s, hz, 1.6);
+    // The eye is as high as the street's cottages make it (a cottage is
+    // 640 / 682 of the height below the horizon at its foot: about three
+    // metres seen from three), so that what stands in the street is drawn
+    // at the cottages' scale.
+    const Rgb far = landscape(s, hz, 3.2);
     outdoorHills(s.cr, s.t, s.rng, s.W, s.H, hz, far);
     for (int i = 0; i < 8; ++i) pineTree(s.cr, s.t, s.rng, 500 + i * 80, hz + 10, 150, true);
     // A church spire at the end of the street.
