@@ -135,6 +135,57 @@ TEST(Placing, FloatingThingsStayOverTheWaterThatIsSeen) {
     EXPECT_GT(put, 50);
 }
 
+// Far things are smaller by just as much as the set is smaller there: a
+// thing's drawn size follows the ground's scale at its foot, with no
+// softening of the perspective. Big things (an animal, a boat) are drawn at
+// the set's own scale; small ones may be lifted for finding, by one factor
+// at every depth, and are then never drawn bigger than a bigger thing beside them.
+TEST(Placing, DrawnSizesFollowTheScaleOfTheSpotAtEveryDepth) {
+    const NatureTable nature = natureOf(
+        "150 ground : seal\n"
+        "60 ground : dog\n"
+        "30 ground : hedgehog\n");
+    SetLayout l;
+    l.horizonY = 400;
+    l.eyeHeight = 2.0;
+    l.floorY = 400;
+    l.areas.push_back({{0, 420, 1536, 600}, Spot::Ground, 100});
+    l.areas.push_back({{0, 0, 1536, 300}, Spot::Sky, 30});
+    const Places places(l, Setting::Outdoor, kW, kBottom);
+    ASSERT_FALSE(places.all().empty());
+    const Place* ground = nullptr;
+    for (const Place& p : places.all())
+        if (p.kind == Spot::Ground) ground = &p;
+    ASSERT_NE(ground, nullptr);
+    const SizeRule rule{46, 400, 1.6};
+    struct Depth {
+        double footY;
+    };
+    const std::vector<Depth> depths{{620}, {760}, {900}, {1000}};
+    for (const char* icon : {"seal", "dog", "hedgehog"}) {
+        const Nature n = nature.of(icon, Setting::Outdoor);
+        double perMetre = -1;
+        for (const Depth& d : depths) {
+            const double scale = places.scaleAt(*ground, d.footY);
+            const double size = places.sizeAt(n, *ground, d.footY, rule);
+            if (size <= rule.minLong) continue;  // held at the floor, not by the scale
+            const double ratio = size / scale;
+            if (perMetre < 0) perMetre = ratio;
+            EXPECT_NEAR(ratio, perMetre, 1e-9) << icon << " at " << d.footY << " is out of proportion with the set";
+        }
+        EXPECT_GT(perMetre, 0) << icon << " never drawn above the floor";
+        if (std::string(icon) == "seal") {
+            EXPECT_NEAR(perMetre, 1.5, 1e-9) << "a big thing keeps the set's scale";
+        }
+    }
+    const double y = 760;
+    const double seal = places.sizeAt(nature.of("seal", Setting::Outdoor), *ground, y, rule),
+                 dog = places.sizeAt(nature.of("dog", Setting::Outdoor), *ground, y, rule),
+                 hedgehog = places.sizeAt(nature.of("hedgehog", Setting::Outdoor), *ground, y, rule);
+    EXPECT_LT(hedgehog, dog);
+    EXPECT_LT(dog, seal);
+}
+
 // The generator's own table: things of the water never stand on grass or a
 // floor, animals never sit on roofs, and the sizes keep a farm's animals,
 // its fruit and its bicycles in their true order.

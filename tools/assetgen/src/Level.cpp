@@ -303,8 +303,11 @@ ObjectChoice chooseObjects(const Context& ctx, const Theme& theme, const NatureT
     // comes from another place only to a set with water of its own; and a
     // big thing from an unrelated place (a tractor on a platform) would
     // stand out as lost.
-    const bool wet = std::any_of(places.all().begin(), places.all().end(),
-                                 [](const Place& p) { return p.kind == Spot::Water; });
+    // A trough or a puddle is no water to live in: the set's seen water must be a stretch of some size.
+    double waterSeen = 0;
+    for (const Place& p : places.all())
+        if (p.kind == Spot::Water) waterSeen += (p.x1 - p.x0) * (p.y1 - p.y0);
+    const bool wet = waterSeen > 40000;
     static const std::set<std::string> waterTags{"beach", "sea", "harbour", "lake"};
     auto ofTheWater = [&](const ObjectDef& d) {
         return nature.of(d.icon, theme.setting).can(Spot::Water) ||
