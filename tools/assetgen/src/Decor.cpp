@@ -87,8 +87,9 @@ const std::map<std::string, const char*>& decorByTag() {
          "snowflake snowman snowman-without-snow skis sled ice-skate scarf gloves coat socks evergreen-tree "
          "christmas-tree wrapped-gift hot-beverage bell curling-stone ice-hockey"},
         {"station",
-         "luggage backpack briefcase ticket newspaper umbrella closed-umbrella watch locomotive railway-car bus "
-         "automobile taxi bicycle world-map compass camera envelope package postbox"},
+         // No cars or engines: the platform is for people (the train is the set's own).
+         "luggage backpack briefcase ticket newspaper umbrella closed-umbrella watch bicycle world-map compass "
+         "camera envelope package postbox"},
         {"travel", "luggage backpack world-map compass camera ticket airplane sunglasses"},
         {"fashion",
          "dress t-shirt jeans scarf gloves coat socks womans-hat billed-cap necktie handbag purse "
