@@ -881,7 +881,9 @@ void reeds(Stage& s, double x0, double x1, double baseY, double h) {
 
 void mountainLake(Stage& s) {
     const double hz = 470;
-    landscape(s, hz, 1.6);
+    // Seen from up the slope: the eye is as high as the cabin, the boats and
+    // the shore's pines make it (from 1.6 m the cabin would be a metre high).
+    landscape(s, hz, 3.6);
     skyLight(s, 0.55);
     peaks(s, hz + 10, 420, hex(0x6a7488), true);
     // The far shore under the trees.
