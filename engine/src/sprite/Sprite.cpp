@@ -299,7 +299,7 @@ inline void Sprite::drawQuad(DrawList& list, const AffineTransform& nodeToWorld)
     const Color3B c = getDisplayedColor();
     const AffineTransform m =
         quad.translationOnly ? nodeToWorld.translated(quad.toNode.tx, quad.toNode.ty) : nodeToWorld * quad.toNode;
-    list.addQuad(id, blend_, m, quad.local, quad.tex, Color4B{c.r, c.g, c.b, alpha});
+    list.addQuad(id, blend_, m, quad.local.size, quad.tex, Color4B{c.r, c.g, c.b, alpha});
 }
 
 void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) { drawQuad(list, nodeToWorld); }

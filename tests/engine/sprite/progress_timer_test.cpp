@@ -37,7 +37,7 @@ struct Drawn {
             std::array<Corner, 3> t;
             for (int k = 0; k < 3; ++k) {
                 const Vertex& v =
-                    list.vertices()[size_t(run.firstVertex + list.indices()[size_t(run.firstIndex + i + k)])];
+                    list.vertices()[size_t(run.firstVertex + list.indices(run)[size_t(i + k)])];
                 t[size_t(k)] = {Vec2(v.x, kFrameH - v.y), v.u, v.v, v.color};
             }
             d.triangles.push_back(t);
