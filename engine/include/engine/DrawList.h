@@ -61,8 +61,9 @@ public:
     [[gnu::always_inline]] void addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Rect& r,
                                         const TexRect& t, Color4B color) {
         if (clippedAway_) return;
-        writeQuad(texture, blend, m.apply({r.minX(), r.minY()}), m.apply({r.maxX(), r.minY()}),
-                  m.apply({r.maxX(), r.maxY()}), m.apply({r.minX(), r.maxY()}), t, color);
+        Run& run = runFor(texture, blend);
+        writeQuad(run, m.apply({r.minX(), r.minY()}), m.apply({r.maxX(), r.minY()}), m.apply({r.maxX(), r.maxY()}),
+                  m.apply({r.minX(), r.maxY()}), t, color);
     }
     // The same for the rectangle from the node's origin to (width, height),
     // a sprite's quad: the corners skip the products with zero (each comes
@@ -70,8 +71,9 @@ public:
     [[gnu::always_inline]] void addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Size& s,
                                         const TexRect& t, Color4B color) {
         if (clippedAway_) return;
+        Run& run = runFor(texture, blend);  // first: the corners need not be kept across a new run's call
         const float aw = m.a * s.width, bw = m.b * s.width, ch = m.c * s.height, dh = m.d * s.height;
-        writeQuad(texture, blend, {m.tx, m.ty}, {aw + m.tx, bw + m.ty}, {aw + ch + m.tx, bw + dh + m.ty},
+        writeQuad(run, {m.tx, m.ty}, {aw + m.tx, bw + m.ty}, {aw + ch + m.tx, bw + dh + m.ty},
                   {ch + m.tx, dh + m.ty}, t, color);
     }
     // Triangles with vertices in design space; indices refer to `vertices`.
@@ -93,10 +95,9 @@ public:
     std::span<const int> indices(const Run& run) const;
 
 private:
-    // The quad's corners (design space) into the frame's buffers.
-    [[gnu::always_inline]] void writeQuad(TextureId texture, BlendMode blend, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3,
-                                          const TexRect& t, Color4B color) {
-        Run& run = runFor(texture, blend);
+    // The quad's corners (design space) into the frame's buffers, in `run`.
+    [[gnu::always_inline]] void writeQuad(Run& run, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, const TexRect& t,
+                                          Color4B color) {
         const int base = run.vertexCount;
         // Written in place into buffers kept from frame to frame.
         Vertex* out = appendVertices(4);
