@@ -73,8 +73,8 @@ public:
         if (clippedAway_) return;
         Run& run = runFor(texture, blend);  // first: the corners need not be kept across a new run's call
         const float aw = m.a * s.width, bw = m.b * s.width, ch = m.c * s.height, dh = m.d * s.height;
-        writeQuad(run, {m.tx, m.ty}, {aw + m.tx, bw + m.ty}, {aw + ch + m.tx, bw + dh + m.ty},
-                  {ch + m.tx, dh + m.ty}, t, color);
+        writeQuad(run, {m.tx, m.ty}, {aw + m.tx, bw + m.ty}, {aw + ch + m.tx, bw + dh + m.ty}, {ch + m.tx, dh + m.ty},
+                  t, color);
     }
     // Triangles with vertices in design space; indices refer to `vertices`.
     void addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
