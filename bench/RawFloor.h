@@ -120,7 +120,7 @@ struct Captured {
         indices.clear();
         for (DrawList::Run& run : runs) {
             sdl2::prepareSoftwareQuads(list.vertices().data() + run.firstVertex, run.vertexCount,
-                                       list.indices().data() + run.firstIndex, run.indexCount, scratch);
+                                       list.indices(run).data(), run.indexCount, scratch);
             run.firstIndex = int(indices.size());
             run.indexCount = int(scratch.size());
             indices.insert(indices.end(), scratch.begin(), scratch.end());

@@ -59,30 +59,30 @@ void Sequence::startWithTarget(Node* target) {
     }
     current_ = -1;
     currentFinished_ = false;
+    running_ = {};
 }
 
 void Sequence::stop() {
     if (current_ >= 0 && !currentFinished_) steps_[size_t(current_)].action->stop();
     current_ = -1;
+    running_ = {};
     ActionInterval::stop();
 }
 
 // Inside another composite: only the fraction is known.
 void Sequence::update(float t) { updateTime(t >= 1 ? double(duration_) : double(t) * duration_, t >= 1); }
 
-float Sequence::Step::fraction(double time) const {
+float Sequence::fractionAt(double time, double start, double inverseDuration) {
     return inverseDuration > 0 ? float(std::clamp((time - start) * inverseDuration, 0.0, 1.0)) : 1.f;
 }
 
 void Sequence::updateTime(double time, bool done) {
     // Most frames the running action goes on: kept short, so that it is a
     // jump to that action's update.
-    if (current_ >= 0 && !currentFinished_) {
-        const Step& step = steps_[size_t(current_)];
-        if (!endsAt(step, time, done)) {
-            step.action->update(step.fraction(time));
-            return;
-        }
+    const Running& r = running_;
+    if (r.action && !(r.last ? done : time + r.endTolerance >= r.end)) {
+        r.action->update(fractionAt(time, r.start, r.inverseDuration));
+        return;
     }
     turn(time, done);
 }
@@ -96,12 +96,17 @@ void Sequence::turn(double time, bool done) {
             if (current_ + 1 >= n) return;  // all done
             ++current_;
             currentFinished_ = false;
-            steps_[size_t(current_)].action->startWithTarget(target);
+            // Copied first: a start that stops the sequence clears it again.
+            const Step& started = steps_[size_t(current_)];
+            running_ = {started.action.get(), started.start,           started.end,
+                        started.endTolerance, started.inverseDuration, &started == &steps_.back()};
+            started.action->startWithTarget(target);
         }
         const Step& step = steps_[size_t(current_)];
         FiniteTimeAction* a = step.action.get();
         if (endsAt(step, time, done)) {
             currentFinished_ = true;
+            running_ = {};
             a->update(1);
             if (target_ != target) return;  // stopped from inside the call
             a->stop();

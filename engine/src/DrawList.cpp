@@ -57,6 +57,13 @@ void DrawList::addTriangles(TextureId texture, BlendMode blend, const Vertex* ve
             return;
         }
     Run& run = runFor(texture, blend);
+    if (run.quadsOnly) {
+        // From now on the run keeps its own indices, starting with its
+        // quads' (it is the last run: its indices go at the end).
+        run.quadsOnly = false;
+        run.firstIndex = int(indexCount_);
+        for (int base = 0; base < run.vertexCount; base += 4) writeQuadIndices(appendIndices(6), base);
+    }
     const int base = run.vertexCount;
     Vertex* out = appendVertices(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
@@ -110,11 +117,22 @@ void DrawList::clipChanged() {
     openRun_ = false;  // runFor() compares the clip again
 }
 
+std::span<const int> DrawList::indices(const Run& run) const {
+    if (!run.quadsOnly) return {indices_.data() + run.firstIndex, size_t(run.indexCount)};
+    const size_t count = size_t(run.indexCount);
+    if (quadIndices_.size() < count) {
+        size_t i = quadIndices_.size();
+        quadIndices_.resize(std::max(count, quadIndices_.size() * 2));
+        for (; i < quadIndices_.size(); i += 6) writeQuadIndices(quadIndices_.data() + i, int(i / 6 * 4));
+    }
+    return {quadIndices_.data(), count};
+}
+
 void DrawList::submit(RenderDevice& device) const {
     for (const Run& run : runs_) {
         if (run.indexCount == 0) continue;
         device.drawTriangles(run.texture, run.blend, run.clip, vertices_.data() + run.firstVertex, run.vertexCount,
-                             indices_.data() + run.firstIndex, run.indexCount);
+                             indices(run).data(), run.indexCount);
     }
 }
 

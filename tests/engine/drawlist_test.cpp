@@ -2,6 +2,7 @@
 // from design space to frame pixels.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -222,10 +223,11 @@ TEST(DrawMapping, AFrameHoldsOnlyWhatItDrew) {
     list.begin(1, 1, 100);
     for (int i = 0; i < 300; ++i) list.addQuad(1, BlendMode::Normal, {}, Rect(float(i), 0, 1, 1), {}, {});
     ASSERT_EQ(list.vertices().size(), 1200u);
-    ASSERT_EQ(list.indices().size(), 1800u);
+    ASSERT_EQ(list.runs().size(), 1u);
+    ASSERT_EQ(list.indices(list.runs()[0]).size(), 1800u);
     EXPECT_EQ(list.vertices()[0].x, 0);
     EXPECT_EQ(list.vertices()[1196].x, 299);
-    EXPECT_EQ(list.indices()[1799], 1199);
+    EXPECT_EQ(list.indices(list.runs()[0])[1799], 1199);
 
     list.begin(1, 1, 100);
     list.addQuad(2, BlendMode::Normal, {}, Rect(5, 0, 1, 1), {}, {});
@@ -233,11 +235,48 @@ TEST(DrawMapping, AFrameHoldsOnlyWhatItDrew) {
     const int tri[3] = {2, 1, 0};
     list.addTriangles(2, BlendMode::Normal, v, 3, tri, 3);
     ASSERT_EQ(list.vertices().size(), 7u);
-    ASSERT_EQ(list.indices().size(), 9u);
     ASSERT_EQ(list.runs().size(), 1u);
+    ASSERT_EQ(list.indices(list.runs()[0]).size(), 9u);
     EXPECT_EQ(list.runs()[0].vertexCount, 7);
     EXPECT_EQ(list.vertices()[0].x, 5);
     EXPECT_EQ(list.vertices()[4].x, 7);
-    EXPECT_EQ(list.indices()[6], 6);  // after the quad's four vertices
-    EXPECT_EQ(list.indices()[8], 4);
+    EXPECT_EQ(list.indices(list.runs()[0])[6], 6);  // after the quad's four vertices
+    EXPECT_EQ(list.indices(list.runs()[0])[8], 4);
+}
+
+// Runs of quads only share one list of indices; a run that takes triangles
+// too keeps its own. Either way every triangle names its own corners: quads,
+// triangles, quads again in one run, then a second run of quads only
+// (longer than the first, so the shared list grows) and a later frame.
+TEST(DrawMapping, EveryRunsIndicesNameItsOwnCorners) {
+    DrawList list;
+    auto quad = [&](TextureId texture, float x) {
+        list.addQuad(texture, BlendMode::Normal, {}, Rect(x, 0, 1, 1), {}, {});
+    };
+    const Vertex v[3] = {{50, 0, {}, 0, 0}, {51, 0, {}, 0, 0}, {50, 1, {}, 0, 0}};
+    const int tri[3] = {2, 1, 0};
+    // The lower-left corner's x of each triangle, as the list must give it.
+    auto firstCorners = [&](size_t r) {
+        const DrawList::Run& run = list.runs()[r];
+        const std::span<const int> indices = list.indices(run);
+        std::vector<float> xs;
+        for (size_t i = 0; i < indices.size(); i += 3)
+            xs.push_back(list.vertices()[size_t(run.firstVertex + indices[i])].x);
+        return xs;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        list.begin(1, 1, 100);
+        quad(1, 0);
+        quad(1, 1);
+        list.addTriangles(1, BlendMode::Normal, v, 3, tri, 3);
+        quad(1, 2);
+        for (int i = 0; i < 5; ++i) quad(2, float(10 + i));
+        ASSERT_EQ(list.runs().size(), 2u);
+        EXPECT_FALSE(list.runs()[0].quadsOnly);
+        EXPECT_TRUE(list.runs()[1].quadsOnly);
+        EXPECT_EQ(firstCorners(0), (std::vector<float>{0, 0, 1, 1, 50, 2, 2}));
+        EXPECT_EQ(firstCorners(1), (std::vector<float>{10, 10, 11, 11, 12, 12, 13, 13, 14, 14}));
+        const std::span<const int> second = list.indices(list.runs()[1]);
+        EXPECT_EQ((std::vector<int>(second.begin() + 24, second.end())), (std::vector<int>{16, 17, 18, 16, 18, 19}));
+    }
 }

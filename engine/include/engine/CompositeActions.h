@@ -44,7 +44,17 @@ private:
         double start = 0;
         double end = 0, endTolerance = 0, inverseDuration = 0;
         // The action's fraction at the sequence's `time`.
-        float fraction(double time) const;
+        float fraction(double time) const { return fractionAt(time, start, inverseDuration); }
+    };
+    static float fractionAt(double time, double start, double inverseDuration);
+    // The running step's action and times, copied when it starts (action
+    // null while none runs): a frame that goes on with it reads the
+    // sequence alone, not the array of steps too, one load and often a
+    // cache line less in the chain of every frame's step.
+    struct Running {
+        FiniteTimeAction* action = nullptr;  // counted in steps_
+        double start = 0, end = 0, endTolerance = 0, inverseDuration = 0;
+        bool last = false;  // ends with the sequence
     };
     // Whether `step` has ended at `time` (`done`: the sequence has): the
     // last one ends with the sequence, the others when their share of time
@@ -57,6 +67,7 @@ private:
     std::vector<Step> steps_;
     int current_ = -1;  // the action started last
     bool currentFinished_ = false;
+    Running running_;  // steps_[current_] while it runs (!currentFinished_)
 };
 
 class Spawn : public ActionInterval {

@@ -39,6 +39,10 @@ public:
         ClipRect clip;
         int firstVertex = 0, vertexCount = 0;
         int firstIndex = 0, indexCount = 0;
+        // Only quads so far: the indices are the same for every such run
+        // (0 1 2 0 2 3, then the same four on), so they are not written per
+        // quad but taken from one shared list (firstIndex is then unused).
+        bool quadsOnly = true;
     };
 
     // Empties the list (keeping its buffers) and takes the view's mapping.
@@ -58,26 +62,19 @@ public:
                                         const TexRect& t, Color4B color) {
         if (clippedAway_) return;
         Run& run = runFor(texture, blend);
-        const int base = run.vertexCount;
-        const Vec2 p0 = m.apply({r.minX(), r.minY()});
-        const Vec2 p1 = m.apply({r.maxX(), r.minY()});
-        const Vec2 p2 = m.apply({r.maxX(), r.maxY()});
-        const Vec2 p3 = m.apply({r.minX(), r.maxY()});
-        // Written in place into buffers kept from frame to frame.
-        Vertex* out = appendVertices(4);
-        out[0] = toFrame(p0.x, p0.y, color, t.u0, t.v1);
-        out[1] = toFrame(p1.x, p1.y, color, t.u1, t.v1);
-        out[2] = toFrame(p2.x, p2.y, color, t.u1, t.v0);
-        out[3] = toFrame(p3.x, p3.y, color, t.u0, t.v0);
-        int* index = appendIndices(6);
-        index[0] = base;
-        index[1] = base + 1;
-        index[2] = base + 2;
-        index[3] = base;
-        index[4] = base + 2;
-        index[5] = base + 3;
-        run.vertexCount += 4;
-        run.indexCount += 6;
+        writeQuad(run, m.apply({r.minX(), r.minY()}), m.apply({r.maxX(), r.minY()}), m.apply({r.maxX(), r.maxY()}),
+                  m.apply({r.minX(), r.maxY()}), t, color);
+    }
+    // The same for the rectangle from the node's origin to (width, height),
+    // a sprite's quad: the corners skip the products with zero (each comes
+    // out as through the one above, but for the sign of a zero).
+    [[gnu::always_inline]] void addQuad(TextureId texture, BlendMode blend, const AffineTransform& m, const Size& s,
+                                        const TexRect& t, Color4B color) {
+        if (clippedAway_) return;
+        Run& run = runFor(texture, blend);  // first: the corners need not be kept across a new run's call
+        const float aw = m.a * s.width, bw = m.b * s.width, ch = m.c * s.height, dh = m.d * s.height;
+        writeQuad(run, {m.tx, m.ty}, {aw + m.tx, bw + m.ty}, {aw + ch + m.tx, bw + dh + m.ty}, {ch + m.tx, dh + m.ty},
+                  t, color);
     }
     // Triangles with vertices in design space; indices refer to `vertices`.
     void addTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
@@ -94,11 +91,32 @@ public:
 
     const std::vector<Run>& runs() const { return runs_; }
     std::span<const Vertex> vertices() const { return {vertices_.data(), vertexCount_}; }  // frame pixels
-    std::span<const int> indices() const {
-        return {indices_.data(), indexCount_};
-    }  // relative to the run's first vertex
+    // A run's indices, relative to its first vertex.
+    std::span<const int> indices(const Run& run) const;
 
 private:
+    // The quad's corners (design space) into the frame's buffers, in `run`.
+    [[gnu::always_inline]] void writeQuad(Run& run, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, const TexRect& t,
+                                          Color4B color) {
+        const int base = run.vertexCount;
+        // Written in place into buffers kept from frame to frame.
+        Vertex* out = appendVertices(4);
+        out[0] = toFrame(p0.x, p0.y, color, t.u0, t.v1);
+        out[1] = toFrame(p1.x, p1.y, color, t.u1, t.v1);
+        out[2] = toFrame(p2.x, p2.y, color, t.u1, t.v0);
+        out[3] = toFrame(p3.x, p3.y, color, t.u0, t.v0);
+        if (!run.quadsOnly) writeQuadIndices(appendIndices(6), base);
+        run.vertexCount += 4;
+        run.indexCount += 6;
+    }
+    static void writeQuadIndices(int* index, int base) {
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base;
+        index[4] = base + 2;
+        index[5] = base + 3;
+    }
     // The last run when it matches (the usual case), else a new one.
     // openRun_ says that the last run was made under the current clip (no
     // clip was pushed or popped since), so only texture and blend mode need
@@ -141,6 +159,9 @@ private:
     float screenPixelsPerUnit_ = 1;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    // The shared indices of quads-only runs, as many as the longest such
+    // run has needed (made when they are asked for, kept between frames).
+    mutable std::vector<int> quadIndices_;
     size_t vertexCount_ = 0, indexCount_ = 0;
     std::vector<Run> runs_;
     std::vector<ClipRect> clips_;

@@ -54,7 +54,7 @@ class SpriteBatchNode;
 // upper right (u1, v0), upper left (u0, v0).
 struct SpriteQuad {
     AffineTransform toNode;
-    Rect local;
+    Rect local;  // from the origin: drawn through DrawList::addQuad's size form
     TexRect tex;
     bool translationOnly = false;  // toNode only moves (an upright frame): drawing skips the product
 

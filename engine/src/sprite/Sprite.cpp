@@ -296,10 +296,17 @@ inline void Sprite::drawQuad(DrawList& list, const AffineTransform& nodeToWorld)
     }
     const SpriteQuad& quad = getQuad();
     if (quad.empty()) return;
-    const Color3B c = getDisplayedColor();
+    // The node's own colour read in place unless one cascades from above (the
+    // 3-byte value getDisplayedColor() hands back goes through the stack).
+    const Color3B& own = getColor();
+    Color4B color{own.r, own.g, own.b, alpha};
+    if (getParent() && getParent()->isCascadeColorEnabled()) {
+        const Color3B c = getDisplayedColor();
+        color = {c.r, c.g, c.b, alpha};
+    }
     const AffineTransform m =
         quad.translationOnly ? nodeToWorld.translated(quad.toNode.tx, quad.toNode.ty) : nodeToWorld * quad.toNode;
-    list.addQuad(id, blend_, m, quad.local, quad.tex, Color4B{c.r, c.g, c.b, alpha});
+    list.addQuad(id, blend_, m, quad.local.size, quad.tex, color);
 }
 
 void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) { drawQuad(list, nodeToWorld); }

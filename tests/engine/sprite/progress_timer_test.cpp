@@ -36,8 +36,7 @@ struct Drawn {
         for (int i = 0; i + 2 < run.indexCount; i += 3) {
             std::array<Corner, 3> t;
             for (int k = 0; k < 3; ++k) {
-                const Vertex& v =
-                    list.vertices()[size_t(run.firstVertex + list.indices()[size_t(run.firstIndex + i + k)])];
+                const Vertex& v = list.vertices()[size_t(run.firstVertex + list.indices(run)[size_t(i + k)])];
                 t[size_t(k)] = {Vec2(v.x, kFrameH - v.y), v.u, v.v, v.color};
             }
             d.triangles.push_back(t);
