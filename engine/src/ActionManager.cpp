@@ -30,7 +30,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    const Slot slot{action, target, clock_.currentFrame(), paused};
+    const Slot slot{action, target, clock_.currentFrame(), paused, {}};
     const size_t end = endOfTarget(target);
     if (end == npos) {
         slots_.push_back(slot);
@@ -136,11 +136,27 @@ void ActionManager::update(double dt) {
         Action* action = slot.action;
         Node* target = slot.target;
         target->retain();
-        action->step(step);
+        // Most frames a sequence (or a repeat of one) only goes on with its
+        // running action: stepped from the slot's copy, neither is read.
+        // Then it is not done, and so neither is the slot's action.
+        Sequence* const sequence = slot.shortcut.sequence;
+        const bool shortcut = Sequence::stepRunning(slot.shortcut, step);
+        if (!shortcut) action->step(step);
         // The step may have stopped it or added actions (the array may
         // have moved): look at the slot again.
         Slot& after = slots_[cursor_];
-        if (after.action == action && action->isDone()) stopSlot(after);
+        if (after.action == action) {
+            if ((!shortcut || sequence->isDone()) && action->isDone()) {
+                stopSlot(after);
+            } else if (!shortcut) {
+                Sequence* s = action->steppedSequence();
+                if (s) {
+                    s->copyRunning(after.shortcut);
+                } else {
+                    after.shortcut = {};
+                }
+            }
+        }
         target->release();
     }
     cursor_ = outerCursor;

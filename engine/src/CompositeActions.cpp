@@ -60,12 +60,14 @@ void Sequence::startWithTarget(Node* target) {
     current_ = -1;
     currentFinished_ = false;
     running_ = {};
+    ++turns_;
 }
 
 void Sequence::stop() {
     if (current_ >= 0 && !currentFinished_) steps_[size_t(current_)].action->stop();
     current_ = -1;
     running_ = {};
+    ++turns_;
     ActionInterval::stop();
 }
 
@@ -100,6 +102,7 @@ void Sequence::turn(double time, bool done) {
             const Step& started = steps_[size_t(current_)];
             running_ = {started.action.get(), started.start,           started.end,
                         started.endTolerance, started.inverseDuration, &started == &steps_.back()};
+            ++turns_;
             started.action->startWithTarget(target);
         }
         const Step& step = steps_[size_t(current_)];
@@ -107,6 +110,7 @@ void Sequence::turn(double time, bool done) {
         if (endsAt(step, time, done)) {
             currentFinished_ = true;
             running_ = {};
+            ++turns_;
             a->update(1);
             if (target_ != target) return;  // stopped from inside the call
             a->stop();
@@ -115,6 +119,15 @@ void Sequence::turn(double time, bool done) {
         a->update(step.fraction(time));
         return;
     }
+}
+
+void Sequence::copyRunning(Shortcut& s) const {
+    const Running& r = running_;
+    if (!r.action || !target_) {
+        s = {};
+        return;
+    }
+    s = {const_cast<Sequence*>(this), r.action, r.start, r.inverseDuration, r.end, r.endTolerance, turns_, r.last};
 }
 
 // ---- Spawn ----
@@ -253,6 +266,13 @@ void RepeatForever::step(float dt) {
     if (!target) return;
     inner_->step(dt);
     if (inner_->isDone() && target_ == target) nextRounds(target);
+}
+
+// Its step is the inner sequence's and, while that is not done, it is not
+// done either.
+Sequence* RepeatForever::steppedSequence() {
+    Sequence* s = inner_->steppedSequence();
+    return target_ && s == inner_.get() ? s : nullptr;
 }
 
 void RepeatForever::nextRounds(Node* target) {

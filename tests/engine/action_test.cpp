@@ -358,3 +358,74 @@ TEST_F(ActionTest, RepeatedMovesCarryTheOvershootIntoTheNextRound) {
         repeat->stop();
     }
 }
+
+// The action manager steps a sequence's running action from its own copy of
+// it (Sequence::Shortcut): whatever changes the sequence or the manager's
+// array under that copy, the node must move exactly as stepping the action
+// by hand moves a twin.
+TEST_F(ActionTest, ManagedActionsMoveExactlyAsTheirOwnSteps) {
+    using Make = std::function<Action*()>;
+    const auto legs = [] { return Sequence::create({MoveBy::create(0.5f, {10, 3}), MoveBy::create(0.25f, {-7, 1})}); };
+    const std::vector<std::pair<const char*, Make>> shapes = {
+        {"sequence", [&] { return legs(); }},
+        {"repeat of a sequence", [&] { return RepeatForever::create(legs()); }},
+        {"repeat at a speed", [&] { return Speed::create(RepeatForever::create(legs()), 1.5f); }},
+        {"sequence in a spawn",
+         [&] { return RepeatForever::create(Spawn::create({legs(), MoveBy::create(0.6f, {0, 5})})); }},
+        {"sequence in a sequence",
+         [&] { return RepeatForever::create(Sequence::create({legs(), MoveBy::create(0.1f, {2, 2})})); }},
+        {"a wait between the moves", [&] {
+             return RepeatForever::create(
+                 Sequence::create({MoveBy::create(0.2f, {4, 0}), DelayTime::create(0.3f), MoveBy::create(0.2f, {0, 4})}));
+         }},
+    };
+    enum class Disturb { None, StoppedAndRunAgain, Paused, AfterAShorterAction, RunAgainOnAnotherNode };
+    const std::vector<std::pair<const char*, Disturb>> disturbs = {
+        {"none", Disturb::None},
+        {"stopped and run again", Disturb::StoppedAndRunAgain},
+        {"paused", Disturb::Paused},
+        {"after a shorter action", Disturb::AfterAShorterAction},
+        {"run again on another node", Disturb::RunAgainOnAnotherNode},
+    };
+    for (const auto& [shapeName, make] : shapes)
+        for (const auto& [disturbName, disturb] : disturbs) {
+            SCOPED_TRACE(std::string(shapeName) + ", " + disturbName);
+            RefPtr<Node> moved = Node::create();
+            RefPtr<Node> twin = Node::create();
+            scene->addChild(moved.get());
+            RefPtr<Action> managed = make();
+            RefPtr<Action> byHand = make();
+            if (disturb == Disturb::AfterAShorterAction) moved->runAction(ScaleTo::create(0.1f, 2));
+            moved->runAction(managed.get());
+            byHand->startWithTarget(twin.get());
+            bool paused = false;
+            for (int frame = 0; frame < 200; ++frame) {
+                if (frame == 40 && disturb == Disturb::StoppedAndRunAgain) {
+                    moved->stopAction(managed.get());
+                    moved->runAction(managed.get());
+                    byHand->stop();
+                    byHand->startWithTarget(twin.get());
+                }
+                if (frame == 40 && disturb == Disturb::RunAgainOnAnotherNode) {
+                    // The same action elsewhere for a while, then back.
+                    Node* other = Node::create();
+                    scene->addChild(other);
+                    moved->stopAction(managed.get());
+                    other->runAction(managed.get());
+                    run.runFrames(7);
+                    other->removeFromParent();
+                    moved->runAction(managed.get());
+                    byHand->stop();
+                    byHand->startWithTarget(twin.get());
+                }
+                if (disturb == Disturb::Paused && (frame == 40 || frame == 63)) {
+                    paused = !paused;
+                    paused ? moved->pause() : moved->resume();
+                }
+                run.runFrames(1);
+                if (!paused) byHand->step(run.director().getDeltaTime());
+                ASSERT_EQ(moved->getPosition(), twin->getPosition()) << "frame " << frame;
+            }
+            moved->removeFromParent();
+        }
+}

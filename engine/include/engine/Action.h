@@ -24,6 +24,7 @@
 namespace engine {
 
 class Node;
+class Sequence;
 
 class Action : public Object {
 public:
@@ -38,6 +39,12 @@ public:
     virtual void step(float dt);
     // Applies the state at fraction t (0..1) of the action.
     virtual void update(float t);
+    // The sequence whose step() this action's step() is, and whose
+    // isDone() its isDone() is while the sequence is not done (a sequence
+    // itself, a repeat of one), or null. The action manager steps such a
+    // sequence's running action straight from its own array
+    // (Sequence::Shortcut).
+    virtual Sequence* steppedSequence() { return nullptr; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }

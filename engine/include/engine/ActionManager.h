@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CompositeActions.h"
+
 namespace engine {
 
 class Action;
@@ -50,6 +52,9 @@ private:
         Node* target = nullptr;
         uint64_t addedFrame = 0;
         bool paused = false;
+        // The running action of the slot's sequence (Action::steppedSequence),
+        // taken after each step that went through the action itself.
+        Sequence::Shortcut shortcut;
     };
     // The end of `target`'s run of slots, or npos.
     size_t endOfTarget(const Node* target) const;

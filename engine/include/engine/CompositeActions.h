@@ -8,6 +8,7 @@
 //   RepeatForever  the inner timed action until stopped
 //   Speed          runs the inner action at a multiple of real time
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -30,6 +31,34 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    Sequence* steppedSequence() override { return this; }
+
+    // The running action and its times, copied by the action manager into
+    // its array of running actions: most frames only go on with that
+    // action, and the manager then reads it from there instead of through
+    // the repeat and the sequence, each address waiting on the one before.
+    // Valid while the sequence's running action is the one copied (the
+    // sequence counts every change of it).
+    struct Shortcut {
+        Sequence* sequence = nullptr;  // none
+        FiniteTimeAction* action = nullptr;
+        double start = 0, inverseDuration = 0, end = 0, endTolerance = 0;
+        uint32_t turns = 0;
+        bool last = false;
+    };
+    // Copies the running action into `s` (s.sequence null while none runs).
+    void copyRunning(Shortcut& s) const;
+    // step(dt) when it only goes on with the running action copied in `s`,
+    // with the same arithmetic; false, having done nothing, otherwise.
+    static bool stepRunning(const Shortcut& s, float dt) {
+        Sequence* q = s.sequence;
+        if (!q || q->turns_ != s.turns) return false;
+        const double time = q->elapsed_ + (dt > 0 ? dt : 0.f);
+        if (time + q->durationTolerance_ >= q->duration_ || (!s.last && time + s.endTolerance >= s.end)) return false;
+        q->elapsed_ = time;
+        s.action->update(fractionAt(time, s.start, s.inverseDuration));
+        return true;
+    }
 
 protected:
     void updateTime(double time, bool done) override;
@@ -68,6 +97,7 @@ private:
     int current_ = -1;  // the action started last
     bool currentFinished_ = false;
     Running running_;  // steps_[current_] while it runs (!currentFinished_)
+    uint32_t turns_ = 0;  // counts the changes of running_ (see Shortcut)
 };
 
 class Spawn : public ActionInterval {
@@ -104,6 +134,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    Sequence* steppedSequence() override;
 
 private:
     void nextRounds(Node* target);
