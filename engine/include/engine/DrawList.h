@@ -94,6 +94,17 @@ public:
     // A run's indices, relative to its first vertex.
     std::span<const int> indices(const Run& run) const;
 
+    // A quad's two triangles over its corners base .. base + 3, in the order
+    // writeQuad lays them out (lower left, lower right, upper right, upper left).
+    static void writeQuadIndices(int* index, int base) {
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base;
+        index[4] = base + 2;
+        index[5] = base + 3;
+    }
+
 private:
     // The quad's corners (design space) into the frame's buffers, in `run`.
     [[gnu::always_inline]] void writeQuad(Run& run, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, const TexRect& t,
@@ -108,14 +119,6 @@ private:
         if (!run.quadsOnly) writeQuadIndices(appendIndices(6), base);
         run.vertexCount += 4;
         run.indexCount += 6;
-    }
-    static void writeQuadIndices(int* index, int base) {
-        index[0] = base;
-        index[1] = base + 1;
-        index[2] = base + 2;
-        index[3] = base;
-        index[4] = base + 2;
-        index[5] = base + 3;
     }
     // The last run when it matches (the usual case), else a new one.
     // openRun_ says that the last run was made under the current clip (no

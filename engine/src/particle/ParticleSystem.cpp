@@ -120,16 +120,7 @@ void ParticleSystem::setTotalParticles(int total) {
     vertices_.shrink_to_fit();
     indices_.resize(size_t(total) * 6);
     indices_.shrink_to_fit();
-    for (int i = 0; i < total; ++i) {
-        const int b = i * 4;
-        int* q = indices_.data() + size_t(i) * 6;
-        q[0] = b;
-        q[1] = b + 1;
-        q[2] = b + 2;
-        q[3] = b;
-        q[4] = b + 2;
-        q[5] = b + 3;
-    }
+    for (int i = 0; i < total; ++i) DrawList::writeQuadIndices(indices_.data() + size_t(i) * 6, i * 4);
     count_ = std::min(count_, total);
 }
 

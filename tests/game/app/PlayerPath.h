@@ -58,6 +58,34 @@ struct Buttons {
     float w, h, u;
 };
 
+// One game from the level selection: the level in slot `slot`, mode `m`
+// (0 to 2), a hint first when asked, every listed object found, then the
+// finish panel's home button (`home`) and home's play button, back on the
+// level selection; false when an object is out of reach for this seed.
+inline bool writeOneGame(ScriptWriter& script, const Buttons& at, const Level& level, uint64_t seed, int slot, int m,
+                         bool hint, engine::Vec2 home, std::string& why) {
+    script.tap(at.levelSlot(slot));
+    script.wait(1.0);
+    script.tap(at.mode(m));
+    script.wait(1.5);
+    if (hint) {
+        script.comment("a hint");
+        script.tap(at.hint());
+        script.wait(1.0);
+    }
+    if (!script.findAll(level, listedObjects(level, seed, m + 1), why)) {
+        why = std::string(kModes[m]) + ": out of reach:" + why;
+        return false;
+    }
+    script.wait(2.0);  // the last fade-out, then the finish panel
+    script.comment("finish panel: home; home: play");
+    script.tap(home);
+    script.wait(1.5);
+    script.tap(at.play());
+    script.wait(1.5);
+    return true;
+}
+
 // The journal's lines of one event, in order.
 inline std::vector<std::string> journalLines(const std::string& journal, const std::string& name) {
     std::vector<std::string> lines;

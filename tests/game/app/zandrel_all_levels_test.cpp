@@ -60,25 +60,9 @@ bool writeLevelRun(e2etest::ScriptWriter& script, const e2etest::Level& level, u
             script.drag(at.pageTurnFrom(), at.pageTurnTo(), 0.3);
             script.wait(1.0);  // the page slides in
         }
-        script.tap(at.levelSlot(int(index % kSlotsPerPage)));
-        script.wait(1.0);
-        script.tap(at.mode(m));
-        script.wait(1.5);
-        if (first && m == 0) {
-            script.comment("a hint");
-            script.tap(at.hint());
-            script.wait(1.0);
-        }
-        if (!script.findAll(level, e2etest::listedObjects(level, seed, m + 1), why)) {
-            why = std::string(kModes[m]) + ": out of reach:" + why;
+        if (!e2etest::writeOneGame(script, at, level, seed, int(index % kSlotsPerPage), m, first && m == 0,
+                                   last ? at.lastFinishHome() : at.finishHome(), why))
             return false;
-        }
-        script.wait(2.0);  // the last fade-out, then the finish panel
-        script.comment("finish panel: home; home: play");
-        script.tap(last ? at.lastFinishHome() : at.finishHome());
-        script.wait(1.5);
-        script.tap(at.play());
-        script.wait(1.5);
     }
     return true;
 }

@@ -47,25 +47,7 @@ bool writeFirstRun(e2etest::ScriptWriter& script, const e2etest::Level& level, u
     script.wait(1.5);
     for (int m = 0; m < 3; ++m) {
         script.comment(std::string("level 1, mode ") + kModes[m]);
-        script.tap(at.levelSlot(0));
-        script.wait(1.0);
-        script.tap(at.mode(m));
-        script.wait(1.5);
-        if (m == 0) {
-            script.comment("a hint");
-            script.tap(at.hint());
-            script.wait(1.0);
-        }
-        if (!script.findAll(level, e2etest::listedObjects(level, seed, m + 1), why)) {
-            why = std::string(kModes[m]) + ": out of reach:" + why;
-            return false;
-        }
-        script.wait(2.0);  // the last fade-out, then the finish panel
-        script.comment("finish panel: home; home: play");
-        script.tap(at.finishHome());
-        script.wait(1.5);
-        script.tap(at.play());
-        script.wait(1.5);
+        if (!e2etest::writeOneGame(script, at, level, seed, 0, m, m == 0, at.finishHome(), why)) return false;
     }
     return true;
 }
