@@ -466,9 +466,8 @@ TEST(ThirtyLevels, NoWallThingHangsInMostOfThem) {
     const fs::path preview = dir / "preview";
     fs::create_directories(preview);
     ASSERT_EQ(setenv("ASSETGEN_PREVIEW", preview.c_str(), 1), 0);
-    const int status = runGenerator({"--out", (dir / "res").string(), "--levels", "30", "--profiles", "1024",
-                                     "--no-sound"},
-                                    dir / "stderr.txt");
+    const int status = runGenerator(
+        {"--out", (dir / "res").string(), "--levels", "30", "--profiles", "1024", "--no-sound"}, dir / "stderr.txt");
     unsetenv("ASSETGEN_PREVIEW");
     ASSERT_EQ(status, 0) << readFile(dir / "stderr.txt");
     std::map<std::string, std::set<int>> levelsOf;

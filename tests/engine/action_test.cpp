@@ -299,7 +299,10 @@ const std::vector<MoveCase> kMoveCases = {
      {{0.01f, {-180.3f, 151.2f}}, {3.7f, {2.5f, -1.5f}}, {0.02f, {177.8f, -149.7f}}, {0.03f, {-0.5f, 0.25f}}},
      {1911.3f, -605.2f},
      {1.f / 144, 1.f / 120}},
-    {"uneven frames", {{0.29f, {-125.5f, 61.f}}, {2.3f, {0.125f, -100.f}}}, {953.77f, 17.f}, {0.013f, 1.f / 30, 0.021f}},
+    {"uneven frames",
+     {{0.29f, {-125.5f, 61.f}}, {2.3f, {0.125f, -100.f}}},
+     {953.77f, 17.f},
+     {0.013f, 1.f / 30, 0.021f}},
 };
 }  // namespace
 
@@ -371,12 +374,17 @@ TEST_F(ActionTest, ManagedActionsMoveExactlyAsTheirOwnSteps) {
         {"repeat of a sequence", [&] { return RepeatForever::create(legs()); }},
         {"repeat at a speed", [&] { return Speed::create(RepeatForever::create(legs()), 1.5f); }},
         {"sequence in a spawn",
-         [&] { return RepeatForever::create(Spawn::create({legs(), MoveBy::create(0.6f, {0, 5})})); }},
+         [&] {
+             return RepeatForever::create(Spawn::create({legs(), MoveBy::create(0.6f, {0, 5})}));
+         }},
         {"sequence in a sequence",
-         [&] { return RepeatForever::create(Sequence::create({legs(), MoveBy::create(0.1f, {2, 2})})); }},
-        {"a wait between the moves", [&] {
-             return RepeatForever::create(
-                 Sequence::create({MoveBy::create(0.2f, {4, 0}), DelayTime::create(0.3f), MoveBy::create(0.2f, {0, 4})}));
+         [&] {
+             return RepeatForever::create(Sequence::create({legs(), MoveBy::create(0.1f, {2, 2})}));
+         }},
+        {"a wait between the moves",
+         [&] {
+             return RepeatForever::create(Sequence::create(
+                 {MoveBy::create(0.2f, {4, 0}), DelayTime::create(0.3f), MoveBy::create(0.2f, {0, 4})}));
          }},
     };
     enum class Disturb { None, StoppedAndRunAgain, Paused, AfterAShorterAction, RunAgainOnAnotherNode };

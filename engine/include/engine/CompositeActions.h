@@ -96,7 +96,7 @@ private:
     std::vector<Step> steps_;
     int current_ = -1;  // the action started last
     bool currentFinished_ = false;
-    Running running_;  // steps_[current_] while it runs (!currentFinished_)
+    Running running_;     // steps_[current_] while it runs (!currentFinished_)
     uint32_t turns_ = 0;  // counts the changes of running_ (see Shortcut)
 };
 

@@ -25,9 +25,7 @@ Leases& leases() {
 }
 }  // namespace
 
-Texture* Texture::createWithImage(const Image& image, const std::string& name) {
-    return create(image, nullptr, name);
-}
+Texture* Texture::createWithImage(const Image& image, const std::string& name) { return create(image, nullptr, name); }
 
 Texture* Texture::createWithImage(Image&& image, const std::string& name) { return create(image, &image, name); }
 

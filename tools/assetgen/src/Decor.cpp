@@ -14,7 +14,8 @@ const std::map<std::string, const char*>& decorByTag() {
          "cooking pot-of-food shallow-pan-of-food bowl-with-spoon bread cheese-wedge butter salt green-salad "
          "baguette-bread sandwich cup-with-straw glass-of-milk fork-and-knife-with-plate spoon herb basket "
          "teapot hot-beverage jar canned-food egg red-apple lemon tomato onion garlic carrot fork-and-knife herb"},
-        {"pantry", "jar canned-food salt honey-pot basket bread cheese-wedge egg onion garlic potato sheaf-of-rice herb"},
+        {"pantry",
+         "jar canned-food salt honey-pot basket bread cheese-wedge egg onion garlic potato sheaf-of-rice herb"},
         {"bakery",
          "bread croissant baguette-bread pretzel bagel pancakes waffle cookie birthday-cake shortcake cupcake pie "
          "doughnut custard honey-pot glass-of-milk hot-beverage egg butter basket sheaf-of-rice spoon fork-and-knife"},
@@ -95,10 +96,8 @@ const std::map<std::string, const char*>& decorByTag() {
          "dress t-shirt jeans scarf gloves coat socks womans-hat billed-cap necktie handbag purse "
          "clutch-bag shopping-bags high-heeled-shoe mans-shoe running-shoe lipstick ring gem-stone"},
         {"sewing", "thread yarn sewing-needle knot scissors safety-pin ribbon straight-ruler dress t-shirt kimono"},
-        {"bedroom",
-         "bed teddy-bear alarm-clock couch-and-lamp potted-plant mirror candle books womans-hat slipper?"},
-        {"home",
-         "couch-and-lamp chair candle television books"},
+        {"bedroom", "bed teddy-bear alarm-clock couch-and-lamp potted-plant mirror candle books womans-hat slipper?"},
+        {"home", "couch-and-lamp chair candle television books"},
         {"art",
          "artist-palette paintbrush crayon framed-picture pencil scissors straight-ruler triangular-ruler memo "
          "performing-arts thread amphora red-apple pear grapes lemon bouquet closed-book"},

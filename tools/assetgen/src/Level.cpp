@@ -255,9 +255,9 @@ struct ObjectChoice {
 // Objects from elsewhere come from places of the same kind, indoors or
 // outdoors; nothing of winter or night where the theme has neither, nothing of the warm months in the snow.
 bool sameKindOfPlace(const ObjectDef& def, const Theme& theme) {
-    static const std::set<std::string> outdoorTags{"garden", "park",   "farm",    "beach",   "sea",  "forest",
-                                                   "travel", "winter", "market",  "harbour", "lake", "orchard",
-                                                   "picnic", "fair",   "station", "sports", "summer"};
+    static const std::set<std::string> outdoorTags{"garden", "park",   "farm",    "beach",   "sea",   "forest",
+                                                   "travel", "winter", "market",  "harbour", "lake",  "orchard",
+                                                   "picnic", "fair",   "station", "sports",  "summer"};
     auto has = [](const std::vector<std::string>& tags, const char* tag) {
         return std::find(tags.begin(), tags.end(), tag) != tags.end();
     };
@@ -595,8 +595,8 @@ bool putPiece(const EmojiArt& art, const Places& places, Random& rng, const Plac
 // its shadow; the pieces are laid onto the scene. Returns their boxes.
 std::vector<IntRect> paintClutter(const EmojiArt& art, const Theme& theme, const SetLayout& layout,
                                   const Places& places, const NatureTable& nature, Random& rng, ClutterDealer& dealer,
-                                  const std::vector<Hidden>& hidden, Surface& scene,
-                                  std::vector<GroundPiece>& onGround, std::ostringstream* listing) {
+                                  const std::vector<Hidden>& hidden, Surface& scene, std::vector<GroundPiece>& onGround,
+                                  std::ostringstream* listing) {
     std::vector<IntRect> clutterBoxes;
     std::vector<Piece> pieces;
     std::vector<bool> grounded;
